@@ -1,0 +1,32 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace pregao {
+
+// Every run-time error of the system: the top-level handler shows what() as it stands.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A text that does not convert to the date or number asked for.
+class ConvertError : public Error {
+ public:
+  using Error::Error;
+};
+
+// "'%s' is not a valid date" and its kin: the quoted text followed by the rest of the message.
+inline std::string QuotedMessage(std::string_view text, std::string_view rest) {
+  std::string m;
+  m.reserve(text.size() + rest.size() + 3);
+  m += '\'';
+  m += text;
+  m += '\'';
+  m += ' ';
+  m += rest;
+  return m;
+}
+
+}  // namespace pregao

@@ -1,0 +1,389 @@
+#include "regional/regional.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <optional>
+#include <utility>
+
+namespace pregao {
+
+namespace {
+
+using namespace std::chrono;
+
+// Days from 30 December 1899 to 1 January 1970.
+constexpr int kUnixEpochOffset = 25569;
+
+std::function<Date()>& TodayProvider() {
+  static std::function<Date()> provider;
+  return provider;
+}
+
+bool IsBlank(char c) { return c == ' '; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One byte of the Windows-1252 code page for a separator the locale gives in UTF-8 or in a
+// single-byte code page; 0 when it has none.
+char SeparatorByte(const char* s) {
+  if (s == nullptr || s[0] == 0) return 0;
+  const auto* u = reinterpret_cast<const unsigned char*>(s);
+  if (u[1] == 0) return s[0];
+  if (u[0] == 0xC2 && u[1] >= 0xA0 && u[2] == 0) return static_cast<char>(u[1]);  // U+00A0..
+  return 0;
+}
+
+// Reads a run of decimal digits; false when there is none or it is too long to be a date part.
+bool ScanNumber(std::string_view s, std::size_t& pos, int& value, int& digits) {
+  std::size_t start = pos;
+  value = 0;
+  while (pos < s.size() && IsDigit(s[pos])) {
+    if (pos - start >= 9) return false;
+    value = value * 10 + (s[pos] - '0');
+    ++pos;
+  }
+  digits = static_cast<int>(pos - start);
+  return digits > 0;
+}
+
+void ScanBlanks(std::string_view s, std::size_t& pos) {
+  while (pos < s.size() && IsBlank(s[pos])) ++pos;
+}
+
+bool ScanChar(std::string_view s, std::size_t& pos, char c) {
+  ScanBlanks(s, pos);
+  if (pos < s.size() && s[pos] == c) {
+    ++pos;
+    return true;
+  }
+  return false;
+}
+
+// The order of day, month and year in the short date format: "dmy", "mdy" or "ymd".
+std::array<char, 3> DateOrder() {
+  std::array<char, 3> order{'d', 'm', 'y'};
+  int n = 0;
+  char last = 0;
+  for (char c : Regional().shortDateFormat) {
+    char l = static_cast<char>(c | 0x20);
+    if ((l == 'd' || l == 'm' || l == 'y') && l != last && n < 3) order[static_cast<std::size_t>(n++)] = l;
+    last = (l == 'd' || l == 'm' || l == 'y') ? l : 0;
+  }
+  return n == 3 ? order : std::array<char, 3>{'d', 'm', 'y'};
+}
+
+void AppendPadded(std::string& out, int value, int width) {
+  char buf[16];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  (void)ec;
+  for (int i = static_cast<int>(end - buf); i < width; ++i) out += '0';
+  out.append(buf, end);
+}
+
+}  // namespace
+
+Date MakeDate(int year, unsigned month, unsigned day) {
+  sys_days sd{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
+  return Date{static_cast<std::int32_t>(sd.time_since_epoch().count() + kUnixEpochOffset)};
+}
+
+year_month_day ToYearMonthDay(Date d) {
+  return year_month_day{sys_days{days{d.days - kUnixEpochOffset}}};
+}
+
+RegionalProfile& Regional() {
+  static RegionalProfile profile;
+  return profile;
+}
+
+void LoadSystemRegionalSettings() {
+  locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return;
+  char dec = SeparatorByte(nl_langinfo_l(RADIXCHAR, loc));
+  char thou = SeparatorByte(nl_langinfo_l(THOUSEP, loc));
+  freelocale(loc);
+  if (dec != 0) Regional().decimalSeparator = dec;
+  // A locale without a thousands separator (the C locale) keeps the Brazilian point.
+  if (thou != 0 && thou != Regional().decimalSeparator) Regional().thousandSeparator = thou;
+}
+
+void ApplyRegionalSettings() {
+  RegionalProfile& p = Regional();
+  p.decimalSeparator = ',';
+  p.shortDateFormat = "dd/mm/yyyy";
+  p.dateSeparator = '/';
+  p.timeSeparator = ':';
+  p.currencyString = "R$";
+  p.currencyFormat = 2;
+  p.negCurrFormat = 12;
+}
+
+Date Today() {
+  if (TodayProvider()) return TodayProvider()();
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return MakeDate(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1),
+                  static_cast<unsigned>(tm.tm_mday));
+}
+
+void SetTodayProvider(std::function<Date()> provider) { TodayProvider() = std::move(provider); }
+
+std::string DateToText(Date d) {
+  year_month_day ymd = ToYearMonthDay(d);
+  const std::string& fmt = Regional().shortDateFormat;
+  std::string out;
+  out.reserve(10);
+  for (std::size_t i = 0; i < fmt.size();) {
+    char l = static_cast<char>(fmt[i] | 0x20);
+    std::size_t run = 1;
+    while (i + run < fmt.size() && static_cast<char>(fmt[i + run] | 0x20) == l) ++run;
+    if (l == 'd') {
+      AppendPadded(out, static_cast<int>(static_cast<unsigned>(ymd.day())), run >= 2 ? 2 : 1);
+    } else if (l == 'm') {
+      AppendPadded(out, static_cast<int>(static_cast<unsigned>(ymd.month())), run >= 2 ? 2 : 1);
+    } else if (l == 'y') {
+      int y = static_cast<int>(ymd.year());
+      if (run <= 2) AppendPadded(out, y % 100, 2);
+      else AppendPadded(out, y, 4);
+    } else if (fmt[i] == '/') {
+      out.append(run, Regional().dateSeparator);
+    } else {
+      out.append(run, fmt[i]);
+    }
+    i += run;
+  }
+  return out;
+}
+
+bool TryTextToDate(std::string_view s, Date& out) {
+  const char sep = Regional().dateSeparator;
+  std::size_t pos = 0;
+  int n[3] = {0, 0, 0};
+  int digits[3] = {0, 0, 0};
+  ScanBlanks(s, pos);
+  if (!ScanNumber(s, pos, n[0], digits[0])) return false;
+  if (!ScanChar(s, pos, sep)) return false;
+  ScanBlanks(s, pos);
+  if (!ScanNumber(s, pos, n[1], digits[1])) return false;
+  int count = 2;
+  if (ScanChar(s, pos, sep)) {
+    ScanBlanks(s, pos);
+    if (!ScanNumber(s, pos, n[2], digits[2])) return false;
+    count = 3;
+    ScanChar(s, pos, sep);  // one separator may follow the year
+  }
+  ScanBlanks(s, pos);
+  if (pos != s.size()) return false;
+
+  const year_month_day today = ToYearMonthDay(Today());
+  const int currentYear = static_cast<int>(today.year());
+  int day = 0;
+  int month = 0;
+  int year = currentYear;
+  int yearDigits = 4;
+  if (count == 2) {
+    // Two numbers: day and month (in the format's order) of the current year.
+    std::array<char, 3> order = DateOrder();
+    int k = 0;
+    for (char c : order) {
+      if (c == 'y') continue;
+      (c == 'd' ? day : month) = n[k++];
+    }
+  } else {
+    std::array<char, 3> order = DateOrder();
+    for (int k = 0; k < 3; ++k) {
+      switch (order[static_cast<std::size_t>(k)]) {
+        case 'd': day = n[k]; break;
+        case 'm': month = n[k]; break;
+        default: year = n[k]; yearDigits = digits[k]; break;
+      }
+    }
+  }
+  if (yearDigits <= 2) {
+    // The hundred years that begin fifty years before the current year.
+    const int first = currentYear - 50;
+    year += first - first % 100;
+    if (year < first) year += 100;
+  }
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                     std::chrono::day{static_cast<unsigned>(day)}};
+  if (!ymd.ok()) return false;
+  out = MakeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+  return true;
+}
+
+Date TextToDate(std::string_view text) {
+  Date d;
+  if (!TryTextToDate(text, d)) throw ConvertError(QuotedMessage(text, "is not a valid date"));
+  return d;
+}
+
+void AppendFloatText(std::string& out, double value) {
+  if (value == 0) {
+    out += '0';
+    return;
+  }
+  if (std::isnan(value)) {
+    out += "NAN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-INF" : "INF";
+    return;
+  }
+  // Fifteen significant digits, rounded once: d.dddddddddddddde±x
+  char buf[40];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  const char* p = buf;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[15];
+  int nd = 0;
+  for (; p < res.ptr && *p != 'e'; ++p) {
+    if (IsDigit(*p)) digits[nd++] = *p;
+  }
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent);
+  while (nd > 1 && digits[nd - 1] == '0') --nd;
+
+  const char dec = Regional().decimalSeparator;
+  if (negative) out += '-';
+  if (exponent >= 15 || exponent < -4) {
+    out += digits[0];
+    if (nd > 1) {
+      out += dec;
+      out.append(digits + 1, static_cast<std::size_t>(nd - 1));
+    }
+    out += 'E';
+    char eb[8];
+    auto e = std::to_chars(eb, eb + sizeof eb, exponent);
+    out.append(eb, e.ptr);
+  } else if (exponent >= 0) {
+    const int intDigits = exponent + 1;
+    for (int i = 0; i < intDigits; ++i) out += i < nd ? digits[i] : '0';
+    if (nd > intDigits) {
+      out += dec;
+      out.append(digits + intDigits, static_cast<std::size_t>(nd - intDigits));
+    }
+  } else {
+    out += '0';
+    out += dec;
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, static_cast<std::size_t>(nd));
+  }
+}
+
+std::string FloatToText(double value) {
+  std::string s;
+  AppendFloatText(s, value);
+  return s;
+}
+
+bool TryTextToFloat(std::string_view s, double& out) {
+  const char dec = Regional().decimalSeparator;
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && IsBlank(s[i])) ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const std::size_t mantissaStart = i;
+  std::size_t digitCount = 0;
+  while (i < n && IsDigit(s[i])) ++i, ++digitCount;
+  std::size_t decimalPos = std::string_view::npos;
+  if (i < n && s[i] == dec) {
+    decimalPos = i++;
+    while (i < n && IsDigit(s[i])) ++i, ++digitCount;
+  }
+  if (digitCount == 0) return false;
+  const std::size_t mantissaEnd = i;
+  bool negativeExponent = false;
+  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negativeExponent = s[i++] == '-';
+    std::size_t expDigits = 0;
+    while (i < n && IsDigit(s[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  const std::size_t numberEnd = i;
+  while (i < n && IsBlank(s[i])) ++i;
+  if (i != n) return false;
+
+  // from_chars wants a point and no leading "+": copy the number with those two changes.
+  std::string buf(s.substr(mantissaStart, numberEnd - mantissaStart));
+  if (decimalPos != std::string_view::npos) buf[decimalPos - mantissaStart] = '.';
+  for (std::size_t k = mantissaEnd - mantissaStart + 1; k < buf.size(); ++k) {
+    if (buf[k] == '+') {
+      buf.erase(k, 1);
+      break;
+    }
+  }
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    if (!negativeExponent) return false;
+    v = 0;  // too small to hold: zero
+  } else if (ec != std::errc() || ptr != buf.data() + buf.size()) {
+    return false;
+  }
+  out = negative ? -v : v;
+  return true;
+}
+
+double TextToFloat(std::string_view text) {
+  double v = 0;
+  if (!TryTextToFloat(text, v)) {
+    throw ConvertError(QuotedMessage(text, "is not a valid floating point value"));
+  }
+  return v;
+}
+
+std::string FormatFloat(std::string_view format, double value) {
+  // Only the parts of a display format that the fields use: optional grouping (a "," among the
+  // integer placeholders), a minimum of integer digits ("0"s) and a fixed count of decimals.
+  std::size_t point = format.find('.');
+  std::string_view intPart = format.substr(0, point);
+  std::string_view fracPart = point == std::string_view::npos ? std::string_view{} : format.substr(point + 1);
+  const bool grouping = intPart.find(',') != std::string_view::npos;
+  int minInt = 0;
+  for (char c : intPart) minInt += c == '0';
+  int decimals = 0;
+  for (char c : fracPart) decimals += (c == '0' || c == '#');
+
+  if (!std::isfinite(value)) return FloatToText(value);
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  std::string_view digitsInt = text.substr(0, text.find('.'));
+  std::string_view digitsFrac =
+      text.find('.') == std::string_view::npos ? std::string_view{} : text.substr(text.find('.') + 1);
+  // Leading zeros beyond the minimum go.
+  while (digitsInt.size() > static_cast<std::size_t>(minInt) && digitsInt.size() > 0 && digitsInt[0] == '0')
+    digitsInt.remove_prefix(1);
+  bool allZero = true;
+  for (char c : text) allZero = allZero && (c == '0' || c == '.');
+
+  std::string out;
+  out.reserve(digitsInt.size() * 4 / 3 + decimals + 4);
+  if (negative && !allZero) out += '-';
+  for (int k = static_cast<int>(digitsInt.size()); k < minInt; ++k) out += '0';
+  const char thou = Regional().thousandSeparator;
+  for (std::size_t k = 0; k < digitsInt.size(); ++k) {
+    if (grouping && thou != 0 && k > 0 && (digitsInt.size() - k) % 3 == 0) out += thou;
+    out += digitsInt[k];
+  }
+  if (decimals > 0) {
+    out += Regional().decimalSeparator;
+    out.append(digitsFrac);
+  }
+  return out;
+}
+
+}  // namespace pregao

@@ -1,0 +1,171 @@
+#include "regional/regional.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pregao {
+namespace {
+
+class RegionalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Regional();
+    ApplyRegionalSettings();
+    Regional().thousandSeparator = '.';
+    SetToday(2024, 6, 15);
+  }
+  void TearDown() override {
+    Regional() = saved_;
+    SetTodayProvider(nullptr);
+  }
+  static void SetToday(int y, unsigned m, unsigned d) {
+    Date today = MakeDate(y, m, d);
+    SetTodayProvider([today] { return today; });
+  }
+  RegionalProfile saved_;
+};
+
+TEST_F(RegionalTest, ApplyWritesTheSevenSettingsAndKeepsTheThousandsSeparator) {
+  Regional() = RegionalProfile{'.', ' ', "m/d/yy", '-', '.', "$", 0, 1};
+  ApplyRegionalSettings();
+  const RegionalProfile& p = Regional();
+  EXPECT_EQ(p.decimalSeparator, ',');
+  EXPECT_EQ(p.shortDateFormat, "dd/mm/yyyy");
+  EXPECT_EQ(p.dateSeparator, '/');
+  EXPECT_EQ(p.timeSeparator, ':');
+  EXPECT_EQ(p.currencyString, "R$");
+  EXPECT_EQ(p.currencyFormat, 2);
+  EXPECT_EQ(p.negCurrFormat, 12);
+  EXPECT_EQ(p.thousandSeparator, ' ');
+}
+
+TEST_F(RegionalTest, WritesDatesAsDayMonthYear) {
+  EXPECT_EQ(DateToText(MakeDate(2008, 3, 5)), "05/03/2008");
+  EXPECT_EQ(DateToText(MakeDate(1999, 12, 31)), "31/12/1999");
+  EXPECT_EQ(DateToText(Date{0}), "30/12/1899");
+  EXPECT_EQ(DateToText(MakeDate(5, 1, 2)), "02/01/0005");
+}
+
+TEST_F(RegionalTest, ReadsDates) {
+  struct Case {
+    const char* text;
+    int y;
+    unsigned m, d;
+  } cases[] = {
+      {"01/03/2008", 2008, 3, 1},  {"1/3/2008", 2008, 3, 1},      {"1/3/08", 2008, 3, 1},
+      {" 1 / 3 / 2008 ", 2008, 3, 1}, {"01/03/2008/", 2008, 3, 1}, {"1/3", 2024, 3, 1},
+      {"29/02/2024", 2024, 2, 29}, {"1/1/73", 2073, 1, 1},        {"1/1/74", 1974, 1, 1},
+      {"1/1/2", 2002, 1, 1},       {"1/1/0099", 99, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextToDate(c.text), MakeDate(c.y, c.m, c.d));
+  }
+}
+
+TEST_F(RegionalTest, TwoDigitYearsFollowTheCurrentYear) {
+  for (int year : {1959, 1990, 2024, 2058}) {
+    SetToday(year, 1, 1);
+    EXPECT_EQ(TextToDate("1/3/08"), MakeDate(2008, 3, 1)) << year;
+  }
+  SetToday(2059, 1, 1);
+  EXPECT_EQ(TextToDate("1/3/08"), MakeDate(2108, 3, 1));
+  SetToday(1958, 1, 1);
+  EXPECT_EQ(TextToDate("1/3/08"), MakeDate(1908, 3, 1));
+}
+
+TEST_F(RegionalTest, RefusesWhatIsNotADate) {
+  for (const char* text : {"", " ", "31/02/2008", "2008-03-01", "29/02/2023", "1/13/2008", "0/1/2008",
+                           "1/3/", "1", "1//3", "1/3/2008//", "a1/3/2008", "1/3/2008x", "1.3.2008",
+                           "1/3/0000", "1/3/10000", "1234567890/1/2008"}) {
+    SCOPED_TRACE(text);
+    Date d;
+    EXPECT_FALSE(TryTextToDate(text, d));
+  }
+  try {
+    TextToDate("31/02/2008");
+    FAIL();
+  } catch (const ConvertError& e) {
+    EXPECT_STREQ(e.what(), "'31/02/2008' is not a valid date");
+  }
+}
+
+TEST_F(RegionalTest, WritesNumbersInTheGeneralForm) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {10, "10"},
+      {2.5, "2,5"},
+      {0, "0"},
+      {-0.0, "0"},
+      {-12.5, "-12,5"},
+      {1000, "1000"},
+      {1.0 / 3, "0,333333333333333"},
+      {0.1 + 0.2, "0,3"},
+      {123456789012345, "123456789012345"},
+      {999999999999999.9, "1E15"},
+      {1e15, "1E15"},
+      {1.5e20, "1,5E20"},
+      {0.0001, "0,0001"},
+      {0.00015, "0,00015"},
+      {0.000015, "1,5E-5"},
+      {-0.00001, "-1E-5"},
+      {1e-300, "1E-300"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToText(c.value), c.text) << c.value;
+}
+
+TEST_F(RegionalTest, ReadsNumbers) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"10", 10},   {"10,00", 10},  {"2,50", 2.5}, {" 7 ", 7},   {"+3", 3},    {"-1,5", -1.5},
+      {"1E2", 100}, {"1e-2", 0.01}, {"2,5E+1", 25}, {",5", 0.5}, {"5,", 5},    {"007", 7},
+      {"1E-400", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(TextToFloat(c.text), c.value);
+  }
+  EXPECT_EQ(FloatToText(TextToFloat("10,00")), "10");
+  EXPECT_EQ(FloatToText(TextToFloat("2,50")), "2,5");
+}
+
+TEST_F(RegionalTest, RefusesWhatIsNotANumber) {
+  for (const char* text : {"", " ", "1.000", "2.5", "-", ",", "1,2,3", "1E", "E5", "1 2", "1x",
+                           "--1", "INF", "nan", "1E400", "0x10", "1;5"}) {
+    SCOPED_TRACE(text);
+    double v;
+    EXPECT_FALSE(TryTextToFloat(text, v));
+  }
+  try {
+    TextToFloat("1.000");
+    FAIL();
+  } catch (const ConvertError& e) {
+    EXPECT_STREQ(e.what(), "'1.000' is not a valid floating point value");
+  }
+}
+
+TEST_F(RegionalTest, DisplayFormatGroupsWithTheSystemSeparator) {
+  const char* fmt = "###,###,##0.00";
+  struct Case {
+    char thousands;
+    double value;
+    const char* text;
+  } cases[] = {
+      {'.', 1234.5, "1.234,50"},   {'.', 0, "0,00"},           {'.', 0.5, "0,50"},
+      {'.', -1234.5, "-1.234,50"}, {'.', 1234567890123, "1.234.567.890.123,00"},
+      {'.', 0.005, "0,01"},        {'.', -0.001, "0,00"},      {'.', 999.999, "1.000,00"},
+      {',', 1234.5, "1,234,50"},   {0, 1234.5, "1234,50"},     {'.', 12, "12,00"},
+  };
+  for (const Case& c : cases) {
+    Regional().thousandSeparator = c.thousands;
+    EXPECT_EQ(FormatFloat(fmt, c.value), c.text) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace pregao
