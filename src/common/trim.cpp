@@ -1,0 +1,36 @@
+#include "common/trim.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace pregao {
+
+namespace {
+
+constexpr char kBlank = ' ';
+
+void ProcessEventsTimes(std::size_t count, const std::function<void()>& processEvents) {
+  if (!processEvents) return;
+  for (std::size_t i = 0; i < count; ++i) processEvents();
+}
+
+}  // namespace
+
+std::string TrimTrailingSpaces(std::string text, const std::function<void()>& processEvents) {
+  std::size_t keep = text.size();
+  while (keep > 0 && text[keep - 1] == kBlank) --keep;
+  ProcessEventsTimes(text.size() - keep, processEvents);
+  text.resize(keep);
+  return text;
+}
+
+std::string TrimSpaces(std::string text, const std::function<void()>& processEvents) {
+  text = TrimTrailingSpaces(std::move(text), processEvents);
+  std::size_t leading = 0;
+  while (leading < text.size() && text[leading] == kBlank) ++leading;
+  ProcessEventsTimes(leading, processEvents);
+  text.erase(0, leading);
+  return text;
+}
+
+}  // namespace pregao

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pregao {
+
+// The blank is the space character (byte 32) alone; tabs and other white space stay.
+// Each trim lets the user interface process its pending events once for every blank that it
+// removes, through processEvents (nothing is called when it is empty).
+
+// The text without its trailing blanks.
+std::string TrimTrailingSpaces(std::string text, const std::function<void()>& processEvents = {});
+
+// The text without its trailing and its leading blanks.
+std::string TrimSpaces(std::string text, const std::function<void()>& processEvents = {});
+
+}  // namespace pregao
