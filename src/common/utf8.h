@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pregao {
+
+// Windows-1252 bytes as UTF-8 (the five bytes the code page leaves undefined pass as the C1
+// control characters of the same number, so no byte is lost).
+std::string Cp1252ToUtf8(std::string_view text);
+// One Unicode character as its Windows-1252 byte; nullopt when the code page has none.
+std::optional<char> UnicodeTo1252(char32_t ch);
+// UTF-8 as Windows-1252; nullopt when a character has no Windows-1252 byte or the text is not
+// valid UTF-8.
+std::optional<std::string> Utf8ToCp1252(std::string_view text);
+
+}  // namespace pregao
