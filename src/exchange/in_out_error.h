@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "regional/errors.h"
+
+namespace pregao {
+
+// A file that cannot be opened, read, written or closed. what() is the run time's wording for
+// the system error: "File not found", "Access denied", "Disk full", ..., "I/O error %d".
+class InOutError : public Error {
+ public:
+  explicit InOutError(int errorNumber);
+  int ErrorNumber() const { return errorNumber_; }
+
+  static std::string MessageFor(int errorNumber);
+
+ private:
+  int errorNumber_;
+};
+
+}  // namespace pregao

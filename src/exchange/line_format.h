@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "regional/regional.h"
+
+namespace pregao {
+
+class Table;
+
+// --- cutting a line into fields ------------------------------------------------------------
+
+// The text before the first "|" of rest, which loses that text and the "|". When rest holds no
+// "|" the field is empty and rest stays as it is (for the last field to read).
+std::string_view TakeField(std::string_view& rest);
+// The last field: the first n bytes of rest, whatever they hold; what lies beyond is ignored.
+std::string_view TakeLastField(std::string_view rest, std::size_t n);
+
+// --- reading the two published files ---------------------------------------------------------
+// The texts are views into the line: the line must outlive the result.
+
+// NUM_PREGAO|DATA|PREFEITURA|CNPJ_PREF (the CNPJ: the first 18 bytes after the third "|").
+struct PregaoLine {
+  std::string_view NUM_PREGAO;
+  Date DATA;
+  std::string_view PREFEITURA;
+  std::string_view CNPJ_PREF;
+};
+// Throws ConvertError "'%s' is not a valid date".
+PregaoLine ParsePregaoLine(std::string_view line);
+
+// NUM_PREGAO|Nitem|CODITEM|DESCRICAO|MARCA|QTD|UNIDADE (the unit: the first 100 bytes after the
+// sixth "|").
+struct PropostaLine {
+  std::string_view NUM_PREGAO;
+  std::string_view Nitem;
+  std::string_view CODITEM;
+  std::string_view DESCRICAO;
+  std::string_view MARCA;
+  double QTD = 0;
+  std::string_view UNIDADE;
+};
+// Throws ConvertError "'%s' is not a valid floating point value".
+PropostaLine ParsePropostaLine(std::string_view line);
+
+inline constexpr std::size_t kCnpjPrefCut = 18;
+inline constexpr std::size_t kUnidadeCut = 100;
+
+// --- writing the three return files ----------------------------------------------------------
+// The current row of the table as one line without its line end: fields joined by "|", texts as
+// stored, numbers in the general form ("0" when a field holds no value), dates "dd/mm/yyyy".
+
+std::string FormatPregaoLine(const Table& IBpregao);
+std::string FormatPropostaLine(const Table& IBProposta);
+std::string FormatFornecedorLine(const Table& IBFornecedor);
+
+// The same, appending to a buffer; the fields are looked up once, when the format is made.
+class PregaoLineFormat {
+ public:
+  explicit PregaoLineFormat(const Table& IBpregao);
+  void Append(std::string& out) const;
+
+ private:
+  const Table& table_;
+  int NUM_PREGAO_, DATA_, PREFEITURA_, CNPJ_PREF_;
+};
+
+class PropostaLineFormat {
+ public:
+  explicit PropostaLineFormat(const Table& IBProposta);
+  void Append(std::string& out) const;
+
+ private:
+  const Table& table_;
+  int NUM_PREGAO_, Nitem_, CODITEM_, DESCRICAO_, MARCA_, QTD_, UNIDADE_, PR_UNITA_, PR_TOTAL_,
+      STATUS_;
+};
+
+class FornecedorLineFormat {
+ public:
+  explicit FornecedorLineFormat(const Table& IBFornecedor);
+  void Append(std::string& out) const;
+
+ private:
+  const Table& table_;
+  int fields_[9];
+};
+
+// --- the name part of the return files -------------------------------------------------------
+
+// The number before its first "/", "_", at most 15 bytes of the number after that "/" (the whole
+// number when it has none), then the municipality's name as stored: 012/2008 and CIDADE give
+// 012_2008CIDADE.
+std::string ReturnNamePart(std::string_view NUM_PREGAO, std::string_view PREFEITURA);
+
+}  // namespace pregao

@@ -1,0 +1,108 @@
+#include "exchange/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "exchange/in_out_error.h"
+
+namespace pregao {
+
+namespace {
+
+constexpr char kEndOfText = 26;
+
+// Appends [begin, end) without its CR bytes.
+void AppendWithoutCr(std::string& out, const char* begin, const char* end) {
+  while (begin < end) {
+    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
+    const char* stop = cr ? cr : end;
+    out.append(begin, stop);
+    begin = cr ? cr + 1 : end;
+  }
+}
+
+}  // namespace
+
+ExchangeReader::ExchangeReader(const std::string& fileName, std::size_t chunkSize)
+    : chunkSize_(chunkSize == 0 ? kDefaultChunkSize : chunkSize) {
+  if (fileName.empty()) throw InOutError(ENOENT);
+  int fd;
+  do {
+    fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw InOutError(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw InOutError(EISDIR);
+  }
+  fd_ = fd;
+  buffer_ = std::make_unique<char[]>(chunkSize_);
+}
+
+ExchangeReader::~ExchangeReader() {
+  Close();
+}
+
+void ExchangeReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  pos_ = len_ = 0;
+  endOfFile_ = true;
+}
+
+bool ExchangeReader::Fill() {
+  if (endOfFile_) return false;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.get(), chunkSize_);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) throw InOutError(errno);
+  pos_ = 0;
+  len_ = static_cast<std::size_t>(n);
+  if (n == 0) endOfFile_ = true;
+  return n > 0;
+}
+
+bool ExchangeReader::Eof() {
+  if (pos_ == len_ && !Fill()) return true;
+  return buffer_[pos_] == kEndOfText;
+}
+
+void ExchangeReader::ReadLine(std::string& line) {
+  line.clear();
+  bool skipping = false;  // after a byte 26: the rest of the line is not text
+  for (;;) {
+    if (pos_ == len_ && !Fill()) return;
+    const char* begin = buffer_.get() + pos_;
+    const char* end = buffer_.get() + len_;
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+    const char* stop = lf ? lf : end;
+    if (!skipping) {
+      const auto* eot = static_cast<const char*>(std::memchr(begin, kEndOfText, stop - begin));
+      AppendWithoutCr(line, begin, eot ? eot : stop);
+      skipping = eot != nullptr;
+    }
+    if (lf) {
+      pos_ = static_cast<std::size_t>(lf + 1 - buffer_.get());
+      return;
+    }
+    pos_ = len_;
+  }
+}
+
+std::string ReadExchangeLine(ExchangeReader& file) {
+  std::string line;
+  file.ReadLine(line);
+  return line;
+}
+
+void ReadExchangeLine(ExchangeReader& file, std::string& line) {
+  file.ReadLine(line);
+}
+
+}  // namespace pregao

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace pregao {
+
+// An exchange file opened for reading, read in large chunks.
+//
+// Line rules: a line ends at LF; every CR inside a line is dropped (a CR right before the LF as
+// well as a lone one, also at the end of the file); a byte 26 (Ctrl-Z) ends the line's text and
+// the rest of the line up to its LF is skipped; a byte 26 where a later line would begin ends the
+// file. Reading past the end gives an empty line, so an empty file reads as one empty line.
+class ExchangeReader {
+ public:
+  static constexpr std::size_t kDefaultChunkSize = 256 * 1024;
+
+  // Throws InOutError when the file cannot be opened (an empty name: "File not found").
+  explicit ExchangeReader(const std::string& fileName, std::size_t chunkSize = kDefaultChunkSize);
+  ~ExchangeReader();
+  ExchangeReader(const ExchangeReader&) = delete;
+  ExchangeReader& operator=(const ExchangeReader&) = delete;
+
+  // The end test: nothing is left to read, or the next line would begin with a byte 26.
+  bool Eof();
+  // Replaces line with the next line; its capacity is kept. Throws InOutError on a read error.
+  void ReadLine(std::string& line);
+  void Close();
+
+ private:
+  bool Fill();  // false at the end of the file
+
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t chunkSize_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool endOfFile_ = false;
+};
+
+// The next line of the file (see ExchangeReader). The reading order: read one line, then read on
+// while !file.Eof().
+std::string ReadExchangeLine(ExchangeReader& file);
+void ReadExchangeLine(ExchangeReader& file, std::string& line);
+
+}  // namespace pregao

@@ -1,0 +1,89 @@
+#include "exchange/line_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "exchange/in_out_error.h"
+
+namespace pregao {
+
+ExchangeWriter::ExchangeWriter(const std::string& fileName, std::size_t chunkSize)
+    : chunkSize_(chunkSize == 0 ? kDefaultChunkSize : chunkSize) {
+  if (fileName.empty()) throw InOutError(ENOENT);
+  int fd;
+  do {
+    fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw InOutError(errno);
+  fd_ = fd;
+  buffer_.reserve(chunkSize_);
+}
+
+ExchangeWriter::~ExchangeWriter() {
+  try {
+    Close();
+  } catch (const InOutError&) {
+    // Reported by an explicit Close(); a writer left by an error only has to let go of its file.
+  }
+}
+
+void ExchangeWriter::WriteAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw InOutError(errno);
+    }
+    if (n == 0) throw InOutError(ENOSPC);
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void ExchangeWriter::Flush() {
+  if (buffer_.empty()) return;
+  try {
+    WriteAll(buffer_.data(), buffer_.size());
+  } catch (...) {
+    buffer_.clear();  // what failed to go out is dropped, so that closing does not try it again
+    throw;
+  }
+  buffer_.clear();
+}
+
+void ExchangeWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) throw InOutError(EBADF);
+  if (buffer_.size() + bytes.size() <= chunkSize_) {
+    buffer_.append(bytes);
+    return;
+  }
+  Flush();
+  if (bytes.size() >= chunkSize_) {
+    WriteAll(bytes.data(), bytes.size());
+  } else {
+    buffer_.append(bytes);
+  }
+}
+
+void ExchangeWriter::WriteLine(std::string_view line) {
+  Write(line);
+  Write("\r\n");
+}
+
+void ExchangeWriter::Close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  try {
+    Flush();
+  } catch (...) {
+    fd_ = -1;
+    ::close(fd);
+    throw;
+  }
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) throw InOutError(errno);
+}
+
+}  // namespace pregao

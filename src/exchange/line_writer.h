@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pregao {
+
+// An exchange file created for writing (an existing file is emptied first), written in large
+// chunks. Errors throw InOutError. The destructor writes what is pending and closes the file
+// without reporting a failure; Close() reports it.
+class ExchangeWriter {
+ public:
+  static constexpr std::size_t kDefaultChunkSize = 256 * 1024;
+
+  explicit ExchangeWriter(const std::string& fileName, std::size_t chunkSize = kDefaultChunkSize);
+  ~ExchangeWriter();
+  ExchangeWriter(const ExchangeWriter&) = delete;
+  ExchangeWriter& operator=(const ExchangeWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  // The line followed by CR LF.
+  void WriteLine(std::string_view line);
+  // Writes what is pending and closes the file; nothing when already closed.
+  void Close();
+
+ private:
+  void Flush();
+  void WriteAll(const char* data, std::size_t size);
+
+  int fd_ = -1;
+  std::size_t chunkSize_;
+  std::string buffer_;
+};
+
+}  // namespace pregao

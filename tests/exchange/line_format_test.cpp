@@ -1,0 +1,220 @@
+#include "exchange/line_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "regional/regional.h"
+#include "tables/table.h"
+
+namespace pregao {
+namespace {
+
+class LineFormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Regional();
+    ApplyRegionalSettings();
+    Regional().thousandSeparator = '.';
+    SetTodayProvider([] { return MakeDate(2024, 6, 15); });
+  }
+  void TearDown() override {
+    Regional() = saved_;
+    SetTodayProvider(nullptr);
+  }
+  RegionalProfile saved_;
+};
+
+using Fields = std::vector<std::string_view>;
+
+Fields Cut(std::string_view line, int fields, std::size_t lastCut) {
+  Fields out;
+  for (int i = 1; i < fields; ++i) out.push_back(TakeField(line));
+  out.push_back(TakeLastField(line, lastCut));
+  return out;
+}
+
+TEST_F(LineFormatTest, CuttingALineIntoFields) {
+  const struct {
+    std::string_view line;
+    int fields;
+    std::size_t cut;
+    Fields expected;
+  } cases[] = {
+      {"a|b|c|d", 4, 18, {"a", "b", "c", "d"}},
+      {"|||", 4, 18, {"", "", "", ""}},
+      {"", 4, 18, {"", "", "", ""}},
+      // Too few separators: every field from the missing one on is empty, but the last, which
+      // reads the start of what remains.
+      {"no separator at all", 4, 5, {"", "", "", "no se"}},
+      {"a|b|SAO PAULO DO POTENGI", 4, 18, {"a", "b", "", "SAO PAULO DO POTEN"}},
+      // Extra fields end up in the last one when they fall within its cut.
+      {"a|b|c|12345678000199|x|y", 4, 18, {"a", "b", "c", "12345678000199|x|y"}},
+      {"a|b|c|12345678000199|xyz1", 4, 18, {"a", "b", "c", "12345678000199|xyz"}},
+      {"a|b|c|d|", 4, 18, {"a", "b", "c", "d|"}},
+      {"a|b||d", 4, 1, {"a", "b", "", "d"}},
+      {" a | b ", 2, 100, {" a ", " b "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Cut(c.line, c.fields, c.cut), c.expected);
+  }
+}
+
+TEST_F(LineFormatTest, ReadsAPregaoLine) {
+  const PregaoLine a = ParsePregaoLine("012/2008|01/03/2008|S\xC3O JOS\xC9|46.643.466/0001-06");
+  EXPECT_EQ(a.NUM_PREGAO, "012/2008");
+  EXPECT_EQ(a.DATA, MakeDate(2008, 3, 1));
+  EXPECT_EQ(a.PREFEITURA, "S\xC3O JOS\xC9");
+  EXPECT_EQ(a.CNPJ_PREF, "46.643.466/0001-06");
+
+  EXPECT_EQ(ParsePregaoLine("1|1/3/08|X|12345678000199").CNPJ_PREF, "12345678000199");
+  EXPECT_EQ(ParsePregaoLine("1|1/3/08|X|12345678000199|").CNPJ_PREF, "12345678000199|");
+  EXPECT_EQ(ParsePregaoLine("1|1/3/08|X|12345678000199|ABCDEF").CNPJ_PREF, "12345678000199|ABC");
+  EXPECT_EQ(ParsePregaoLine("1|1/3/08|X|12345678000199").DATA, MakeDate(2008, 3, 1));
+
+  const PregaoLine b = ParsePregaoLine("1|1/3/2008|PREFEITURA MUNICIPAL DE X");
+  EXPECT_EQ(b.PREFEITURA, "");
+  EXPECT_EQ(b.CNPJ_PREF, "PREFEITURA MUNICIP");
+}
+
+TEST_F(LineFormatTest, ReadsAPropostaLine) {
+  const PropostaLine a = ParsePropostaLine(
+      "012/2008|1|000123|CANETA ESFEROGR\xC1"
+      "FICA|BIC|2,5|CX");
+  EXPECT_EQ(a.NUM_PREGAO, "012/2008");
+  EXPECT_EQ(a.Nitem, "1");
+  EXPECT_EQ(a.CODITEM, "000123");
+  EXPECT_EQ(a.DESCRICAO,
+            "CANETA ESFEROGR\xC1"
+            "FICA");
+  EXPECT_EQ(a.MARCA, "BIC");
+  EXPECT_EQ(a.QTD, 2.5);
+  EXPECT_EQ(a.UNIDADE, "CX");
+
+  EXPECT_EQ(ParsePropostaLine("1|1|1|D|M| 3 |UN").QTD, 3.0);
+  EXPECT_EQ(ParsePropostaLine("1|1|1|D|M|1E2|UN").QTD, 100.0);
+  EXPECT_EQ(ParsePropostaLine("1|1|1|D|M|10,00|UN|").UNIDADE, "UN|");
+  // A return proposal line read as a proposal line.
+  EXPECT_EQ(ParsePropostaLine("1|1|1|D|M|10|UN|12,5|125|N\xC3O COTOU").UNIDADE,
+            "UN|12,5|125|N\xC3O COTOU");
+  const std::string longUnit(150, 'U');
+  EXPECT_EQ(ParsePropostaLine("1|1|1|D|M|1|" + longUnit).UNIDADE, longUnit.substr(0, 100));
+}
+
+TEST_F(LineFormatTest, AFailedConversionNamesItsText) {
+  const struct {
+    std::string_view line;
+    bool pregao;
+    const char* message;
+  } cases[] = {
+      {"", true, "'' is not a valid date"},
+      {"   ", true, "'' is not a valid date"},
+      {"012/2008 01/03/2008 CIDADE", true, "'' is not a valid date"},
+      {"1|31/02/2008|X|Y", true, "'31/02/2008' is not a valid date"},
+      {"1|2008-03-01|X|Y", true, "'2008-03-01' is not a valid date"},
+      {"", false, "'' is not a valid floating point value"},
+      {"1|1|1|D|M", false, "'' is not a valid floating point value"},
+      {"1|1|1|D|M|2.5|UN", false, "'2.5' is not a valid floating point value"},
+      {"1|1|1|D|M|1.000|UN", false, "'1.000' is not a valid floating point value"},
+      {"1|1|1|D|M|   |UN", false, "'   ' is not a valid floating point value"},
+      // A pregao line read as a proposal line fails at its quantity.
+      {"012/2008|01/03/2008|CIDADE|46.643.466/0001-06", false,
+       "'' is not a valid floating point value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    try {
+      if (c.pregao) {
+        ParsePregaoLine(c.line);
+      } else {
+        ParsePropostaLine(c.line);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const ConvertError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST_F(LineFormatTest, WritesARowOfEachTable) {
+  Table IBpregao("IBpregao", PregaoFields());
+  IBpregao.CreateEmpty();
+  IBpregao.Insert();
+  IBpregao.SetText(IBpregao.FieldIndex("NUM_PREGAO"), "012/2008");
+  IBpregao.SetDate(IBpregao.FieldIndex("DATA"), MakeDate(2008, 3, 1));
+  IBpregao.SetText(IBpregao.FieldIndex("PREFEITURA"), "S\xC3O JOS\xC9 ");
+  IBpregao.SetText(IBpregao.FieldIndex("CNPJ_PREF"), "12345678000199|");
+  IBpregao.Post();
+  EXPECT_EQ(FormatPregaoLine(IBpregao), "012/2008|01/03/2008|S\xC3O JOS\xC9 |12345678000199|");
+
+  Table IBProposta("IBProposta", PropostaFields());
+  IBProposta.CreateEmpty();
+  IBProposta.Insert();
+  auto set = [&](const char* field, std::string_view text) {
+    IBProposta.SetText(IBProposta.FieldIndex(field), text);
+  };
+  set("NUM_PREGAO", "012/2008");
+  set("Nitem", "1");
+  set("CODITEM", "000123");
+  set("DESCRICAO",
+      "A\xC7\xDA"
+      "CAR");
+  set("MARCA", "UNI\xC3O|X");
+  set("UNIDADE", "KG");
+  set("STATUS", "N\xC3O COTOU");
+  IBProposta.SetNumber(IBProposta.FieldIndex("QTD"), 1000);
+  IBProposta.SetNumber(IBProposta.FieldIndex("PR_UNITA"), 12.5);
+  IBProposta.SetNumber(IBProposta.FieldIndex("PERC"), 99);
+  IBProposta.Post();
+  // The unset total is 0; a "|" in the brand makes one field too many.
+  EXPECT_EQ(FormatPropostaLine(IBProposta),
+            "012/2008|1|000123|A\xC7\xDA"
+            "CAR|UNI\xC3O|X|1000|KG|12,5|0|N\xC3O COTOU");
+  IBProposta.Edit();
+  IBProposta.SetNumber(IBProposta.FieldIndex("QTD"), 1.0 / 3);
+  IBProposta.SetNumber(IBProposta.FieldIndex("PR_TOTAL"), 1234567.5);
+  IBProposta.SetText(IBProposta.FieldIndex("STATUS"), "");
+  IBProposta.Post();
+  EXPECT_EQ(FormatPropostaLine(IBProposta),
+            "012/2008|1|000123|A\xC7\xDA"
+            "CAR|UNI\xC3O|X|0,333333333333333|KG|12,5|1234567,5|");
+
+  Table IBFornecedor("IBFornecedor", FornecedorFields());
+  IBFornecedor.CreateEmpty();
+  IBFornecedor.Insert();
+  IBFornecedor.SetText(IBFornecedor.FieldIndex("Num_pregao"), "012/2008");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex("Pessoa"), "J");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex("CPF"), "   .   .   -  ");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex("CNPJ"), "11.222.333/0001-81");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex("RAZAO"), "A\xC7O LTDA");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex("Empresa"), "N\xC3O");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex("UF"), "SP");
+  IBFornecedor.Post();
+  EXPECT_EQ(FormatFornecedorLine(IBFornecedor),
+            "012/2008|J|   .   .   -  |11.222.333/0001-81|A\xC7O LTDA||||N\xC3O");
+}
+
+TEST_F(LineFormatTest, NamePart) {
+  const struct {
+    std::string_view number, municipality, part;
+  } cases[] = {
+      {"012/2008", "CIDADE", "012_2008CIDADE"},
+      {"0122008", "CIDADE", "_0122008CIDADE"},
+      {"", "", "_"},
+      {"/2008", "X", "_2008X"},
+      {"12/", "X", "12_X"},
+      {"1/2/3", "S\xC3O JOS\xC9 ", "1_2/3S\xC3O JOS\xC9 "},
+      {"1/1234567890123456789", "", "1_123456789012345"},
+      {"1234567890123456789", "", "_123456789012345"},
+      {"012/2008", "A/B", "012_2008A/B"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReturnNamePart(c.number, c.municipality), c.part)
+        << c.number << ' ' << c.municipality;
+  }
+}
+
+}  // namespace
+}  // namespace pregao

@@ -1,0 +1,123 @@
+#include "exchange/line_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exchange/in_out_error.h"
+#include "exchange/line_reader.h"
+#include "temp_dir.h"
+
+namespace pregao {
+namespace {
+
+TEST(LineWriterTest, WritesEachLineWithCrLf) {
+  TempDir dir;
+  const std::string path = dir.Write("out.for", "an older and longer content\r\n");
+  {
+    ExchangeWriter out(path);
+    out.WriteLine("012/2008|N\xC3O COTOU|");
+    out.WriteLine("");
+    out.WriteLine("  x  ");
+    out.Close();
+  }
+  EXPECT_EQ(ReadBytes(path), "012/2008|N\xC3O COTOU|\r\n\r\n  x  \r\n");
+}
+
+TEST(LineWriterTest, NoLineGivesAnEmptyFile) {
+  TempDir dir;
+  const std::string path = dir.Write("out.for", "old");
+  { ExchangeWriter out(path); }
+  EXPECT_EQ(ReadBytes(path), "");
+}
+
+TEST(LineWriterTest, WritesWhatIsPendingWhenLeftByAnError) {
+  TempDir dir;
+  const std::string path = dir.File("out.for");
+  try {
+    ExchangeWriter out(path);
+    out.WriteLine("written before the failure");
+    throw std::runtime_error("failure");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(ReadBytes(path), "written before the failure\r\n");
+}
+
+TEST(LineWriterTest, ChunkBordersAndLongLines) {
+  TempDir dir;
+  std::string expected;
+  const std::string path = dir.File("out.for");
+  {
+    ExchangeWriter out(path, 7);
+    for (const std::string& line :
+         {std::string("abc"), std::string("defgh"), std::string(40, 'L'), std::string("i")}) {
+      out.WriteLine(line);
+      expected += line + "\r\n";
+    }
+    out.Close();
+  }
+  EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST(LineWriterTest, AWindows1252FileComesBackByteForByte) {
+  const std::string original = ReadBytes(Fixture("retorno_1252.for"));
+  ASSERT_FALSE(original.empty());
+  TempDir dir;
+  const std::string copy = dir.File("copy.for");
+  {
+    ExchangeReader in(Fixture("retorno_1252.for"));
+    ExchangeWriter out(copy);
+    out.WriteLine(ReadExchangeLine(in));
+    std::string line;
+    while (!in.Eof()) {
+      ReadExchangeLine(in, line);
+      out.WriteLine(line);
+    }
+    out.Close();
+  }
+  EXPECT_EQ(ReadBytes(copy), original);
+}
+
+TEST(LineWriterTest, FilesThatCannotBeCreated) {
+  TempDir dir;
+  const std::string plain = dir.Write("plain.for", "x");
+  const struct {
+    std::string name;
+    const char* message;
+  } cases[] = {
+      {"", "File not found"},
+      {dir.File("missing/x.for"), "File not found"},
+      {plain + "/x.for", "Path not found"},
+      {dir.File(""), "Invalid filename"},
+      {dir.File(std::string(300, 'n')), "Invalid filename"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ExchangeWriter out(c.name);
+      ADD_FAILURE() << "created";
+    } catch (const InOutError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(LineWriterTest, AFullDeviceIsReportedByClose) {
+  ExchangeWriter out("/dev/full");
+  out.WriteLine("x");
+  try {
+    out.Close();
+    ADD_FAILURE() << "closed without error";
+  } catch (const InOutError& e) {
+    EXPECT_STREQ(e.what(), "Disk full");
+  }
+  EXPECT_NO_THROW(out.Close());
+}
+
+TEST(LineWriterTest, AFullDeviceFailsALargeWrite) {
+  ExchangeWriter out("/dev/full", 16);
+  EXPECT_THROW(out.WriteLine(std::string(100, 'x')), InOutError);
+}
+
+}  // namespace
+}  // namespace pregao
