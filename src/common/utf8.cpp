@@ -48,7 +48,8 @@ std::optional<char> UnicodeTo1252(char32_t ch) {
     if (kHigh[i] == ch) return static_cast<char>(0x80 + i);
   }
   // The undefined positions stand for themselves.
-  if (ch == 0x81 || ch == 0x8D || ch == 0x8F || ch == 0x90 || ch == 0x9D) return static_cast<char>(ch);
+  if (ch == 0x81 || ch == 0x8D || ch == 0x8F || ch == 0x90 || ch == 0x9D)
+    return static_cast<char>(ch);
   return std::nullopt;
 }
 
@@ -59,11 +60,16 @@ std::optional<std::string> Utf8ToCp1252(std::string_view s) {
     const auto b = static_cast<unsigned char>(s[i]);
     char32_t c = 0;
     std::size_t n = 0;
-    if (b < 0x80) c = b, n = 1;
-    else if ((b & 0xE0) == 0xC0) c = b & 0x1F, n = 2;
-    else if ((b & 0xF0) == 0xE0) c = b & 0x0F, n = 3;
-    else if ((b & 0xF8) == 0xF0) c = b & 0x07, n = 4;
-    else return std::nullopt;
+    if (b < 0x80)
+      c = b, n = 1;
+    else if ((b & 0xE0) == 0xC0)
+      c = b & 0x1F, n = 2;
+    else if ((b & 0xF0) == 0xE0)
+      c = b & 0x0F, n = 3;
+    else if ((b & 0xF8) == 0xF0)
+      c = b & 0x07, n = 4;
+    else
+      return std::nullopt;
     if (i + n > s.size()) return std::nullopt;
     for (std::size_t k = 1; k < n; ++k) {
       const auto cb = static_cast<unsigned char>(s[i + k]);

@@ -24,8 +24,12 @@ std::function<Date()>& TodayProvider() {
   return provider;
 }
 
-bool IsBlank(char c) { return c == ' '; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return c == ' ';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // One byte of the Windows-1252 code page for a separator the locale gives in UTF-8 or in a
 // single-byte code page; 0 when it has none.
@@ -70,7 +74,8 @@ std::array<char, 3> DateOrder() {
   char last = 0;
   for (char c : Regional().shortDateFormat) {
     char l = static_cast<char>(c | 0x20);
-    if ((l == 'd' || l == 'm' || l == 'y') && l != last && n < 3) order[static_cast<std::size_t>(n++)] = l;
+    if ((l == 'd' || l == 'm' || l == 'y') && l != last && n < 3)
+      order[static_cast<std::size_t>(n++)] = l;
     last = (l == 'd' || l == 'm' || l == 'y') ? l : 0;
   }
   return n == 3 ? order : std::array<char, 3>{'d', 'm', 'y'};
@@ -131,7 +136,9 @@ Date Today() {
                   static_cast<unsigned>(tm.tm_mday));
 }
 
-void SetTodayProvider(std::function<Date()> provider) { TodayProvider() = std::move(provider); }
+void SetTodayProvider(std::function<Date()> provider) {
+  TodayProvider() = std::move(provider);
+}
 
 std::string DateToText(Date d) {
   year_month_day ymd = ToYearMonthDay(d);
@@ -148,8 +155,10 @@ std::string DateToText(Date d) {
       AppendPadded(out, static_cast<int>(static_cast<unsigned>(ymd.month())), run >= 2 ? 2 : 1);
     } else if (l == 'y') {
       int y = static_cast<int>(ymd.year());
-      if (run <= 2) AppendPadded(out, y % 100, 2);
-      else AppendPadded(out, y, 4);
+      if (run <= 2)
+        AppendPadded(out, y % 100, 2);
+      else
+        AppendPadded(out, y, 4);
     } else if (fmt[i] == '/') {
       out.append(run, Regional().dateSeparator);
     } else {
@@ -198,9 +207,16 @@ bool TryTextToDate(std::string_view s, Date& out) {
     std::array<char, 3> order = DateOrder();
     for (int k = 0; k < 3; ++k) {
       switch (order[static_cast<std::size_t>(k)]) {
-        case 'd': day = n[k]; break;
-        case 'm': month = n[k]; break;
-        default: year = n[k]; yearDigits = digits[k]; break;
+        case 'd':
+          day = n[k];
+          break;
+        case 'm':
+          month = n[k];
+          break;
+        default:
+          year = n[k];
+          yearDigits = digits[k];
+          break;
       }
     }
   }
@@ -348,7 +364,8 @@ std::string FormatFloat(std::string_view format, double value) {
   // integer placeholders), a minimum of integer digits ("0"s) and a fixed count of decimals.
   std::size_t point = format.find('.');
   std::string_view intPart = format.substr(0, point);
-  std::string_view fracPart = point == std::string_view::npos ? std::string_view{} : format.substr(point + 1);
+  std::string_view fracPart =
+      point == std::string_view::npos ? std::string_view{} : format.substr(point + 1);
   const bool grouping = intPart.find(',') != std::string_view::npos;
   int minInt = 0;
   for (char c : intPart) minInt += c == '0';
@@ -362,10 +379,12 @@ std::string FormatFloat(std::string_view format, double value) {
   bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);
   std::string_view digitsInt = text.substr(0, text.find('.'));
-  std::string_view digitsFrac =
-      text.find('.') == std::string_view::npos ? std::string_view{} : text.substr(text.find('.') + 1);
+  std::string_view digitsFrac = text.find('.') == std::string_view::npos
+                                    ? std::string_view{}
+                                    : text.substr(text.find('.') + 1);
   // Leading zeros beyond the minimum go.
-  while (digitsInt.size() > static_cast<std::size_t>(minInt) && digitsInt.size() > 0 && digitsInt[0] == '0')
+  while (digitsInt.size() > static_cast<std::size_t>(minInt) && digitsInt.size() > 0 &&
+         digitsInt[0] == '0')
     digitsInt.remove_prefix(1);
   bool allZero = true;
   for (char c : text) allZero = allZero && (c == '0' || c == '.');

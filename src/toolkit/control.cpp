@@ -1,0 +1,231 @@
+#include "toolkit/control.h"
+
+#include <algorithm>
+
+#include "common/cp1252.h"
+#include "regional/regional.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace pregao {
+
+Control::Control(Form& form, ControlKind kind, std::string name, Control* parent)
+    : form_(&form), kind_(kind), name_(std::move(name)), parent_(parent) {
+  if (parent_ != nullptr) parent_->children_.push_back(this);
+}
+
+Control::~Control() = default;
+
+const Font& Control::EffectiveFont() const {
+  if (!parentFont) return font;
+  return parent_ != nullptr ? parent_->EffectiveFont() : form_->font;
+}
+
+bool Control::Showing() const {
+  return visible && (parent_ == nullptr || parent_->Showing());
+}
+
+bool Control::Usable() const {
+  return enabled && (parent_ == nullptr || parent_->Usable());
+}
+
+bool Control::Focused() const {
+  return form_->ActiveControl() == this;
+}
+
+void Control::SetFocus() {
+  form_->FocusControl(*this);
+}
+
+char Control::AccessKey() const {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return UpperCase1252(caption[i + 1]);
+  }
+  return 0;
+}
+
+std::string Control::PlainCaption() const {
+  std::string out;
+  out.reserve(caption.size());
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
+
+void Label::AutoSizeFixedPitch(int charWidth, int lineHeight) {
+  if (!autoSize) return;
+  std::size_t longest = 0;
+  std::size_t current = 0;
+  int lines = 1;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    const char c = caption[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < caption.size() && caption[i + 1] == '\n') ++i;
+      longest = std::max(longest, current);
+      current = 0;
+      ++lines;
+    } else {
+      ++current;
+    }
+  }
+  longest = std::max(longest, current);
+  width = static_cast<int>(longest) * charWidth;
+  height = lines * lineHeight;
+}
+
+void Button::Click() {
+  if (Showing() && Usable() && OnClick) OnClick();
+}
+
+// --- EditBox ----------------------------------------------------------------------------
+
+EditBox::EditBox(Form& form, std::string name, Control* parent, ControlKind kind)
+    : Control(form, kind, std::move(name), parent) {
+  tabStop = true;
+}
+
+EditBox::~EditBox() {
+  if (link_ != nullptr) link_->Detach(this);
+}
+
+void EditBox::Bind(DataLink& link, std::string fieldName) {
+  if (link_ != nullptr) link_->Detach(this);
+  link_ = &link;
+  fieldName_ = std::move(fieldName);
+  link_->Attach(this);
+  text_ = FieldText();
+  modified_ = false;
+}
+
+int EditBox::FieldIndex() const {
+  return link_ != nullptr ? link_->GetTable().FindField(fieldName_) : -1;
+}
+
+void EditBox::SetOwnMask(std::string_view mask) {
+  ownMask_ = mask;
+  if (text_.empty()) text_ = Mask().BlankText();
+}
+
+EditMask EditBox::Mask() const {
+  if (!ownMask_.empty()) return EditMask::Parse(ownMask_);
+  const int field = FieldIndex();
+  if (field >= 0)
+    return EditMask::Parse(link_->GetTable().Fields()[static_cast<std::size_t>(field)].editMask);
+  return EditMask{};
+}
+
+bool EditBox::CanModify() const {
+  if (readOnly) return false;
+  if (link_ == nullptr) return true;
+  const Table& table = link_->GetTable();
+  const int field = FieldIndex();
+  return table.Active() && field >= 0 &&
+         table.Fields()[static_cast<std::size_t>(field)].kind != FieldKind::AutoInc;
+}
+
+void EditBox::ApplyRules(std::string& text) const {
+  const EditMask mask = Mask();
+  if (!mask.Empty()) {
+    text = mask.ConformText(text);
+    return;
+  }
+  if (upperCase) text = UpperCase1252(text);
+  std::size_t limit = maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0;
+  const int field = FieldIndex();
+  if (field >= 0) {
+    const FieldDef& def = link_->GetTable().Fields()[static_cast<std::size_t>(field)];
+    if (def.kind == FieldKind::String && def.size > 0) limit = static_cast<std::size_t>(def.size);
+  }
+  if (limit > 0 && text.size() > limit) text.resize(limit);
+}
+
+void EditBox::SetText(std::string text) {
+  if (upperCase) text = UpperCase1252(text);
+  if (text == text_) return;
+  text_ = std::move(text);
+  if (OnChange) OnChange();
+}
+
+bool EditBox::AcceptsKey(char key) {
+  const auto k = static_cast<unsigned char>(key);
+  const bool editingKey = k >= 32 || key == 8 || key == 22 || key == 24;
+  if (!editingKey) return false;
+  if (!CanModify()) return false;
+  if (link_ != nullptr && k >= 32) {
+    const int field = FieldIndex();
+    const FieldDef& def = link_->GetTable().Fields()[static_cast<std::size_t>(field)];
+    if (def.kind == FieldKind::Float) {
+      const bool valid = (key >= '0' && key <= '9') || key == '+' || key == '-' || key == 'E' ||
+                         key == 'e' || key == Regional().decimalSeparator;
+      if (!valid) {
+        GetForm().App().GetDesktop().Beep();
+        return false;
+      }
+    }
+  }
+  if (link_ != nullptr && !link_->GetTable().Editing()) link_->StartEditingByTyping();
+  return true;
+}
+
+void EditBox::UserEdited(std::string text) {
+  if (!CanModify()) return;
+  ApplyRules(text);
+  if (link_ != nullptr && !link_->GetTable().Editing()) link_->StartEditingByTyping();
+  const bool changed = text != text_;
+  text_ = std::move(text);
+  modified_ = true;
+  if (changed && OnChange) OnChange();
+}
+
+void EditBox::ResetFromField() {
+  if (link_ != nullptr) DataChanged();
+}
+
+std::string EditBox::FieldText() const {
+  const EditMask mask = Mask();
+  const int field = FieldIndex();
+  if (link_ == nullptr || field < 0 || !link_->GetTable().Active()) return mask.BlankText();
+  const Table& table = link_->GetTable();
+  std::string s = Focused() && table.Editing() ? table.EditText(field) : table.DisplayText(field);
+  if (!mask.Empty()) s = mask.ConformText(s);
+  return s;
+}
+
+void EditBox::UpdateRecord() {
+  if (link_ == nullptr || !modified_) return;
+  const int field = FieldIndex();
+  if (field < 0) return;
+  link_->GetTable().SetFromText(field, text_);
+  modified_ = false;
+}
+
+void EditBox::StoreText() {
+  UpdateRecord();
+}
+
+void EditBox::DataChanged() {
+  if (link_ == nullptr) return;
+  text_ = FieldText();
+  modified_ = false;
+}
+
+void EditBox::FieldChanged(int field) {
+  if (field == FieldIndex()) DataChanged();
+}
+
+void ComboBox::UserPicked(std::size_t index) {
+  if (index < items.size()) UserEdited(items[index]);
+}
+
+void Grid::UserSelectRow(std::size_t row) {
+  if (link != nullptr) link->GetTable().MoveTo(row);
+}
+
+}  // namespace pregao

@@ -1,0 +1,300 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tables/edit_mask.h"
+#include "tables/table.h"
+
+namespace pregao {
+
+class Form;
+
+// A colour: one of the system's colours, or red, green and blue.
+struct Color {
+  enum class System : std::uint8_t {
+    None,     // not a system colour: r, g, b
+    Default,  // whatever the platform gives the control
+    Window,   // background of windows and boxes
+    WindowText,
+    BtnFace,
+    BtnShadow,
+    BtnHighlight,
+    InfoBk,  // tooltip background
+  };
+  System system = System::Default;
+  std::uint8_t r = 0, g = 0, b = 0;
+
+  static constexpr Color Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return Color{System::None, r, g, b};
+  }
+  static constexpr Color Sys(System s) { return Color{s, 0, 0, 0}; }
+  bool operator==(const Color&) const = default;
+};
+
+namespace colors {
+inline constexpr Color Black = Color::Rgb(0, 0, 0);
+inline constexpr Color White = Color::Rgb(255, 255, 255);
+inline constexpr Color Navy = Color::Rgb(0, 0, 128);
+inline constexpr Color Blue = Color::Rgb(0, 0, 255);
+inline constexpr Color Red = Color::Rgb(255, 0, 0);
+inline constexpr Color Maroon = Color::Rgb(128, 0, 0);
+inline constexpr Color Window = Color::Sys(Color::System::Window);
+inline constexpr Color BtnFace = Color::Sys(Color::System::BtnFace);
+inline constexpr Color InfoBk = Color::Sys(Color::System::InfoBk);
+}  // namespace colors
+
+struct Font {
+  std::string name = "MS Sans Serif";
+  int pixels = 11;  // character height in pixels (8 pt = 11 px, 9 pt = 12 px at 96 dpi)
+  bool bold = false;
+  Color color = colors::Black;
+  bool operator==(const Font&) const = default;
+};
+
+// Points to pixels at 96 dots per inch, as the designs were laid out.
+constexpr int Pt(int points) {
+  return (points * 96 + 36) / 72;
+}
+
+enum class ControlKind {
+  Label,
+  Label3D,   // text drawn three times for a raised look
+  Edit,      // one-line edit box, data-aware when bound
+  MaskEdit,  // edit box with an edit mask of its own or of its field
+  Combo,     // combo box with a fixed list and free text
+  Button,
+  Grid,  // read-only data-aware grid
+  Picture,
+  Panel,        // container
+  PageControl,  // tabbed container with one page; its tab strip takes the focus
+  StatusBar,
+};
+
+enum class Cursor { Default, Hand };
+
+// A control of a declared window: plain data that the renderer reads, plus the event handlers
+// that the window's code assigns. Positions are relative to the parent's client area.
+class Control {
+ public:
+  Control(Form& form, ControlKind kind, std::string name, Control* parent);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Form& GetForm() const { return *form_; }
+  ControlKind Kind() const { return kind_; }
+  const std::string& Name() const { return name_; }
+  Control* Parent() const { return parent_; }
+  const std::vector<Control*>& Children() const { return children_; }
+
+  // --- properties ---------------------------------------------------------------------
+  int left = 0, top = 0, width = 0, height = 0;
+  std::string caption;    // labels and buttons; "&" marks the access letter
+  std::string hint;       // goes to the main window's status bar
+  bool showHint = false;  // also as a tooltip
+  Font font;
+  bool parentFont = true;  // use the window's font
+  Color color = Color::Sys(Color::System::Default);
+  bool transparent = false;
+  bool visible = true;
+  bool enabled = true;
+  bool tabStop = false;
+  int tabOrder = 0;
+  Cursor cursor = Cursor::Default;
+  std::string picture;  // resource name of a picture or a button's glyph
+  bool stretch = false;
+  bool flat = false;
+
+  void SetBounds(int l, int t, int w, int h) { left = l, top = t, width = w, height = h; }
+  const Font& EffectiveFont() const;
+
+  // --- events -------------------------------------------------------------------------
+  std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
+  std::function<void()> OnEnter;
+  std::function<void()> OnExit;
+  std::function<void()> OnChange;
+  std::function<void(char&)> OnKeyPress;  // a typed character; set it to 0 to swallow it
+
+  // --- focus ---------------------------------------------------------------------------
+  // Whether this kind of control can hold the focus at all.
+  virtual bool TakesFocus() const { return false; }
+  // Shown, with all its parents shown (the window itself aside).
+  bool Showing() const;
+  // Enabled, with all its parents enabled.
+  bool Usable() const;
+  // Can receive the focus now: takes focus, showing and usable.
+  bool CanFocus() const { return TakesFocus() && Showing() && Usable(); }
+  bool Focused() const;
+  void SetFocus();  // a focus move to this control (see Form::FocusControl)
+
+  // The access letter in upper case (Windows-1252), 0 when the caption has none.
+  char AccessKey() const;
+  // The caption without the "&" marks ("&&" stands for one "&").
+  std::string PlainCaption() const;
+
+ private:
+  friend class Form;
+  Form* form_;
+  ControlKind kind_;
+  std::string name_;
+  Control* parent_;
+  std::vector<Control*> children_;
+};
+
+class Label : public Control {
+ public:
+  Label(Form& form, std::string name, Control* parent, ControlKind kind = ControlKind::Label)
+      : Control(form, kind, std::move(name), parent) {}
+  bool autoSize = true;
+  // Sizes an auto-sized label to its text in a fixed-pitch font (characters x 7 px a line).
+  void AutoSizeFixedPitch(int charWidth, int lineHeight);
+};
+
+class Picture : public Control {
+ public:
+  Picture(Form& form, std::string name, Control* parent)
+      : Control(form, ControlKind::Picture, std::move(name), parent) {}
+};
+
+enum class Bevel { None, Raised, Lowered };
+
+class Panel : public Control {
+ public:
+  Panel(Form& form, std::string name, Control* parent)
+      : Control(form, ControlKind::Panel, std::move(name), parent) {}
+  Bevel bevel = Bevel::None;
+};
+
+class PageControl : public Control {
+ public:
+  PageControl(Form& form, std::string name, Control* parent)
+      : Control(form, ControlKind::PageControl, std::move(name), parent) {}
+  std::string pageCaption;  // the one page's tab, "&" marks its access letter
+  Font tabFont;
+  bool TakesFocus() const override { return true; }
+};
+
+class StatusBar : public Control {
+ public:
+  StatusBar(Form& form, std::string name, Control* parent)
+      : Control(form, ControlKind::StatusBar, std::move(name), parent) {}
+  struct PanelDef {
+    int width = 50;
+    bool centered = false;
+    std::string text;
+  };
+  std::vector<PanelDef> panels;  // empty: one simple text (caption)
+};
+
+enum class ButtonKind { Normal, Ok, Yes, No };
+
+class Button : public Control {
+ public:
+  Button(Form& form, std::string name, Control* parent)
+      : Control(form, ControlKind::Button, std::move(name), parent) {
+    tabStop = true;
+  }
+  ButtonKind buttonKind = ButtonKind::Normal;
+  bool isDefault = false;  // Enter presses it wherever the focus is
+  bool isCancel = false;   // Esc presses it
+  bool TakesFocus() const override { return true; }
+  // Presses the button: runs OnClick when it is showing and enabled.
+  void Click();
+};
+
+// One-line edit box; data-aware when bound to a field through a data link.
+class EditBox : public Control, public BoundControl {
+ public:
+  EditBox(Form& form, std::string name, Control* parent, ControlKind kind = ControlKind::Edit);
+  ~EditBox() override;
+
+  bool readOnly = false;
+  bool upperCase = false;
+  int maxLength = 0;  // 0: no limit; a box bound to a string field takes the field's size
+  bool TakesFocus() const override { return true; }
+
+  // Binds the box to a field (found without regard to case when the table is searched).
+  void Bind(DataLink& link, std::string fieldName);
+  DataLink* Link() const { return link_; }
+  const std::string& FieldName() const { return fieldName_; }
+  // The field's index in the table, -1 when unbound or not found.
+  int FieldIndex() const;
+  // An edit mask of the box's own (masked boxes that are not bound), e.g. "99.999-999;1;_".
+  void SetOwnMask(std::string_view mask);
+  // The mask in force: the box's own or its field's.
+  EditMask Mask() const;
+
+  // The box's text. Masked boxes hold blanks (byte 32) in untyped positions: the renderer shows
+  // the mask's blank character there.
+  const std::string& Text() const { return text_; }
+  // Sets the text as a program does: OnChange runs only when the text changes. The modified
+  // flag is not set.
+  void SetText(std::string text);
+  bool Modified() const { return modified_; }
+  // Whether the user may change the text now: not read-only, and when bound, the table is open.
+  bool CanModify() const;
+
+  // --- what the user does (through the renderer, or a test) ---------------------------------
+  // A character typed in the box after the window's key preview. Answers whether the character
+  // goes into the text: false when it is refused (beep) or nothing can change.
+  bool AcceptsKey(char key);
+  // The text after the user changed it (typing, deleting, pasting, picking): upper case, mask and
+  // length are applied, a browsed row starts editing, the modified flag is set, OnChange runs.
+  void UserEdited(std::string text);
+  // Esc in a data-aware box: the field's stored value comes back.
+  void ResetFromField();
+  // A request from the model that the renderer select the whole text (a refused leave).
+  bool selectAllRequested = false;
+
+  // --- the data link ---------------------------------------------------------------------
+  void UpdateRecord() override;
+  void DataChanged() override;
+  void FieldChanged(int field) override;
+  // Leave step: the box stores its text (when modified).
+  void StoreText();
+  // The text shown for the field now (display or edit text).
+  std::string FieldText() const;
+
+ protected:
+  void ApplyRules(std::string& text) const;
+
+ private:
+  DataLink* link_ = nullptr;
+  std::string fieldName_;
+  std::string ownMask_;
+  std::string text_;
+  bool modified_ = false;
+};
+
+class ComboBox : public EditBox {
+ public:
+  ComboBox(Form& form, std::string name, Control* parent)
+      : EditBox(form, std::move(name), parent, ControlKind::Combo) {}
+  std::vector<std::string> items;
+  int itemHeight = 15;
+  // The user picked a list entry.
+  void UserPicked(std::size_t index);
+};
+
+// Read-only data-aware grid over a data link: one column per field, titled by display labels;
+// its current row is the table's cursor.
+class Grid : public Control {
+ public:
+  Grid(Form& form, std::string name, Control* parent)
+      : Control(form, ControlKind::Grid, std::move(name), parent) {
+    tabStop = true;
+  }
+  DataLink* link = nullptr;
+  Font titleFont;
+  Color titleColor = colors::BtnFace;
+  bool TakesFocus() const override { return true; }
+  // The user chose a row (click or arrow key): the table's cursor moves there.
+  void UserSelectRow(std::size_t row);
+};
+
+}  // namespace pregao

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+namespace pregao {
+
+class Form;
+
+struct ScreenSize {
+  int width = 1024;
+  int height = 768;
+};
+
+// A file-open or file-save dialog object. It keeps the name last chosen in it and shows it as the
+// preset name the next time it opens; its callers use the name it holds when it closes.
+struct FileDialog {
+  std::string title;       // empty: the platform's own
+  std::string filterName;  // "Arquivos de Fornecedores"
+  std::string filterMask;  // "*.for"
+  std::string defaultExt;  // "*.for"
+  std::string fileName;    // Windows-1252 bytes, like every text below the Qt layer
+};
+
+// The platform under the windows: message and error boxes, dialogs, sound, event processing,
+// the screen and the display of windows. QtDesktop implements it; ScriptedDesktop serves tests.
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // The plain message box: the text, one OK button, the caption; modal.
+  virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+  // The error box for a run-time error, with the error's text as it stands; modal.
+  virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+  // The dialogs update dialog.fileName when the user confirms; the result says whether they did.
+  virtual bool RunOpenDialog(FileDialog& dialog) = 0;
+  virtual bool RunSaveDialog(FileDialog& dialog) = 0;
+  // The system's default message sound.
+  virtual void Beep() = 0;
+  // Lets the user interface handle its pending events once.
+  virtual void ProcessEvents() = 0;
+  virtual ScreenSize Screen() = 0;
+
+  // A window became visible or hidden (Form::Show, Hide, Close).
+  virtual void FormVisibilityChanged(Form& form) = 0;
+  // Runs until the form is no longer visible (modal display).
+  virtual void RunModal(Form& form) = 0;
+  // The model changed outside an input event the renderer forwarded (a handler is about to wait
+  // for the user, say): bring the screen up to date.
+  virtual void Refresh() {}
+};
+
+}  // namespace pregao

@@ -1,0 +1,287 @@
+#include "toolkit/form.h"
+
+#include <algorithm>
+
+#include "common/cp1252.h"
+#include "toolkit/application.h"
+
+namespace pregao {
+
+Form::Form(Application& app, std::string className)
+    : app_(&app), className_(std::move(className)) {}
+
+Form::~Form() = default;
+
+void Form::Register(std::unique_ptr<Control> c) {
+  controls_.push_back(std::move(c));
+}
+
+std::vector<Control*> Form::TopLevelControls() const {
+  std::vector<Control*> out;
+  for (const auto& c : controls_) {
+    if (c->Parent() == nullptr) out.push_back(c.get());
+  }
+  return out;
+}
+
+Control* Form::FindControl(std::string_view name) const {
+  for (const auto& c : controls_) {
+    if (c->Name() == name) return c.get();
+  }
+  return nullptr;
+}
+
+// --- display ------------------------------------------------------------------------------
+
+void Form::Show() {
+  visible_ = true;
+  App().GetDesktop().FormVisibilityChanged(*this);
+  if (OnShow) OnShow();
+  if (focused_ == nullptr && visible_) {
+    Control* first = shownBefore_ && lastFocused_ != nullptr && lastFocused_->CanFocus()
+                         ? lastFocused_
+                         : FindNextControl(nullptr, true);
+    if (!shownBefore_ && first != nullptr) {
+      FocusControl(*first);
+    } else {
+      focused_ = first;  // a window shown again gets its focus back without any rule
+    }
+  }
+  shownBefore_ = true;
+}
+
+void Form::ShowModal() {
+  modal_ = true;
+  struct Reset {
+    Form* f;
+    ~Reset() { f->modal_ = false; }
+  } reset{this};
+  Show();
+  if (visible_) App().GetDesktop().RunModal(*this);
+}
+
+void Form::Close() {
+  if (OnClose) OnClose();
+  if (App().MainForm() == this) App().Terminate();
+  Hide();
+}
+
+void Form::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  if (focused_ != nullptr) lastFocused_ = focused_;
+  focused_ = nullptr;
+  for (Move* m : moves_) m->stopped = true;
+  App().GetDesktop().FormVisibilityChanged(*this);
+}
+
+// --- tab order -----------------------------------------------------------------------------
+
+namespace {
+
+void CollectTabOrder(std::vector<Control*> level, std::vector<Control*>& out) {
+  std::stable_sort(level.begin(), level.end(),
+                   [](const Control* a, const Control* b) { return a->tabOrder < b->tabOrder; });
+  for (Control* c : level) {
+    if (c->TakesFocus()) out.push_back(c);
+    if (!c->Children().empty()) CollectTabOrder(c->Children(), out);
+  }
+}
+
+}  // namespace
+
+std::vector<Control*> Form::TabOrderList() const {
+  std::vector<Control*> out;
+  CollectTabOrder(TopLevelControls(), out);
+  return out;
+}
+
+Control* Form::FindNextControl(Control* from, bool forward) const {
+  const std::vector<Control*> list = TabOrderList();
+  if (list.empty()) return nullptr;
+  const auto n = static_cast<std::ptrdiff_t>(list.size());
+  std::ptrdiff_t start = forward ? -1 : n;
+  if (from != nullptr) {
+    auto it = std::find(list.begin(), list.end(), from);
+    if (it != list.end()) start = it - list.begin();
+  }
+  for (std::ptrdiff_t step = 1; step <= n; ++step) {
+    std::ptrdiff_t i = ((forward ? start + step : start - step) % n + n) % n;
+    Control* c = list[static_cast<std::size_t>(i)];
+    if (c != from && c->tabStop && c->CanFocus()) return c;
+  }
+  return nullptr;
+}
+
+void Form::SelectNext(bool forward) {
+  if (Control* next = FindNextControl(focused_, forward)) FocusControl(*next);
+}
+
+void Form::EnterActsAsTab(char& key) {
+  if (key != 13) return;
+  key = 0;
+  if (focused_ != nullptr && focused_->Kind() == ControlKind::Button) {
+    static_cast<Button*>(focused_)->Click();
+  } else {
+    SelectNext(true);
+  }
+}
+
+// --- the focus engine ----------------------------------------------------------------------
+
+void Form::FocusControl(Control& target) {
+  if (!target.CanFocus() || !visible_) throw Error("Cannot focus a disabled or invisible window");
+  if (!moves_.empty()) {
+    if (moves_.back()->target == &target) return;  // the move under way goes on
+    for (Move* m : moves_) {
+      if (m->target == &target && !m->stopped) {
+        // An outer move is heading there already: the control gets the focus, the chain unwinds.
+        focused_ = &target;
+        for (Move* s : moves_) s->stopped = true;
+        return;
+      }
+    }
+  }
+  if (focused_ == &target) return;
+  RunMove(target);
+}
+
+void Form::RunMove(Control& target) {
+  Move move{&target};
+  moves_.push_back(&move);
+  struct Pop {
+    std::vector<Move*>& moves;
+    ~Pop() { moves.pop_back(); }
+  } pop{moves_};
+  const bool outermost = moves_.size() == 1;
+  try {
+    if (Control* leaving = focused_) {
+      if (auto* box = dynamic_cast<EditBox*>(leaving)) {
+        try {
+          box->StoreText();
+        } catch (...) {
+          // The field refuses the text: the box keeps the focus with its text selected.
+          box->selectAllRequested = true;
+          for (Move* m : moves_) m->stopped = true;
+          throw;
+        }
+      }
+      focused_ = nullptr;
+      if (leaving->OnExit) leaving->OnExit();
+      if (move.stopped) return;
+    }
+    focused_ = &target;
+    if (auto* box = dynamic_cast<EditBox*>(&target); box != nullptr && !box->Modified()) {
+      box->DataChanged();  // the edit text, now that the box has the focus
+    }
+    if (target.OnEnter) target.OnEnter();
+    if (move.stopped) return;
+  } catch (...) {
+    for (Move* m : moves_) m->stopped = true;
+    if (outermost && focused_ == nullptr) focused_ = &target;
+    throw;
+  }
+  // This move is complete: the moves further up the chain stop where they stand.
+  for (Move* m : moves_) {
+    if (m != &move) m->stopped = true;
+  }
+}
+
+// --- user input ------------------------------------------------------------------------------
+
+bool Form::UserKeyPress(char key) {
+  if (key == 27) {
+    if (auto* box = dynamic_cast<EditBox*>(focused_); box != nullptr && box->Link() != nullptr) {
+      box->ResetFromField();
+    }
+  }
+  if (keyPreview && OnKeyPress) {
+    OnKeyPress(key);
+    if (key == 0) return false;
+  }
+  Control* c = focused_;
+  if (c != nullptr && c->OnKeyPress) {
+    c->OnKeyPress(key);
+    if (key == 0 || c != focused_) return false;
+  }
+  if (auto* box = dynamic_cast<EditBox*>(c)) return box->AcceptsKey(key);
+  Button* pressed = nullptr;
+  if (c != nullptr && c->Kind() == ControlKind::Button && (key == 13 || key == ' ')) {
+    pressed = static_cast<Button*>(c);
+  } else {
+    for (const auto& ctl : controls_) {
+      if (ctl->Kind() != ControlKind::Button) continue;
+      auto* b = static_cast<Button*>(ctl.get());
+      if ((key == 13 && b->isDefault) || (key == 27 && b->isCancel)) {
+        pressed = b;
+        break;
+      }
+    }
+  }
+  if (pressed != nullptr) pressed->Click();
+  return false;
+}
+
+void Form::UserTab(bool backwards) {
+  SelectNext(!backwards);
+}
+
+void Form::UserMouseDown(Control& control) {
+  if (control.CanFocus() && focused_ != &control) FocusControl(control);
+}
+
+void Form::UserClick(Control& control) {
+  if (control.Kind() == ControlKind::Button) static_cast<Button&>(control).Click();
+}
+
+void Form::UserDoubleClick(Control& control) {
+  if (control.Showing() && control.Usable() && control.OnDblClick) control.OnDblClick();
+}
+
+bool Form::UserAccessKey(char letter) {
+  const char key = UpperCase1252(letter);
+  for (const auto& c : controls_) {
+    if (c->Kind() != ControlKind::Button || c->AccessKey() != key) continue;
+    if (!c->Showing() || !c->Usable()) continue;
+    static_cast<Button*>(c.get())->Click();
+    return true;
+  }
+  return false;
+}
+
+void Form::Type(std::string_view chars) {
+  for (char ch : chars) {
+    if (!UserKeyPress(ch)) continue;
+    auto* box = dynamic_cast<EditBox*>(focused_);
+    if (box == nullptr) continue;
+    std::string text = box->Text();
+    const EditMask mask = box->Mask();
+    if (ch == 8) {
+      if (mask.Empty()) {
+        if (!text.empty()) text.pop_back();
+      } else {
+        for (std::size_t i = text.size(); i-- > 0;) {
+          if (mask.IsDigitPosition(i) && text[i] != ' ') {
+            text[i] = ' ';
+            break;
+          }
+        }
+      }
+    } else if (static_cast<unsigned char>(ch) < 32) {
+      continue;
+    } else if (!mask.Empty()) {
+      text = mask.ConformText(text);
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (mask.IsDigitPosition(i) && text[i] == ' ') {
+          text[i] = ch;
+          break;
+        }
+      }
+    } else {
+      text += ch;
+    }
+    box->UserEdited(std::move(text));
+  }
+}
+
+}  // namespace pregao

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "toolkit/control.h"
+
+namespace pregao {
+
+class Application;
+
+enum class BorderStyle { None, Dialog };
+enum class FormPosition { Designed, ScreenCenter };
+
+// A declared window: its controls, tab order, focus and display. The focus engine here is the
+// single authority on which control has the focus.
+//
+// A focus move goes from the control that has the focus to a target in two steps: the leave step
+// (a data-aware box stores its text, then the leave rule runs; the box no longer has the focus
+// from then on) and the enter step (the target has the focus and its enter rule runs). A rule
+// that moves the focus to the target of the move under way changes nothing; a rule that moves it
+// anywhere else starts a new move at once, whose completion stops every move still under way (the
+// latest move wins); a move to a control that an unfinished outer move is heading for runs no rule,
+// the control simply gets the focus and the chain unwinds. An error inside a rule ends it and
+// stops every move; the focus stays where it is, or on the target the outermost move was heading
+// for when no control has it. A box whose field refuses its text keeps the focus, its text
+// selected, and the error goes on to the caller.
+class Form {
+ public:
+  Form(Application& app, std::string className);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  Application& App() const { return *app_; }
+  const std::string& ClassName() const { return className_; }
+
+  // --- properties ---------------------------------------------------------------------
+  std::string caption;
+  int left = 0, top = 0;
+  int clientWidth = 0, clientHeight = 0;
+  BorderStyle border = BorderStyle::None;
+  FormPosition position = FormPosition::Designed;
+  bool alwaysOnTop = false;
+  bool keyPreview = false;
+  Color color = colors::BtnFace;
+  Font font;
+  // Outer size: the client size plus the frame the platform draws (dialog frames).
+  int frameWidth = 0, frameHeight = 0;
+  int OuterWidth() const { return clientWidth + frameWidth; }
+  void SetOuterWidth(int w) { clientWidth = w - frameWidth; }
+
+  // --- controls -----------------------------------------------------------------------
+  template <class T, class... Args>
+  T& Add(std::string name, Control* parent = nullptr, Args&&... args) {
+    auto c = std::make_unique<T>(*this, std::move(name), parent, std::forward<Args>(args)...);
+    T& ref = *c;
+    Register(std::move(c));
+    return ref;
+  }
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+  // The controls placed directly on the window, in declaration order.
+  std::vector<Control*> TopLevelControls() const;
+  Control* FindControl(std::string_view name) const;
+
+  // --- events -------------------------------------------------------------------------
+  std::function<void()> OnShow;
+  std::function<void()> OnClose;
+  std::function<void(char&)> OnKeyPress;  // key preview: every typed character first
+
+  // --- display ------------------------------------------------------------------------
+  bool Visible() const { return visible_; }
+  bool Modal() const { return modal_; }
+  bool ShownBefore() const { return shownBefore_; }
+  // Shows the window (OnShow runs); the first time, the focus goes to the first control in tab
+  // order when none has it.
+  void Show();
+  // Shows the window modally and returns when it has been closed.
+  void ShowModal();
+  // Runs OnClose, then hides the window.
+  void Close();
+  void Hide();
+
+  // --- focus ---------------------------------------------------------------------------
+  Control* ActiveControl() const { return focused_; }
+  // A focus move to the control; throws when it cannot take the focus.
+  void FocusControl(Control& target);
+  // The next (or previous) control in tab order that can take the focus and is a tab stop.
+  Control* FindNextControl(Control* from, bool forward) const;
+  // A move to the next control in tab order (Tab, and Enter where Enter acts as Tab).
+  void SelectNext(bool forward = true);
+  // The tab order: every control that takes the focus, container by container.
+  std::vector<Control*> TabOrderList() const;
+  // The window's Enter rule: Enter is swallowed and the focus moves on in tab order; on a focused
+  // button it presses the button instead. Call it from a key-preview handler.
+  void EnterActsAsTab(char& key);
+
+  // --- what the user does (the renderer or a test calls these; errors propagate) ------------
+  // A typed character: key preview, the focused control's handler, then the box's own rule.
+  // Answers whether the focused box should take the character into its text.
+  bool UserKeyPress(char key);
+  void UserTab(bool backwards);
+  // A mouse press on a control: controls that take the focus get it first (buttons too).
+  void UserMouseDown(Control& control);
+  // A button released under the pointer after UserMouseDown.
+  void UserClick(Control& control);
+  void UserDoubleClick(Control& control);
+  // Alt + letter: presses the showing, enabled button with that access letter, without moving
+  // the focus. Answers whether a button answered.
+  bool UserAccessKey(char letter);
+  // Test helper: types the characters one by one into the focused control as a user would
+  // (key preview first; Enter, Esc and Backspace included).
+  void Type(std::string_view chars);
+
+ private:
+  void Register(std::unique_ptr<Control> c);
+  struct Move {
+    Control* target;
+    bool stopped = false;
+  };
+  void RunMove(Control& target);
+
+  Application* app_;
+  std::string className_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  Control* focused_ = nullptr;
+  Control* lastFocused_ = nullptr;  // the focus a hidden window had
+  std::vector<Move*> moves_;        // the chain of moves under way, outermost first
+  bool visible_ = false;
+  bool modal_ = false;
+  bool shownBefore_ = false;
+};
+
+}  // namespace pregao

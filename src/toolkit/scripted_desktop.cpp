@@ -1,0 +1,87 @@
+#include "toolkit/scripted_desktop.h"
+
+#include <algorithm>
+
+#include "toolkit/form.h"
+
+namespace pregao {
+
+void ScriptedDesktop::ShowMessage(const std::string& caption, const std::string& text) {
+  events.push_back({Kind::Message, caption, text});
+  if (onBox) onBox(events.back());
+}
+
+void ScriptedDesktop::ShowError(const std::string& caption, const std::string& text) {
+  events.push_back({Kind::Error, caption, text});
+  if (onBox) onBox(events.back());
+}
+
+bool ScriptedDesktop::RunDialog(Kind kind, FileDialog& dialog) {
+  std::optional<std::string> answer;
+  if (!dialogAnswers.empty()) {
+    answer = dialogAnswers.front();
+    dialogAnswers.pop_front();
+  }
+  const std::string preset = dialog.fileName;
+  if (answer) dialog.fileName = *answer;
+  events.push_back({kind, preset, dialog.fileName});
+  return answer.has_value();
+}
+
+bool ScriptedDesktop::RunOpenDialog(FileDialog& dialog) {
+  return RunDialog(Kind::OpenDialog, dialog);
+}
+
+bool ScriptedDesktop::RunSaveDialog(FileDialog& dialog) {
+  return RunDialog(Kind::SaveDialog, dialog);
+}
+
+void ScriptedDesktop::Beep() {
+  events.push_back({Kind::Beep, {}, {}});
+}
+
+void ScriptedDesktop::ProcessEvents() {
+  events.push_back({Kind::ProcessEvents, {}, {}});
+}
+
+void ScriptedDesktop::FormVisibilityChanged(Form& form) {
+  events.push_back({form.Visible() ? Kind::Shown : Kind::Hidden, form.ClassName(), {}});
+}
+
+void ScriptedDesktop::RunModal(Form& form) {
+  events.push_back({Kind::Modal, form.ClassName(), {}});
+  auto it = modalScripts.find(form.ClassName());
+  if (it != modalScripts.end() && it->second) it->second(form);
+  if (form.Visible()) form.Close();
+}
+
+std::vector<std::string> ScriptedDesktop::Boxes() const {
+  std::vector<std::string> out;
+  for (const Event& e : events) {
+    if (e.kind == Kind::Message || e.kind == Kind::Error) out.push_back(e.text);
+  }
+  return out;
+}
+
+std::vector<std::string> ScriptedDesktop::Messages() const {
+  std::vector<std::string> out;
+  for (const Event& e : events) {
+    if (e.kind == Kind::Message) out.push_back(e.text);
+  }
+  return out;
+}
+
+std::vector<std::string> ScriptedDesktop::Errors() const {
+  std::vector<std::string> out;
+  for (const Event& e : events) {
+    if (e.kind == Kind::Error) out.push_back(e.text);
+  }
+  return out;
+}
+
+int ScriptedDesktop::Count(Kind kind) const {
+  return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                        [kind](const Event& e) { return e.kind == kind; }));
+}
+
+}  // namespace pregao

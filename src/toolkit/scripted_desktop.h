@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/desktop.h"
+
+namespace pregao {
+
+// A desktop for tests: records everything the program asks of the platform, answers the file
+// dialogs from a script and runs a script while a window is shown modally.
+class ScriptedDesktop : public Desktop {
+ public:
+  enum class Kind {
+    Message,
+    Error,
+    OpenDialog,
+    SaveDialog,
+    Beep,
+    ProcessEvents,
+    Modal,
+    Shown,
+    Hidden
+  };
+  struct Event {
+    Kind kind;
+    std::string caption;  // the box's caption, the dialog's preset name or the window's class
+    std::string text;     // the box's text or the dialog's resulting name
+    bool operator==(const Event&) const = default;
+  };
+  std::vector<Event> events;
+
+  // File dialogs: each answer is the name the user confirms, or nullopt for a cancel. With no
+  // answer left the dialog is cancelled.
+  std::deque<std::optional<std::string>> dialogAnswers;
+  // Run while a window is shown modally, by class name; when the window is still open after it,
+  // it is closed. With no script the window is closed at once.
+  std::map<std::string, std::function<void(Form&)>> modalScripts;
+  // Run while a message or error box is shown (before the user closes it).
+  std::function<void(const Event&)> onBox;
+  ScreenSize screen{1024, 768};
+
+  void ShowMessage(const std::string& caption, const std::string& text) override;
+  void ShowError(const std::string& caption, const std::string& text) override;
+  bool RunOpenDialog(FileDialog& dialog) override;
+  bool RunSaveDialog(FileDialog& dialog) override;
+  void Beep() override;
+  void ProcessEvents() override;
+  ScreenSize Screen() override { return screen; }
+  void FormVisibilityChanged(Form& form) override;
+  void RunModal(Form& form) override;
+
+  // The texts of the message and error boxes, in order.
+  std::vector<std::string> Boxes() const;
+  std::vector<std::string> Messages() const;
+  std::vector<std::string> Errors() const;
+  int Count(Kind kind) const;
+
+ private:
+  bool RunDialog(Kind kind, FileDialog& dialog);
+};
+
+}  // namespace pregao
