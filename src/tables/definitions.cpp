@@ -1,4 +1,4 @@
-// The three working tables of Part 2.1, field by field. Texts are Windows-1252 bytes.
+// The three working tables, field by field. Texts are Windows-1252 bytes.
 #include "tables/table.h"
 
 namespace pregao {

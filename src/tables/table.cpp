@@ -324,7 +324,13 @@ void Table::Changed(int field) {
   if (impl_->quietControls == 0) {
     for (std::size_t i = 0; i < links_.size(); ++i) {
       const std::vector<BoundControl*>& controls = links_[i]->controls_;
-      for (std::size_t j = 0; j < controls.size(); ++j) controls[j]->DataChanged();
+      for (std::size_t j = 0; j < controls.size(); ++j) {
+        if (field >= 0) {
+          controls[j]->FieldChanged(field);
+        } else {
+          controls[j]->DataChanged();
+        }
+      }
     }
   }
   for (std::size_t i = 0; i < observers_.size(); ++i) observers_[i]->TableChanged();

@@ -35,6 +35,10 @@ class FakeControl : public BoundControl {
     ++changes;
     changedFields.push_back(table_.ChangedField());
   }
+  void FieldChanged(int field) override {
+    ++changes;
+    changedFields.push_back(field);
+  }
   std::function<void()> update;
   int updates = 0;
   int changes = 0;
