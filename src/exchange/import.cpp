@@ -1,0 +1,114 @@
+#include "exchange/import.h"
+
+#include "common/utf8.h"
+#include "exchange/line_format.h"
+
+namespace pregao {
+
+namespace {
+
+// A row opened by insert that is not posted is discarded when the loop ends by an error.
+class PendingRow {
+ public:
+  explicit PendingRow(Table& table) : table_(table) { table_.Insert(); }
+  ~PendingRow() {
+    if (!posted_ && table_.Editing()) {
+      try {
+        table_.Cancel();
+      } catch (...) {
+        // Cancel of a new row cannot fail; nothing to add to the error already on its way.
+      }
+    }
+  }
+  PendingRow(const PendingRow&) = delete;
+  PendingRow& operator=(const PendingRow&) = delete;
+  void Post() {
+    table_.Post();
+    posted_ = true;
+  }
+
+ private:
+  Table& table_;
+  bool posted_ = false;
+};
+
+template <class Store>
+void ReadLines(ExchangeReader& file, Store&& store) {
+  std::string line;
+  ReadExchangeLine(file, line);
+  store(line);
+  while (!file.Eof()) {
+    ReadExchangeLine(file, line);
+    store(line);
+  }
+}
+
+}  // namespace
+
+void ReadPregaoFile(ExchangeReader& file, Table& t) {
+  const int num = t.FieldIndex("NUM_PREGAO");
+  const int data = t.FieldIndex("DATA");
+  const int prefeitura = t.FieldIndex("PREFEITURA");
+  const int cnpj = t.FieldIndex("CNPJ_PREF");
+  ReadLines(file, [&](const std::string& line) {
+    const PregaoLine p = ParsePregaoLine(line);
+    PendingRow row(t);
+    t.SetText(num, p.NUM_PREGAO);
+    t.SetDate(data, p.DATA);
+    t.SetText(prefeitura, p.PREFEITURA);
+    t.SetText(cnpj, p.CNPJ_PREF);
+    row.Post();
+  });
+}
+
+void ReadPropostaFile(ExchangeReader& file, Table& t) {
+  const int num = t.FieldIndex("NUM_PREGAO");
+  const int nitem = t.FieldIndex("Nitem");
+  const int coditem = t.FieldIndex("CODITEM");
+  const int descricao = t.FieldIndex("DESCRICAO");
+  const int marca = t.FieldIndex("MARCA");
+  const int qtd = t.FieldIndex("QTD");
+  const int unidade = t.FieldIndex("UNIDADE");
+  ReadLines(file, [&](const std::string& line) {
+    const PropostaLine p = ParsePropostaLine(line);
+    PendingRow row(t);
+    t.SetText(num, p.NUM_PREGAO);
+    t.SetText(nitem, p.Nitem);
+    t.SetText(coditem, p.CODITEM);
+    t.SetText(descricao, p.DESCRICAO);
+    t.SetText(marca, p.MARCA);
+    t.SetNumber(qtd, p.QTD);
+    t.SetText(unidade, p.UNIDADE);
+    row.Post();
+  });
+}
+
+void ImportPublishedFiles(ImportContext& ctx) {
+  for (Table* t : {&ctx.IBFornecedor, &ctx.IBpregao, &ctx.IBProposta}) {
+    t->Close();
+    t->CreateEmpty();
+  }
+
+  // The dialogs' results are not consulted: the name each holds when it closes is read.
+  ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
+  ctx.showPath(ctx.OpenDialog1.fileName);
+  {
+    ExchangeReader file(Cp1252ToUtf8(ctx.OpenDialog1.fileName));
+    ReadPregaoFile(file, ctx.IBpregao);
+    file.Close();
+  }
+  ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
+  ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
+
+  ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
+  ctx.showPath(ctx.OpenDialog1.fileName);
+  {
+    ExchangeReader file(Cp1252ToUtf8(ctx.OpenDialog1.fileName));
+    ReadPropostaFile(file, ctx.IBProposta);
+    file.Close();
+  }
+  ctx.desktop.ShowMessage(ctx.title, "Arquivo de Proposta Importado com Sucesso!");
+  ctx.focusSearch();
+}
+
+}  // namespace pregao
