@@ -1,0 +1,227 @@
+#include "proposal/Formitens.h"
+
+#include "toolkit/pictures.h"
+
+namespace pregao {
+
+namespace {
+
+// Labels and boxes on the page: Courier New 12 px, about 7 pixels a character.
+constexpr int kCharWidth = 7;
+constexpr int kLineHeight = 15;
+constexpr int kBoxHeight = 21;
+
+const Font kTextFont{"Courier New", 12, false, colors::Black};
+const Font kButtonFont{"Courier New", 11, false, colors::Blue};
+const Color kBarColor = Color::Rgb(230, 226, 223);
+
+void PageLabel(Label& label, const char* text, int left, int top, Color color = colors::Black) {
+  label.caption = text;
+  label.parentFont = false;
+  label.font = kTextFont;
+  label.font.color = color;
+  label.AutoSizeFixedPitch(kCharWidth, kLineHeight);
+  label.left = left;
+  label.top = top;
+}
+
+void PageBox(EditBox& box, DataLink& link, const char* field, int left, int top, int width,
+             const char* hint) {
+  box.SetBounds(left, top, width, kBoxHeight);
+  box.flat = true;
+  box.parentFont = false;
+  box.font = kTextFont;
+  box.Bind(link, field);
+  box.hint = hint;
+  box.upperCase = true;
+}
+
+void BarButton(Button& button, int left, int top, int width, int height, const char* caption,
+               const char* glyph) {
+  button.SetBounds(left, top, width, height);
+  button.caption = caption;
+  button.parentFont = false;
+  button.font = kButtonFont;
+  button.picture = glyph;
+  button.cursor = Cursor::Hand;
+}
+
+}  // namespace
+
+TCadastro01::TCadastro01(Application& app, DataLink& link)
+    : Form(app, "TCadastro01"),
+      Dataproposta(link),
+      IBProposta(link.GetTable()),
+      Banner(Add<Picture>("Banner")),
+      Titulo(Add<Label>("Titulo")),
+      BarraNavegacao(Add<Panel>("BarraNavegacao")),
+      dxButton1(Add<Button>("dxButton1", &BarraNavegacao)),
+      dxButton2(Add<Button>("dxButton2", &BarraNavegacao)),
+      dxButton3(Add<Button>("dxButton3", &BarraNavegacao)),
+      dxButton4(Add<Button>("dxButton4", &BarraNavegacao)),
+      dxButton6(Add<Button>("dxButton6", &BarraNavegacao)),
+      Paginas(Add<PageControl>("Paginas")),
+      LabelNumPregao(Add<Label>("LabelNumPregao", &Paginas)),
+      DBEdit2(Add<EditBox>("DBEdit2", &Paginas)),
+      LabelItem(Add<Label>("LabelItem", &Paginas)),
+      EDCADCLICODIGO(Add<EditBox>("EDCADCLICODIGO", &Paginas)),
+      LabelDescricao(Add<Label>("LabelDescricao", &Paginas)),
+      EDCADCLIFANTASIA(Add<EditBox>("EDCADCLIFANTASIA", &Paginas)),
+      LabelMarca(Add<Label>("LabelMarca", &Paginas)),
+      DBEdit3(Add<EditBox>("DBEdit3", &Paginas)),
+      LabelUnidade(Add<Label>("LabelUnidade", &Paginas)),
+      EDCADCLIENDE(Add<EditBox>("EDCADCLIENDE", &Paginas)),
+      LabelStatus(Add<Label>("LabelStatus", &Paginas)),
+      DBComboBox1(Add<ComboBox>("DBComboBox1", &Paginas)),
+      LabelQuantidade(Add<Label>("LabelQuantidade", &Paginas)),
+      DBEdit5(Add<EditBox>("DBEdit5", &Paginas)),
+      LabelPrecoUnitario(Add<Label>("LabelPrecoUnitario", &Paginas)),
+      EDCADCLICIDADE(Add<EditBox>("EDCADCLICIDADE", &Paginas)),
+      LabelPrecoTotal(Add<Label>("LabelPrecoTotal", &Paginas)),
+      DBEdit6(Add<EditBox>("DBEdit6", &Paginas)),
+      BarraBotoes(Add<Panel>("BarraBotoes")),
+      OkBtn(Add<Button>("OkBtn", &BarraBotoes)),
+      CancelaBtn(Add<Button>("CancelaBtn", &BarraBotoes)),
+      FechaBtn(Add<Button>("FechaBtn", &BarraBotoes)),
+      BarraMensagem(Add<Panel>("BarraMensagem")) {
+  caption = "Propostas";
+  left = 263;
+  top = 183;
+  clientWidth = 700;
+  clientHeight = 388;
+  border = BorderStyle::None;
+  alwaysOnTop = true;
+  keyPreview = true;
+  color = colors::Window;
+  font = Font{"System", 13, false, colors::Black};
+
+  // The banner with its title.
+  Banner.SetBounds(0, 0, clientWidth, 65);
+  Banner.picture = pictures::Banner;
+  Banner.stretch = true;
+  Titulo.caption = "Compor a(s) Proposta(s) do Preg\xE3o";
+  Titulo.SetBounds(493, 50, 200, 13);
+  Titulo.transparent = true;
+  Titulo.parentFont = false;
+  Titulo.font = Font{"MS Sans Serif", 11, false, colors::White};
+
+  // The tab order: the notebook's tab and its boxes, the bottom buttons, then the top bar.
+  Paginas.tabOrder = 0;
+  BarraBotoes.tabOrder = 1;
+  BarraNavegacao.tabOrder = 2;
+
+  // The top bar: navigation and Alterar.
+  BarraNavegacao.SetBounds(0, 65, clientWidth, 41);
+  BarraNavegacao.color = colors::White;
+  BarButton(dxButton1, 2, 3, 88, 35, "&Primeiro", pictures::First);
+  BarButton(dxButton2, 91, 3, 88, 35, "&Anterior", pictures::Prior);
+  BarButton(dxButton3, 180, 3, 88, 35, "P&r\xF3ximo", pictures::Next);
+  BarButton(dxButton4, 269, 3, 88, 35, "\xDA&ltimo", pictures::Last);
+  BarButton(dxButton6, 369, 3, 88, 35, "&Alterar", pictures::Edit);
+  int order = 0;
+  for (Button* b : {&dxButton1, &dxButton2, &dxButton3, &dxButton4, &dxButton6}) {
+    b->tabOrder = order++;
+  }
+
+  // The notebook with its one page.
+  Paginas.SetBounds(0, 106, clientWidth, 222);
+  Paginas.pageCaption = "Pr&incipal";
+  Paginas.tabFont = Font{"Arial Black", 11, false, colors::Navy};
+  Paginas.cursor = Cursor::Hand;
+  Paginas.tabStop = true;
+
+  PageLabel(LabelNumPregao, "N\xFAmero do Preg\xE3o:", 12, 5);
+  LabelNumPregao.font = Font{"MS Sans Serif", 13, false, colors::Black};
+  LabelNumPregao.AutoSizeFixedPitch(kCharWidth, 16);
+  PageBox(DBEdit2, Dataproposta, "NUM_PREGAO", 133, 2, 121, "");
+  DBEdit2.height = 22;
+  DBEdit2.parentFont = true;
+  DBEdit2.enabled = false;
+  DBEdit2.readOnly = true;
+
+  PageLabel(LabelItem, "N\xBA Sequencial do Lote/\xCDtem:", 288, 4);
+  PageBox(EDCADCLICODIGO, Dataproposta, "NITEM", 479, 2, 85, "N\xFAmero sequencial de \xEDtens");
+  EDCADCLICODIGO.readOnly = true;
+  EDCADCLICODIGO.upperCase = false;
+
+  PageLabel(LabelDescricao, "Nome B\xE1sico:", 17, 32);
+  PageBox(EDCADCLIFANTASIA, Dataproposta, "DESCRICAO", 101, 29, 564,
+          "Nome b\xE1sico (simplificado) do \xEDtem");
+  EDCADCLIFANTASIA.readOnly = true;
+
+  PageLabel(LabelMarca, "Marca:", 57, 58, colors::Red);
+  PageBox(DBEdit3, Dataproposta, "MARCA", 100, 55, 564, "Marca");
+
+  PageLabel(LabelUnidade, "Unid. Medida:", 10, 82);
+  PageBox(EDCADCLIENDE, Dataproposta, "UNIDADE", 100, 80, 498, "Unidade de Medida");
+  EDCADCLIENDE.readOnly = true;
+
+  PageLabel(LabelStatus, "Status:", 50, 108, colors::Red);
+  PageBox(DBComboBox1, Dataproposta, "STATUS", 100, 104, 145, "Status");
+  DBComboBox1.height = 23;
+  DBComboBox1.itemHeight = 15;
+  DBComboBox1.items = {"COTOU", "N\xC3O COTOU"};
+
+  PageLabel(LabelQuantidade, "Quantidade:", 23, 132);
+  PageBox(DBEdit5, Dataproposta, "QTD", 99, 130, 100, "Quantidade de \xEDtens");
+  DBEdit5.readOnly = true;
+
+  PageLabel(LabelPrecoUnitario, "Pre\xE7o Unit\xE1rio:", 202, 133, colors::Red);
+  PageBox(EDCADCLICIDADE, Dataproposta, "PR_UNITA", 312, 131, 204, "Pre\xE7o Unit\xE1rio");
+
+  PageLabel(LabelPrecoTotal, "Pre\xE7o Total:", 7, 158, colors::Red);
+  PageBox(DBEdit6, Dataproposta, "PR_TOTAL", 99, 156, 196, "Pre\xE7o Total");
+
+  order = 0;
+  for (EditBox* b : {&DBEdit2, &EDCADCLICODIGO, &EDCADCLIFANTASIA, &DBEdit3, &EDCADCLIENDE,
+                     static_cast<EditBox*>(&DBComboBox1), &DBEdit5, &EDCADCLICIDADE, &DBEdit6}) {
+    b->tabOrder = order++;
+  }
+
+  // The bottom bar with OK, Cancelar and Fechar, their hints shown as tooltips.
+  BarraBotoes.SetBounds(0, 328, clientWidth, 41);
+  BarraBotoes.color = kBarColor;
+  BarraBotoes.bevel = Bevel::None;
+  BarButton(OkBtn, 242, 11, 97, 27, "&OK", pictures::Ok);
+  BarButton(CancelaBtn, 342, 11, 100, 27, "&Cancelar", pictures::Cancel);
+  BarButton(FechaBtn, 450, 11, 97, 27, "&Fechar", pictures::Close);
+  OkBtn.hint = "Confirma o Ajuste";
+  CancelaBtn.hint = "Cancela o Ajuste";
+  FechaBtn.hint = "Fecha a Janela";
+  order = 0;
+  for (Button* b : {&OkBtn, &CancelaBtn, &FechaBtn}) {
+    b->showHint = true;
+    b->tabOrder = order++;
+  }
+
+  // The message bar along the bottom edge.
+  BarraMensagem.SetBounds(0, 369, clientWidth, 19);
+  BarraMensagem.color = kBarColor;
+  BarraMensagem.bevel = Bevel::Lowered;
+  BarraMensagem.parentFont = false;
+  BarraMensagem.font = Font{"MS Sans Serif", 11, false, colors::Black};
+  BarraMensagem.caption = " Mensagem";
+
+  // Handlers. OK's rule belongs to the proposal rules and is attached with them.
+  dxButton1.OnClick = [this] { dxButton1Click(); };
+  dxButton2.OnClick = [this] { dxButton2Click(); };
+  dxButton3.OnClick = [this] { dxButton3Click(); };
+  dxButton4.OnClick = [this] { dxButton4Click(); };
+  dxButton6.OnClick = [this] { dxButton6Click(); };
+  CancelaBtn.OnClick = [this] { CancelaBtnClick(); };
+  FechaBtn.OnClick = [this] { FechaBtnClick(); };
+  OnKeyPress = [this](char& key) { FormKeyPress(key); };
+
+  FormCreate();
+}
+
+void TCadastro01::FormKeyPress(char& key) {
+  if (key == 27) {
+    key = 0;
+    Close();
+    return;
+  }
+  EnterActsAsTab(key);
+}
+
+}  // namespace pregao

@@ -1,0 +1,245 @@
+#include "supplier/formcadfor.h"
+
+#include <initializer_list>
+
+#include "toolkit/pictures.h"
+
+namespace pregao {
+
+namespace {
+
+// The page's client area (the page control less its tab strip and border).
+constexpr int kPageWidth = 711;
+constexpr int kPageHeight = 231;
+
+// Labels and boxes: Courier New 9 pt, about 7 pixels a character.
+constexpr int kCharWidth = 7;
+constexpr int kLineHeight = 15;
+constexpr int kBoxHeight = 21;
+constexpr int kLabelGap = 5;  // between a label's right edge and its box
+
+// Three columns of labels, each right-aligned against its box; four rows spaced evenly between
+// the navigation bar and the bottom bar.
+constexpr int kColumn1 = 118;
+constexpr int kColumn2 = 262;
+constexpr int kColumn3 = 487;
+constexpr int kRow1 = 60;
+constexpr int kRowStep = 30;
+constexpr int Row(int n) {
+  return kRow1 + (n - 1) * kRowStep;
+}
+
+const Font kTextFont{"Courier New", Pt(9), false, colors::Black};
+const Font kButtonFont{"Courier New", Pt(8), false, colors::Blue};
+
+void BoxLabel(Label& label, const char* text, int boxLeft, int row) {
+  label.caption = text;
+  label.parentFont = false;
+  label.font = kTextFont;
+  label.AutoSizeFixedPitch(kCharWidth, kLineHeight);
+  label.left = boxLeft - kLabelGap - label.width;
+  label.top = row + (kBoxHeight - kLineHeight) / 2;
+}
+
+void Box(EditBox& box, DataLink& link, const char* field, int left, int row, int width,
+         const char* hint) {
+  box.SetBounds(left, row, width, kBoxHeight);
+  box.Bind(link, field);
+  box.hint = hint;
+}
+
+void TextBox(EditBox& box, DataLink& link, const char* field, int left, int row, int width,
+             const char* hint) {
+  Box(box, link, field, left, row, width, hint);
+  box.parentFont = false;
+  box.font = kTextFont;
+}
+
+void BarButton(Button& button, int left, int top, int width, int height, const char* caption,
+               const char* hint, const char* glyph) {
+  button.SetBounds(left, top, width, height);
+  button.caption = caption;
+  button.hint = hint;
+  button.showHint = true;
+  button.parentFont = false;
+  button.font = kButtonFont;
+  button.picture = glyph;
+}
+
+}  // namespace
+
+SupplierTable::SupplierTable()
+    : IBFornecedor("IBFornecedor", FornecedorFields()),
+      DataIBFornecedor("DataIBFornecedor", IBFornecedor) {}
+
+Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app)
+    : Form(app, "Tcadastro_fornecedor"),
+      Banner(Add<Picture>("Banner")),
+      Titulo(Add<Label>("Titulo")),
+      Paginas(Add<PageControl>("Paginas")),
+      BarraNavegacao(Add<Panel>("BarraNavegacao", &Paginas)),
+      dxButton2(Add<Button>("dxButton2", &BarraNavegacao)),
+      dxButton3(Add<Button>("dxButton3", &BarraNavegacao)),
+      dxButton4(Add<Button>("dxButton4", &BarraNavegacao)),
+      dxButton5(Add<Button>("dxButton5", &BarraNavegacao)),
+      dxButton6(Add<Button>("dxButton6", &BarraNavegacao)),
+      dxButton7(Add<Button>("dxButton7", &BarraNavegacao)),
+      dxButton8(Add<Button>("dxButton8", &BarraNavegacao)),
+      LabelCodigo(Add<Label>("LabelCodigo", &Paginas)),
+      EDCADFORCODIGO(Add<EditBox>("EDCADFORCODIGO", &Paginas)),
+      LabelRazao(Add<Label>("LabelRazao", &Paginas)),
+      EDCADFORRAZAO(Add<EditBox>("EDCADFORRAZAO", &Paginas)),
+      LabelPessoa(Add<Label>("LabelPessoa", &Paginas)),
+      DBComboBox1(Add<ComboBox>("DBComboBox1", &Paginas)),
+      LabelCpf(Add<Label>("LabelCpf", &Paginas)),
+      EDCADFORCPF(Add<EditBox>("EDCADFORCPF", &Paginas)),
+      LabelCnpj(Add<Label>("LabelCnpj", &Paginas)),
+      EDCADFORCGC(Add<EditBox>("EDCADFORCGC", &Paginas)),
+      LabelRepresentante(Add<Label>("LabelRepresentante", &Paginas)),
+      EDCADFORENDE(Add<EditBox>("EDCADFORENDE", &Paginas)),
+      LabelNumPregao(Add<Label>("LabelNumPregao", &Paginas)),
+      DBEdit3(Add<EditBox>("DBEdit3", &Paginas)),
+      LabelCpfRepresentante(Add<Label>("LabelCpfRepresentante", &Paginas)),
+      DBEdit1(Add<EditBox>("DBEdit1", &Paginas)),
+      LabelRg(Add<Label>("LabelRg", &Paginas)),
+      DBEdit2(Add<EditBox>("DBEdit2", &Paginas)),
+      LabelEmpresa(Add<Label>("LabelEmpresa", &Paginas)),
+      DBComboBox2(Add<ComboBox>("DBComboBox2", &Paginas)),
+      BarraBotoes(Add<Panel>("BarraBotoes", &Paginas)),
+      OkBtn(Add<Button>("OkBtn", &BarraBotoes)),
+      CancelaBtn(Add<Button>("CancelaBtn", &BarraBotoes)),
+      FechaBtn(Add<Button>("FechaBtn", &BarraBotoes)) {
+  caption = "Cadastro de Fornecedores";
+  left = 236;
+  top = 165;
+  clientWidth = 719;
+  clientHeight = 324;
+  border = BorderStyle::None;
+  alwaysOnTop = true;
+  keyPreview = true;
+  color = colors::InfoBk;
+  font = Font{"MS Sans Serif", Pt(8), false, colors::Black};
+
+  // The banner with its title at the lower right.
+  Banner.SetBounds(0, 0, clientWidth, 65);
+  Banner.picture = pictures::Banner;
+  Banner.stretch = true;
+  Titulo.caption = "Cadastro de Fornecedores";
+  Titulo.SetBounds(565, 50, 145, 13);
+  Titulo.transparent = true;
+  Titulo.parentFont = false;
+  Titulo.font = Font{font.name, font.pixels, false, colors::White};
+
+  // The page frame fills the rest of the window; its tab is the first stop of the tab order.
+  Paginas.SetBounds(0, 65, clientWidth, clientHeight - 65);
+  Paginas.pageCaption = "&Principal";
+  Paginas.tabFont = font;
+  Paginas.tabStop = true;
+  Paginas.tabOrder = 0;
+
+  // The navigation bar across the top of the page; the hidden buttons follow the four shown.
+  BarraNavegacao.SetBounds(0, 0, kPageWidth, 41);
+  BarraNavegacao.color = colors::White;
+  BarraNavegacao.tabOrder = 0;
+  struct NavButton {
+    Button* button;
+    const char* caption;
+    const char* hint;
+    const char* glyph;
+    bool visible;
+  };
+  const NavButton nav[] = {
+      {&dxButton2, "&Primeiro", "Primeiro Registro", pictures::First, true},
+      {&dxButton3, "&Anterior", "REgistro Anterior", pictures::Prior, true},
+      {&dxButton4, "P&r\xF3ximo", "Pr\xF3ximo Registro", pictures::Next, true},
+      {&dxButton5, "\xDA&ltimo", "\xDAltimo Registro", pictures::Last, true},
+      {&dxButton6, "&Novo", "Novo Registro", "", false},
+      {&dxButton7, "&Alterar", "Alterar Registro Selecionado", pictures::Edit, false},
+      {&dxButton8, "E&xcluir", "", "", false},
+  };
+  int order = 0;
+  for (const NavButton& b : nav) {
+    BarButton(*b.button, 2 + order * 89, 3, 88, 35, b.caption, b.hint, b.glyph);
+    b.button->visible = b.visible;
+    b.button->tabOrder = order++;
+  }
+
+  // Row 1: code and company name.
+  BoxLabel(LabelCodigo, "C\xF3\x64igo:", kColumn1, Row(1));
+  TextBox(EDCADFORCODIGO, DataIBFornecedor, "codigo", kColumn1, Row(1), 60,
+          "C\xF3\x64igo do Fornecedor");
+  EDCADFORCODIGO.readOnly = true;
+  EDCADFORCODIGO.upperCase = true;
+  BoxLabel(LabelRazao, "Raz\xE3o:", kColumn2, Row(1));
+  TextBox(EDCADFORRAZAO, DataIBFornecedor, "RAZAO", kColumn2, Row(1), kPageWidth - 8 - kColumn2,
+          "Raz\xE3o Social");
+  EDCADFORRAZAO.upperCase = true;
+
+  // Row 2: person type, CPF, CNPJ.
+  BoxLabel(LabelPessoa, "Tipo de Pessoa:", kColumn1, Row(2));
+  Box(DBComboBox1, DataIBFornecedor, "Pessoa", kColumn1, Row(2), 40, "Tipo de Pessoa");
+  DBComboBox1.items = {"F", "J"};
+  BoxLabel(LabelCpf, "CPF:", kColumn2, Row(2));
+  TextBox(EDCADFORCPF, DataIBFornecedor, "CPF", kColumn2, Row(2), 108, "CPF");
+  EDCADFORCPF.readOnly = true;
+  BoxLabel(LabelCnpj, "CNPJ:", kColumn3, Row(2));
+  TextBox(EDCADFORCGC, DataIBFornecedor, "CNPJ", kColumn3, Row(2), 136, "CNPJ");
+  EDCADFORCGC.readOnly = true;
+  EDCADFORCGC.showHint = true;
+
+  // Row 3: representative and pregão number.
+  BoxLabel(LabelRepresentante, "Representante:", kColumn1, Row(3));
+  TextBox(EDCADFORENDE, DataIBFornecedor, "REPRESENTANTE", kColumn1, Row(3),
+          kColumn2 + 108 - kColumn1, "REPRESENTANTE");
+  EDCADFORENDE.upperCase = true;
+  BoxLabel(LabelNumPregao, "N\xBA Preg\xE3o:", kColumn3, Row(3));
+  TextBox(DBEdit3, DataIBFornecedor, "NUM_PREGAO", kColumn3, Row(3), 115,
+          "N\xBA do Preg\xE3o a qual ir\xE1 participar");
+  DBEdit3.readOnly = true;
+  DBEdit3.upperCase = true;
+
+  // Row 4: the representative's CPF, RG, micro enterprise.
+  BoxLabel(LabelCpfRepresentante, "CPF:", kColumn1, Row(4));
+  TextBox(DBEdit1, DataIBFornecedor, "CPF_RPR", kColumn1, Row(4), 108, "CPF");
+  DBEdit1.upperCase = true;
+  BoxLabel(LabelRg, "RG:", kColumn2, Row(4));
+  TextBox(DBEdit2, DataIBFornecedor, "RG", kColumn2, Row(4), 108, "RG");
+  DBEdit2.upperCase = true;
+  BoxLabel(LabelEmpresa, "Micro Empresa?", kColumn3, Row(4));
+  Box(DBComboBox2, DataIBFornecedor, "Empresa", kColumn3, Row(4), 60, "Micro Empresa");
+  DBComboBox2.items = {"SIM", "N\xC3O"};
+
+  // Tab order within the page: the navigation bar, then the boxes row by row.
+  order = 1;
+  for (Control* c : std::initializer_list<Control*>{&EDCADFORCODIGO, &EDCADFORRAZAO, &DBComboBox1,
+                                                    &EDCADFORCPF, &EDCADFORCGC, &EDCADFORENDE,
+                                                    &DBEdit3, &DBEdit1, &DBEdit2, &DBComboBox2}) {
+    c->tabOrder = order++;
+  }
+
+  // The bottom bar with OK, Cancelar and Fechar, centred.
+  BarraBotoes.SetBounds(0, kPageHeight - 41, kPageWidth, 41);
+  BarraBotoes.color = Color::Rgb(230, 226, 223);
+  BarraBotoes.tabOrder = order;
+  const int first = (kPageWidth - 3 * 97 - 2 * 4) / 2;
+  BarButton(OkBtn, first, 7, 97, 27, "&OK", "Confirma o Ajuste", pictures::Ok);
+  BarButton(CancelaBtn, first + 101, 7, 97, 27, "&Cancelar", "Cancela o Ajuste", pictures::Cancel);
+  BarButton(FechaBtn, first + 202, 7, 97, 27, "&Fechar", "Fecha a Janela", pictures::Close);
+  OkBtn.tabOrder = 0;
+  CancelaBtn.tabOrder = 1;
+  FechaBtn.tabOrder = 2;
+
+  // Handlers. OK's rule belongs to the registration rules and is attached with them.
+  FechaBtn.OnClick = [this] { FechaBtnClick(); };
+  CancelaBtn.OnClick = [this] { CancelaBtnClick(); };
+  dxButton2.OnClick = [this] { dxButton2Click(); };
+  dxButton3.OnClick = [this] { dxButton3Click(); };
+  dxButton4.OnClick = [this] { dxButton4Click(); };
+  dxButton5.OnClick = [this] { dxButton5Click(); };
+  dxButton6.OnClick = [this] { dxButton6Click(); };
+  dxButton7.OnClick = [this] { dxButton7Click(); };
+  dxButton8.OnClick = [this] { dxButton8Click(); };
+  OnKeyPress = [this](char& key) { FormKeyPress(key); };
+}
+
+}  // namespace pregao

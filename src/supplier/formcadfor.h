@@ -1,0 +1,74 @@
+#pragma once
+
+#include "tables/table.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace pregao {
+
+// The supplier's table and its link. A base of the window, so that both outlive the window's
+// controls, whose boxes detach from the link when they are destroyed.
+struct SupplierTable {
+  SupplierTable();
+  Table IBFornecedor;         // closed until the first import
+  DataLink DataIBFornecedor;  // the window's boxes are bound to it
+};
+
+// The supplier registration window: the supplier registers itself for the chosen pregão.
+class Tcadastro_fornecedor : public SupplierTable, public Form {
+ public:
+  explicit Tcadastro_fornecedor(Application& app);
+
+  Picture& Banner;
+  Label& Titulo;
+  PageControl& Paginas;  // its one page, "&Principal", holds everything below the banner
+
+  Panel& BarraNavegacao;
+  Button& dxButton2;  // first
+  Button& dxButton3;  // prior
+  Button& dxButton4;  // next
+  Button& dxButton5;  // last
+  Button& dxButton6;  // insert (hidden)
+  Button& dxButton7;  // edit (hidden)
+  Button& dxButton8;  // delete (hidden)
+
+  Label& LabelCodigo;
+  EditBox& EDCADFORCODIGO;
+  Label& LabelRazao;
+  EditBox& EDCADFORRAZAO;
+  Label& LabelPessoa;
+  ComboBox& DBComboBox1;
+  Label& LabelCpf;
+  EditBox& EDCADFORCPF;
+  Label& LabelCnpj;
+  EditBox& EDCADFORCGC;
+  Label& LabelRepresentante;
+  EditBox& EDCADFORENDE;
+  Label& LabelNumPregao;
+  EditBox& DBEdit3;
+  Label& LabelCpfRepresentante;
+  EditBox& DBEdit1;
+  Label& LabelRg;
+  EditBox& DBEdit2;
+  Label& LabelEmpresa;
+  ComboBox& DBComboBox2;
+
+  Panel& BarraBotoes;
+  Button& OkBtn;
+  Button& CancelaBtn;
+  Button& FechaBtn;
+
+  void FechaBtnClick() { Close(); }
+  void CancelaBtnClick() { IBFornecedor.Cancel(); }
+  void dxButton2Click() { IBFornecedor.First(); }
+  void dxButton3Click() { IBFornecedor.Prior(); }
+  void dxButton4Click() { IBFornecedor.Next(); }
+  void dxButton5Click() { IBFornecedor.Last(); }
+  void dxButton6Click() { IBFornecedor.Insert(); }
+  void dxButton7Click() { IBFornecedor.Edit(); }
+  void dxButton8Click() { IBFornecedor.Delete(); }
+  // Enter acts as Tab; Esc has no rule here.
+  void FormKeyPress(char& key) { EnterActsAsTab(key); }
+};
+
+}  // namespace pregao

@@ -1,0 +1,194 @@
+// The supplier window as declared: its tab order, its boxes' fields, its layout, and the buttons
+// that only drive the table.
+#include "supplier/formcadfor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "regional/regional.h"
+#include "toolkit/scripted_desktop.h"
+
+namespace pregao {
+namespace {
+
+const char* const kClosed = "IBFornecedor: Cannot perform this operation on a closed dataset";
+
+class SupplierWindow : public ::testing::Test {
+ protected:
+  SupplierWindow() : app(desk), w(app) { ApplyRegionalSettings(); }
+
+  // Opens the table with one posted row per company name; the last one is current.
+  void AddRows(const std::vector<std::string>& names) {
+    Table& t = w.IBFornecedor;
+    if (!t.Active()) t.CreateEmpty();
+    for (const std::string& name : names) {
+      t.Insert();
+      t.SetText(t.FieldIndex("RAZAO"), name);
+      t.Post();
+    }
+  }
+  std::string Focus() const { return w.ActiveControl() ? w.ActiveControl()->Name() : ""; }
+
+  ScriptedDesktop desk;
+  Application app;
+  Tcadastro_fornecedor w;
+};
+
+TEST_F(SupplierWindow, TabAndEnterFollowTheDeclaredOrder) {
+  AddRows({"ACME"});
+  w.Show();
+  std::vector<std::string> cycle{Focus()};
+  for (int i = 0; i < 40; ++i) {
+    w.UserTab(false);
+    if (Focus() == cycle.front()) break;
+    cycle.push_back(Focus());
+  }
+  EXPECT_EQ(cycle, (std::vector<std::string>{"Paginas", "dxButton2", "dxButton3", "dxButton4",
+                                             "dxButton5", "EDCADFORCODIGO", "EDCADFORRAZAO",
+                                             "DBComboBox1", "EDCADFORCPF", "EDCADFORCGC",
+                                             "EDCADFORENDE", "DBEdit3", "DBEdit1", "DBEdit2",
+                                             "DBComboBox2", "OkBtn", "CancelaBtn", "FechaBtn"}));
+
+  // Enter is swallowed by the window and moves on like Tab, through the boxes to OK.
+  w.EDCADFORCODIGO.SetFocus();
+  std::vector<std::string> walk;
+  for (int i = 0; i < 10; ++i) {
+    w.Type("\r");
+    walk.push_back(Focus());
+  }
+  EXPECT_EQ(walk, (std::vector<std::string>{"EDCADFORRAZAO", "DBComboBox1", "EDCADFORCPF",
+                                            "EDCADFORCGC", "EDCADFORENDE", "DBEdit3", "DBEdit1",
+                                            "DBEdit2", "DBComboBox2", "OkBtn"}));
+  EXPECT_EQ(w.EDCADFORRAZAO.Text(), "ACME");
+  EXPECT_EQ(w.IBFornecedor.State(), TableState::Browse);
+}
+
+TEST_F(SupplierWindow, EveryBoxIsBoundToItsField) {
+  const std::vector<std::pair<const EditBox*, const char*>> expected{
+      {&w.EDCADFORCODIGO, "codigo"},
+      {&w.EDCADFORRAZAO, "RAZAO"},
+      {&w.DBComboBox1, "Pessoa"},
+      {&w.EDCADFORCPF, "CPF"},
+      {&w.EDCADFORCGC, "CNPJ"},
+      {&w.EDCADFORENDE, "REPRESENTANTE"},
+      {&w.DBEdit3, "Num_pregao"},
+      {&w.DBEdit1, "CPF_RPR"},
+      {&w.DBEdit2, "RG"},
+      {&w.DBComboBox2, "Empresa"},
+  };
+  for (const auto& [box, field] : expected) {
+    SCOPED_TRACE(box->Name());
+    EXPECT_EQ(box->Link(), &w.DataIBFornecedor);
+    ASSERT_GE(box->FieldIndex(), 0);
+    EXPECT_EQ(w.IBFornecedor.Fields()[static_cast<std::size_t>(box->FieldIndex())].name, field);
+  }
+  int boxes = 0;
+  for (const auto& c : w.Controls()) {
+    if (dynamic_cast<const EditBox*>(c.get()) != nullptr) ++boxes;
+  }
+  EXPECT_EQ(boxes, static_cast<int>(expected.size()));
+  // The number boxes take their masks from their fields.
+  EXPECT_EQ(w.EDCADFORCPF.Text(), "   .   .   -  ");
+  EXPECT_EQ(w.EDCADFORCGC.Text(), "  .   .   /    -  ");
+  EXPECT_EQ(w.DBEdit1.Text(), "   .   .   -  ");
+}
+
+// Every control lies inside its parent, and no two controls on the page overlap.
+TEST_F(SupplierWindow, LayoutFitsWithoutOverlaps) {
+  struct Rect {
+    int l, t, r, b;
+  };
+  auto clientOf = [&](const Control* parent) -> Rect {
+    if (parent == nullptr) return {0, 0, w.clientWidth, w.clientHeight};
+    if (parent->Kind() == ControlKind::PageControl) {
+      return {0, 0, parent->width - 8, parent->height - 28};  // less the tab strip and border
+    }
+    return {0, 0, parent->width, parent->height};
+  };
+  for (const auto& c : w.Controls()) {
+    SCOPED_TRACE(c->Name());
+    const Rect p = clientOf(c->Parent());
+    EXPECT_GT(c->width, 0);
+    EXPECT_GT(c->height, 0);
+    EXPECT_GE(c->left, p.l);
+    EXPECT_GE(c->top, p.t);
+    EXPECT_LE(c->left + c->width, p.r);
+    EXPECT_LE(c->top + c->height, p.b);
+  }
+  const std::vector<Control*>& page = w.Paginas.Children();
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    for (std::size_t j = i + 1; j < page.size(); ++j) {
+      const Control& a = *page[i];
+      const Control& b = *page[j];
+      const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
+                         a.top + a.height <= b.top || b.top + b.height <= a.top;
+      EXPECT_TRUE(apart) << a.Name() << " overlaps " << b.Name();
+    }
+  }
+}
+
+TEST_F(SupplierWindow, NavigationMovesTheTable) {
+  AddRows({"A", "B", "C"});  // each inserted in front: C, B, A
+  w.Show();
+  const std::vector<std::pair<Button*, const char*>> steps{
+      {&w.dxButton5, "A"}, {&w.dxButton3, "B"}, {&w.dxButton2, "C"}, {&w.dxButton4, "B"}};
+  for (const auto& [button, shown] : steps) {
+    app.Run([&] { w.UserClick(*button); });
+    EXPECT_EQ(w.EDCADFORRAZAO.Text(), shown) << button->Name();
+  }
+  EXPECT_TRUE(desk.Errors().empty());
+}
+
+TEST_F(SupplierWindow, HiddenButtonsInsertEditAndDeleteAndAnswerNoAccessKey) {
+  AddRows({"A", "B"});
+  Table& t = w.IBFornecedor;
+  w.Show();
+  for (Button* b : {&w.dxButton6, &w.dxButton7, &w.dxButton8}) EXPECT_FALSE(b->CanFocus());
+
+  w.dxButton6Click();
+  EXPECT_EQ(t.State(), TableState::Insert);
+  EXPECT_EQ(t.RowCount(), 3u);
+  w.UserClick(w.CancelaBtn);
+  EXPECT_EQ(t.State(), TableState::Browse);
+  EXPECT_EQ(t.RowCount(), 2u);
+
+  w.dxButton7Click();
+  EXPECT_EQ(t.State(), TableState::Edit);
+  w.UserClick(w.CancelaBtn);
+  EXPECT_EQ(t.State(), TableState::Browse);
+
+  w.dxButton8Click();
+  EXPECT_EQ(t.RowCount(), 1u);
+
+  // Alt+N and Alt+X find no shown button; Alt+A presses "&Anterior", not the hidden "&Alterar".
+  EXPECT_FALSE(w.UserAccessKey('N'));
+  EXPECT_FALSE(w.UserAccessKey('x'));
+  EXPECT_TRUE(w.UserAccessKey('a'));
+  EXPECT_EQ(t.State(), TableState::Browse);
+}
+
+TEST_F(SupplierWindow, FecharClosesAndEscDoesNot) {
+  w.Show();
+  w.EDCADFORRAZAO.SetFocus();
+  w.Type("\x1b");
+  EXPECT_TRUE(w.Visible());
+  w.UserClick(w.FechaBtn);
+  EXPECT_FALSE(w.Visible());
+  EXPECT_TRUE(desk.Errors().empty());
+}
+
+TEST_F(SupplierWindow, ClosedTableRefusesNavigation) {
+  w.Show();
+  for (Button* b : {&w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton5}) {
+    EXPECT_FALSE(app.Run([&] { w.UserClick(*b); })) << b->Name();
+  }
+  EXPECT_EQ(desk.Errors(), std::vector<std::string>(4, kClosed));
+  // Cancelar has nothing to cancel and says nothing.
+  EXPECT_TRUE(app.Run([&] { w.UserClick(w.CancelaBtn); }));
+  EXPECT_EQ(desk.Errors().size(), 4u);
+}
+
+}  // namespace
+}  // namespace pregao
