@@ -1,5 +1,6 @@
 #include "exchange/line_format.h"
 
+#include "exchange/byte_scan.h"
 #include "tables/table.h"
 
 namespace pregao {
@@ -16,26 +17,53 @@ std::string_view TakeLastField(std::string_view rest, std::size_t n) {
   return rest.substr(0, n);
 }
 
+void CutLine(std::string_view line, std::size_t lastCut, std::span<std::string_view> fields) {
+  if (fields.empty()) return;
+  const std::size_t wanted = fields.size() - 1;
+  constexpr std::size_t kMaxSeparators = 15;
+  if (wanted > kMaxSeparators) {  // more fields than any format has: one by one
+    std::string_view rest = line;
+    for (std::size_t i = 0; i < wanted; ++i) fields[i] = TakeField(rest);
+    fields[wanted] = TakeLastField(rest, lastCut);
+    return;
+  }
+  std::size_t separators[kMaxSeparators];
+  const std::size_t found =
+      detail::FindAll(line.data(), line.data() + line.size(), '|', separators, wanted);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < wanted; ++i) {
+    if (i < found) {
+      fields[i] = line.substr(start, separators[i] - start);
+      start = separators[i] + 1;
+    } else {
+      fields[i] = {};
+    }
+  }
+  fields[wanted] = TakeLastField(line.substr(start), lastCut);
+}
+
 PregaoLine ParsePregaoLine(std::string_view line) {
-  std::string_view rest = line;
+  std::string_view f[4];
+  CutLine(line, kCnpjPrefCut, f);
   PregaoLine r;
-  r.NUM_PREGAO = TakeField(rest);
-  r.DATA = TextToDate(TakeField(rest));
-  r.PREFEITURA = TakeField(rest);
-  r.CNPJ_PREF = TakeLastField(rest, kCnpjPrefCut);
+  r.NUM_PREGAO = f[0];
+  r.DATA = TextToDate(f[1]);
+  r.PREFEITURA = f[2];
+  r.CNPJ_PREF = f[3];
   return r;
 }
 
 PropostaLine ParsePropostaLine(std::string_view line) {
-  std::string_view rest = line;
+  std::string_view f[7];
+  CutLine(line, kUnidadeCut, f);
   PropostaLine r;
-  r.NUM_PREGAO = TakeField(rest);
-  r.Nitem = TakeField(rest);
-  r.CODITEM = TakeField(rest);
-  r.DESCRICAO = TakeField(rest);
-  r.MARCA = TakeField(rest);
-  r.QTD = TextToFloat(TakeField(rest));
-  r.UNIDADE = TakeLastField(rest, kUnidadeCut);
+  r.NUM_PREGAO = f[0];
+  r.Nitem = f[1];
+  r.CODITEM = f[2];
+  r.DESCRICAO = f[3];
+  r.MARCA = f[4];
+  r.QTD = TextToFloat(f[5]);
+  r.UNIDADE = f[6];
   return r;
 }
 

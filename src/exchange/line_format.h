@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ class Table;
 std::string_view TakeField(std::string_view& rest);
 // The last field: the first n bytes of rest, whatever they hold; what lies beyond is ignored.
 std::string_view TakeLastField(std::string_view rest, std::size_t n);
+// A whole line cut in one scan, as TakeField for every field but the last and then
+// TakeLastField(rest, lastCut) would cut it.
+void CutLine(std::string_view line, std::size_t lastCut, std::span<std::string_view> fields);
 
 // --- reading the two published files ---------------------------------------------------------
 // The texts are views into the line: the line must outlive the result.

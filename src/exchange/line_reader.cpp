@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "exchange/byte_scan.h"
 #include "exchange/in_out_error.h"
 
 namespace pregao {
@@ -73,7 +74,26 @@ bool ExchangeReader::Eof() {
   return buffer_[pos_] == kEndOfText;
 }
 
-void ExchangeReader::ReadLine(std::string& line) {
+bool ExchangeReader::TakeSimpleLine(std::string_view& line) {
+  if (pos_ == len_) return false;
+  const char* begin = buffer_.get() + pos_;
+  const char* end = buffer_.get() + len_;
+  const char* special = detail::FindAnyOf3(begin, end, '\n', '\r', kEndOfText);
+  const char* next;
+  if (special == end) return false;
+  if (*special == '\n') {
+    next = special + 1;
+  } else if (*special == '\r' && end - special >= 2 && special[1] == '\n') {
+    next = special + 2;
+  } else {
+    return false;
+  }
+  line = std::string_view(begin, static_cast<std::size_t>(special - begin));
+  pos_ = static_cast<std::size_t>(next - buffer_.get());
+  return true;
+}
+
+void ExchangeReader::ComposeLine(std::string& line) {
   line.clear();
   bool skipping = false;  // after a byte 26: the rest of the line is not text
   for (;;) {
@@ -93,6 +113,22 @@ void ExchangeReader::ReadLine(std::string& line) {
     }
     pos_ = len_;
   }
+}
+
+void ExchangeReader::ReadLine(std::string& line) {
+  std::string_view simple;
+  if (TakeSimpleLine(simple)) {
+    line.assign(simple.data(), simple.size());
+  } else {
+    ComposeLine(line);
+  }
+}
+
+std::string_view ExchangeReader::ReadLineView(std::string& scratch) {
+  std::string_view simple;
+  if (TakeSimpleLine(simple)) return simple;
+  ComposeLine(scratch);
+  return scratch;
 }
 
 std::string ReadExchangeLine(ExchangeReader& file) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pregao {
 
@@ -26,10 +27,16 @@ class ExchangeReader {
   bool Eof();
   // Replaces line with the next line; its capacity is kept. Throws InOutError on a read error.
   void ReadLine(std::string& line);
+  // The next line without a copy where it lies whole in the buffer, else composed in scratch.
+  // The view is valid until the next read.
+  std::string_view ReadLineView(std::string& scratch);
   void Close();
 
  private:
   bool Fill();  // false at the end of the file
+  // A line that ends within the buffer, with no CR but the one before its LF and no byte 26.
+  bool TakeSimpleLine(std::string_view& line);
+  void ComposeLine(std::string& line);
 
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;

@@ -55,10 +55,22 @@ TEST_F(LineFormatTest, CuttingALineIntoFields) {
       {"a|b|c|d|", 4, 18, {"a", "b", "c", "d|"}},
       {"a|b||d", 4, 1, {"a", "b", "", "d"}},
       {" a | b ", 2, 100, {" a ", " b "}},
+      {"0123456789abcdef|0123456789abcdefghijklmn|p|q|r|s|0123456789abcdefghijkl",
+       7,
+       20,
+       {"0123456789abcdef", "0123456789abcdefghijklmn", "p", "q", "r", "s",
+        "0123456789abcdefghij"}},
+      {"0123456789abcde|0123456789abcdef|",
+       7,
+       3,
+       {"0123456789abcde", "0123456789abcdef", "", "", "", "", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(Cut(c.line, c.fields, c.cut), c.expected);
+    Fields oneScan(static_cast<std::size_t>(c.fields));
+    CutLine(c.line, c.cut, oneScan);
+    EXPECT_EQ(oneScan, c.expected);
   }
 }
 

@@ -27,6 +27,15 @@ Lines ReadAll(const std::string& path, std::size_t chunkSize = ExchangeReader::k
   return lines;
 }
 
+// The same without copies where the reader can give them.
+Lines ReadAllViews(const std::string& path, std::size_t chunkSize) {
+  ExchangeReader file(path, chunkSize);
+  std::string scratch;
+  Lines lines{std::string(file.ReadLineView(scratch))};
+  while (!file.Eof()) lines.emplace_back(file.ReadLineView(scratch));
+  return lines;
+}
+
 TEST(LineReaderTest, LineRules) {
   const struct {
     std::string bytes;
@@ -66,6 +75,7 @@ TEST(LineReaderTest, LineRules) {
                               ExchangeReader::kDefaultChunkSize}) {
       SCOPED_TRACE(::testing::Message() << '"' << c.bytes << "\" in chunks of " << chunk);
       EXPECT_EQ(ReadAll(path, chunk), c.lines);
+      EXPECT_EQ(ReadAllViews(path, chunk), c.lines);
     }
   }
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pregao::detail {
+
+// The first byte of [begin, end) equal to a, b or c; end when there is none. Sixteen bytes at a
+// time where the processor allows it.
+inline const char* FindAnyOf3(const char* begin, const char* end, char a, char b, char c) {
+  const char* p = begin;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  const __m128i vc = _mm_set1_epi8(c);
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
+                                     _mm_cmpeq_epi8(x, vc));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == a || *p == b || *p == c) return p;
+  }
+  return end;
+}
+
+// The offsets of the first max bytes equal to sep in [begin, end), in order; gives their count.
+inline std::size_t FindAll(const char* begin, const char* end, char sep, std::size_t* offsets,
+                           std::size_t max) {
+  std::size_t count = 0;
+  const char* p = begin;
+#if defined(__SSE2__)
+  const __m128i vs = _mm_set1_epi8(sep);
+  for (; end - p >= 16 && count < max; p += 16) {
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), vs)));
+    while (mask != 0 && count < max) {
+      offsets[count++] =
+          static_cast<std::size_t>(p - begin) + static_cast<std::size_t>(__builtin_ctz(mask));
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; p < end && count < max; ++p) {
+    if (*p == sep) offsets[count++] = static_cast<std::size_t>(p - begin);
+  }
+  return count;
+}
+
+}  // namespace pregao::detail
