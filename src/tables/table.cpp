@@ -216,6 +216,7 @@ DataLink::DataLink(std::string name, Table& table) : name_(std::move(name)), tab
 }
 
 DataLink::~DataLink() {
+  for (BoundControl* control : controls_) control->LinkGone(*this);
   if (table_ == nullptr) return;
   auto& links = table_->links_;
   links.erase(std::remove(links.begin(), links.end(), this), links.end());

@@ -37,6 +37,7 @@ struct FieldDef {
 enum class TableState { Closed, Browse, Edit, Insert };
 
 class Table;
+class DataLink;
 
 // A data-aware control bound to a table through a DataLink.
 class BoundControl {
@@ -52,6 +53,8 @@ class BoundControl {
   // bound to that field shows it anew; the others keep what the user typed. Field writes call
   // this, not DataChanged.
   virtual void FieldChanged(int field) { (void)field; }
+  // The link the control is bound through is being destroyed: the control must forget it.
+  virtual void LinkGone(DataLink& link) { (void)link; }
 };
 
 // A table's data source: the bound controls and one state-change listener.

@@ -220,6 +220,10 @@ void EditBox::FieldChanged(int field) {
   if (field == FieldIndex()) DataChanged();
 }
 
+void EditBox::LinkGone(DataLink& link) {
+  if (link_ == &link) link_ = nullptr;
+}
+
 void ComboBox::UserPicked(std::size_t index) {
   if (index < items.size()) UserEdited(items[index]);
 }

@@ -162,18 +162,23 @@ class Picture : public Control {
 };
 
 enum class Bevel { None, Raised, Lowered };
+enum class TextAlign { Left, Center, Right };
 
+// A container; its caption, if any, is drawn with the given alignment.
 class Panel : public Control {
  public:
   Panel(Form& form, std::string name, Control* parent)
       : Control(form, ControlKind::Panel, std::move(name), parent) {}
   Bevel bevel = Bevel::None;
+  TextAlign alignment = TextAlign::Center;
 };
 
 class PageControl : public Control {
  public:
   PageControl(Form& form, std::string name, Control* parent)
-      : Control(form, ControlKind::PageControl, std::move(name), parent) {}
+      : Control(form, ControlKind::PageControl, std::move(name), parent) {
+    tabStop = true;
+  }
   std::string pageCaption;  // the one page's tab, "&" marks its access letter
   Font tabFont;
   bool TakesFocus() const override { return true; }
@@ -255,6 +260,7 @@ class EditBox : public Control, public BoundControl {
   void UpdateRecord() override;
   void DataChanged() override;
   void FieldChanged(int field) override;
+  void LinkGone(DataLink& link) override;
   // Leave step: the box stores its text (when modified).
   void StoreText();
   // The text shown for the field now (display or edit text).

@@ -27,6 +27,9 @@ const char* StateName(TableState s) {
 class FakeControl : public BoundControl {
  public:
   explicit FakeControl(Table& table) : table_(table) {}
+  ~FakeControl() override {
+    for (DataLink* l : table_.Links()) l->Detach(this);
+  }
   void UpdateRecord() override {
     ++updates;
     if (update) update();

@@ -1,0 +1,271 @@
+#include "app/menu.h"
+
+#include <cmath>
+
+#include "exchange/import.h"
+#include "proposal/Formitens.h"
+#include "regional/regional.h"
+#include "supplier/formcadfor.h"
+#include "toolkit/pictures.h"
+
+namespace pregao {
+
+namespace {
+
+constexpr Color kGridTitleColor = Color::Rgb(194, 218, 201);
+constexpr Color kStatusColor = Color::Rgb(255, 255, 242);
+
+void BigButton(Button& b, int left, int top, int width, int height, const char* caption,
+               const char* hint, const char* glyph, int tabOrder) {
+  b.SetBounds(left, top, width, height);
+  b.caption = caption;
+  b.hint = hint;
+  b.showHint = true;
+  b.picture = glyph;
+  b.tabOrder = tabOrder;
+  b.parentFont = false;
+  b.font = Font{"MS Sans Serif", 11, true, colors::Navy};
+}
+
+void NavigationButton(Button& b, int left, const char* caption, const char* hint, const char* glyph,
+                      int tabOrder) {
+  b.SetBounds(left, 138, 110, 33);
+  b.caption = caption;
+  b.hint = hint;
+  b.showHint = true;
+  b.picture = glyph;
+  b.tabOrder = tabOrder;
+  b.parentFont = false;
+  b.font = Font{"Courier New", 11, false, colors::Blue};
+}
+
+void NumberBox(EditBox& e, int left, int top, int width, int tabOrder) {
+  e.SetBounds(left, top, width, 35);
+  e.upperCase = true;
+  e.tabOrder = tabOrder;
+  e.parentFont = false;
+  e.font = Font{"MS Sans Serif", 24, false, colors::Black};
+  e.visible = false;
+}
+
+int Scale(int value, int num, int den) {
+  return static_cast<int>(std::lround(static_cast<double>(value) * num / den));
+}
+
+}  // namespace
+
+Tmenuprincipal::Tmenuprincipal(Application& app)
+    : Form(app, "Tmenuprincipal"),
+      IBpregao("IBpregao", PregaoFields()),
+      IBProposta("IBProposta", PropostaFields()),
+      Datapregao("Datapregao", IBpregao),
+      Dataproposta("Dataproposta", IBProposta),
+      Image1(Add<Picture>("Image1")),
+      Label10(Add<Label>("Label10")),
+      arqvorda(Add<EditBox>("arqvorda")),
+      Button1(Add<Button>("Button1")),
+      dxButton2(Add<Button>("dxButton2")),
+      numpreg(Add<EditBox>("numpreg")),
+      dxButton1(Add<Button>("dxButton1")),
+      dxButton9(Add<Button>("dxButton9")),
+      dxButton10(Add<Button>("dxButton10")),
+      dxButton11(Add<Button>("dxButton11")),
+      DBGrid1(Add<Grid>("DBGrid1")),
+      edcnpj(Add<EditBox>("edcnpj")),
+      JvXPButton1(Add<Button>("JvXPButton1")),
+      dxButton3(Add<Button>("dxButton3")),
+      StatusBar1(Add<StatusBar>("StatusBar1")) {
+  caption = app.title;
+  border = BorderStyle::None;
+  left = 205;
+  top = 222;
+  clientWidth = 784;
+  clientHeight = 320;
+  color = colors::Window;
+  font = Font{"MS Sans Serif", 11, false, colors::Black};
+  keyPreview = true;
+
+  OpenDialog1.title = "Selecione o Arquivo INI";
+  OpenDialog1.filterName = "Arquivos de Fornecedores";
+  OpenDialog1.filterMask = "*.for";
+  OpenDialog1.defaultExt = "*.for";
+  SaveDialog1.filterName = "Arquivos de Fornecedores";
+  SaveDialog1.filterMask = "*.for";
+  SaveDialog1.defaultExt = "*.for";
+
+  Image1.SetBounds(0, 0, 784, 65);
+  Image1.picture = pictures::Banner;
+  Image1.stretch = true;
+
+  Label10.SetBounds(28, 75, 0, 0);
+  Label10.caption = "Selecione o Arquivo a ser Importado:";
+
+  arqvorda.SetBounds(252, 73, 409, 19);
+  arqvorda.upperCase = true;
+  arqvorda.tabOrder = 11;
+
+  Button1.SetBounds(669, 70, 89, 25);
+  Button1.caption = "Importar";
+  Button1.hint = "Importar o Arquivo Selecionado";
+  Button1.showHint = true;
+  Button1.flat = true;
+  Button1.picture = pictures::Import;
+  Button1.tabOrder = 12;
+  Button1.tabStop = false;
+
+  BigButton(dxButton2, 4, 97, 132, 40, " &Buscar Preg\xE3o     ",
+            "Localiza o Preg\xE3o a ser Trabalhado", pictures::Search, 0);
+  NumberBox(numpreg, 141, 101, 231, 2);
+  NavigationButton(dxButton1, 282, "&Primeiro", "Primeiro Registro", pictures::First, 4);
+  NavigationButton(dxButton9, 392, "&Anterior", "Registro Anterior", pictures::Prior, 5);
+  NavigationButton(dxButton10, 502, "P&r\xF3ximo", "Pr\xF3ximo Registro", pictures::Next, 6);
+  NavigationButton(dxButton11, 612, "\xDA&ltimo", "\xDAltimo Registro", pictures::Last, 7);
+
+  DBGrid1.SetBounds(138, 176, 639, 121);
+  DBGrid1.link = &Datapregao;
+  DBGrid1.hint = "Duplo Clique Seleciona";
+  DBGrid1.showHint = true;
+  DBGrid1.tabOrder = 3;
+  DBGrid1.parentFont = false;
+  DBGrid1.font = Font{"MS Sans Serif", 11, false, colors::Navy};
+  DBGrid1.titleFont = DBGrid1.font;
+  DBGrid1.titleColor = kGridTitleColor;
+
+  NumberBox(edcnpj, -1, 176, 137, 9);
+  BigButton(JvXPButton1, 3, 186, 132, 71, "&Copiar os Arquivos Com Preg\xE3o para Dispositivo.   ",
+            "Efetua C\xF3pia dos dados", pictures::CopyToDevice, 10);
+  JvXPButton1.visible = false;
+  BigButton(dxButton3, 3, 260, 132, 40, "&Sair                  ", "Sair do Sistema",
+            pictures::Exit, 1);
+
+  StatusBar1.SetBounds(0, 300, 784, 20);
+  StatusBar1.parentFont = false;
+  StatusBar1.font = Font{"MS Sans Serif", 11, true, colors::Black};
+  StatusBar1.color = kStatusColor;
+  StatusBar1.panels = {{560, false, ""}, {80, true, ""}, {80, true, ""}, {50, false, ""}};
+  app.hintBar = &StatusBar1;
+
+  OnShow = [this] { FormShow(); };
+  OnClose = [this] { FormClose(); };
+  OnKeyPress = [this](char& key) { FormKeyPress(key); };
+  Button1.OnClick = [this] { Button1Click(); };
+  dxButton2.OnClick = [this] { dxButton2Click(); };
+  numpreg.OnChange = [this] { numpregChange(); };
+  numpreg.OnExit = [this] { numpregExit(); };
+  numpreg.OnKeyPress = [this](char& key) { numpregKeyPress(key); };
+  DBGrid1.OnDblClick = [this] { DBGrid1DblClick(); };
+  dxButton1.OnClick = [this] { dxButton1Click(); };
+  dxButton9.OnClick = [this] { dxButton9Click(); };
+  dxButton10.OnClick = [this] { dxButton10Click(); };
+  dxButton11.OnClick = [this] { dxButton11Click(); };
+  dxButton3.OnClick = [this] { dxButton3Click(); };
+}
+
+Tmenuprincipal::~Tmenuprincipal() {
+  if (App().hintBar == &StatusBar1) App().hintBar = nullptr;
+}
+
+void Tmenuprincipal::FormCreate() {
+  const ScreenSize screen = App().GetDesktop().Screen();
+  // Resolution warning: only a screen below the design in both dimensions.
+  if (screen.width < DesignWidth && screen.height < DesignHeight) {
+    App().MessageBox(
+        "Este programa foi Para Uma Resulu\xE7\xE3o M\xEDnima de 800 X 600.\r"
+        "Aconselhamos que altere a resolu\xE7\xE3o de v\xED"
+        "deo agora!");
+  }
+  // Shrink on a narrower screen; a wider one keeps the design.
+  if (screen.width < DesignWidth) {
+    clientHeight = screen.height * clientHeight / DesignHeight;
+    clientWidth = screen.width * clientWidth / DesignWidth;
+    ScaleBy(screen.width, DesignWidth);
+  }
+  // Font adjustment: the factor is the whole-number quotient of the design width by the screen's.
+  // On screens wider than the design it would be 0; the designed fonts are kept there.
+  const int factor = DesignWidth / (screen.width > 0 ? screen.width : DesignWidth);
+  if (factor >= 2) {
+    std::vector<Control*> controls = TopLevelControls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+      Font f = (*it)->EffectiveFont();
+      f.pixels *= factor;
+      (*it)->font = f;
+      (*it)->parentFont = false;
+    }
+  }
+  ApplyRegionalSettings();
+}
+
+void Tmenuprincipal::ScaleBy(int num, int den) {
+  for (const auto& c : Controls()) {
+    const int right = Scale(c->left + c->width, num, den);
+    const int bottom = Scale(c->top + c->height, num, den);
+    c->left = Scale(c->left, num, den);
+    c->top = Scale(c->top, num, den);
+    c->width = right - c->left;
+    c->height = bottom - c->top;
+    if (!c->parentFont) c->font.pixels = Scale(c->font.pixels, num, den);
+    if (c->Kind() == ControlKind::StatusBar) {
+      for (StatusBar::PanelDef& p : static_cast<StatusBar&>(*c).panels) {
+        p.width = Scale(p.width, num, den);
+      }
+    }
+  }
+  font.pixels = Scale(font.pixels, num, den);
+  clientWidth = Scale(clientWidth, num, den);
+  clientHeight = Scale(clientHeight, num, den);
+}
+
+void Tmenuprincipal::FormShow() {
+  ApplyRegionalSettings();
+}
+
+void Tmenuprincipal::FormKeyPress(char& key) {
+  EnterActsAsTab(key);
+}
+
+void Tmenuprincipal::FormClose() {
+  IBpregao.Close();
+  if (cadastro_fornecedor != nullptr) cadastro_fornecedor->IBFornecedor.Close();
+  IBProposta.Close();
+}
+
+void Tmenuprincipal::dxButton2Click() {
+  numpreg.visible = true;
+  numpreg.SetFocus();
+}
+
+void Tmenuprincipal::numpregChange() {
+  // The answer is not used: a match moves the grid, no match leaves it where it is.
+  IBpregao.Locate("NUM_PREGAO", numpreg.Text());
+}
+
+void Tmenuprincipal::numpregExit() {
+  if (cadastro_fornecedor != nullptr) cadastro_fornecedor->ShowModal();
+  if (Cadastro01 != nullptr) Cadastro01->ShowModal();
+}
+
+void Tmenuprincipal::numpregKeyPress(char& key) {
+  if (key == 27) Close();
+}
+
+void Tmenuprincipal::DBGrid1DblClick() {
+  numpreg.visible = true;
+  numpreg.SetText(IBpregao.AsText(IBpregao.FieldIndex("NUM_PREGAO")));
+  edcnpj.SetText(IBpregao.AsText(IBpregao.FieldIndex("CNPJ_PREF")));
+  numpreg.SetFocus();
+}
+
+void Tmenuprincipal::Button1Click() {
+  if (cadastro_fornecedor == nullptr) return;
+  ImportContext ctx{cadastro_fornecedor->IBFornecedor,
+                    IBpregao,
+                    IBProposta,
+                    OpenDialog1,
+                    App().GetDesktop(),
+                    App().title,
+                    [this](const std::string& path) { arqvorda.SetText(path); },
+                    [this] { dxButton2.SetFocus(); }};
+  ImportPublishedFiles(ctx);
+}
+
+}  // namespace pregao

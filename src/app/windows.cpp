@@ -1,0 +1,37 @@
+#include "app/windows.h"
+
+namespace pregao {
+
+Windows::~Windows() {
+  // Nothing is announced while the program shuts down.
+  Table::SetShuttingDown(true);
+  FormMensagem.reset();
+  FormPergunta.reset();
+  cadastro_fornecedor.reset();
+  Cadastro01.reset();
+  menuprincipal.reset();
+  Table::SetShuttingDown(false);
+}
+
+void CreateWindows(Application& app, Windows& w) {
+  w.menuprincipal = std::make_unique<Tmenuprincipal>(app);
+  app.AddForm(*w.menuprincipal);
+  w.menuprincipal->FormCreate();
+
+  w.Cadastro01 = std::make_unique<TCadastro01>(app, w.menuprincipal->Dataproposta);
+  app.AddForm(*w.Cadastro01);
+  w.Cadastro01->FormCreate();
+  w.menuprincipal->Cadastro01 = w.Cadastro01.get();
+
+  w.cadastro_fornecedor = std::make_unique<Tcadastro_fornecedor>(app);
+  app.AddForm(*w.cadastro_fornecedor);
+  w.menuprincipal->cadastro_fornecedor = w.cadastro_fornecedor.get();
+
+  w.FormPergunta = std::make_unique<TFormPergunta>(app);
+  app.AddForm(*w.FormPergunta);
+
+  w.FormMensagem = std::make_unique<TFormMensagem>(app);
+  app.AddForm(*w.FormMensagem);
+}
+
+}  // namespace pregao

@@ -1,0 +1,376 @@
+// The main window and the import, driven headlessly through a scripted desktop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+#include "common/cp1252.h"
+#include "exchange/temp_dir.h"
+#include "regional/regional.h"
+#include "toolkit/scripted_desktop.h"
+
+namespace pregao {
+namespace {
+
+using Kind = ScriptedDesktop::Kind;
+using Texts = std::vector<std::string>;
+
+const char* const kPregoes =
+    "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n"
+    "013/2008|1/4/08|CONCEI\xC7\xC3O|12.345.678/0001-95\r\n"
+    "012/2008|02/03/2008|OUTRA|11.222.333/0001-81\r\n";
+
+const char* const kPropostas =
+    "012/2008|1|000123|CANETA|BIC|10,00|CX\n"
+    "012/2008|2|000124|PAPEL A4|CHAMEX|2,5|PCT\n"
+    "012/2008|3|000125|A\xC7\xDA"
+    "CAR|UNI\xC3O| 7 |KG\n"
+    "013/2008|1|000200|CLIPS||100|CX\n"
+    "013/2008|2|000201|GRAMPO||1E2|CX\n";
+
+class MainWindow : public ::testing::Test {
+ protected:
+  MainWindow() : app(desk) {
+    SetTodayProvider([] { return MakeDate(2024, 6, 15); });
+    desk.screen = {1024, 768};
+  }
+  ~MainWindow() override { SetTodayProvider(nullptr); }
+
+  // Creates the windows and shows the main one, as the start-up does.
+  Tmenuprincipal& Start() {
+    CreateWindows(app, windows);
+    windows.menuprincipal->Show();
+    desk.events.clear();
+    return *windows.menuprincipal;
+  }
+  Tmenuprincipal& Started() {
+    Tmenuprincipal& m = Start();
+    desk.dialogAnswers = {dir.Write("pregao.for", kPregoes), dir.Write("proposta.for", kPropostas)};
+    User([&] {
+      m.UserMouseDown(m.Button1);
+      m.UserClick(m.Button1);
+    });
+    desk.events.clear();
+    return m;
+  }
+  void User(const std::function<void()>& input) { app.Run(input); }
+  static Texts Column(Table& t, const char* field) {
+    Texts out;
+    for (std::size_t i = 0; i < t.RowCount(); ++i) out.push_back(t.TextAt(i, t.FieldIndex(field)));
+    return out;
+  }
+  std::string Focus() {
+    Control* c = windows.menuprincipal->ActiveControl();
+    return c ? c->Name() : "";
+  }
+  Texts Modals() const {
+    Texts out;
+    for (const auto& e : desk.events) {
+      if (e.kind == Kind::Modal) out.push_back(e.caption);
+    }
+    return out;
+  }
+
+  ScriptedDesktop desk;
+  Application app;
+  Windows windows;
+  TempDir dir;
+};
+
+TEST_F(MainWindow, StartsWithTheSearchButtonAndClosedTables) {
+  Tmenuprincipal& m = Start();
+  Texts order;
+  for (Form* f : app.Forms()) order.push_back(f->ClassName());
+  EXPECT_EQ(order, (Texts{"Tmenuprincipal", "TCadastro01", "Tcadastro_fornecedor", "TFormPergunta",
+                          "TFormMensagem"}));
+  EXPECT_EQ(Focus(), "dxButton2");
+  EXPECT_FALSE(m.numpreg.visible);
+  EXPECT_FALSE(m.edcnpj.visible);
+  EXPECT_FALSE(m.JvXPButton1.visible);
+  EXPECT_FALSE(m.IBpregao.Active());
+  EXPECT_EQ(m.clientWidth, 784);
+  EXPECT_EQ(Regional().decimalSeparator, ',');
+}
+
+TEST_F(MainWindow, ScreenCheckWarnsAndShrinks) {
+  struct Case {
+    int w, h;
+    bool warning;
+    int clientWidth, clientHeight;
+  } cases[] = {
+      {640, 480, true, 502, 205},  {799, 600, false, 782, 320}, {640, 600, false, 502, 256},
+      {800, 500, false, 784, 320}, {800, 600, false, 784, 320}, {1920, 1080, false, 784, 320},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ScriptedDesktop d;
+    d.screen = {c.w, c.h};
+    Application a(d);
+    Windows w;
+    CreateWindows(a, w);
+    Texts expected;
+    if (c.warning) {
+      expected.push_back(
+          "Este programa foi Para Uma Resulu\xE7\xE3o M\xEDnima de 800 X 600.\r"
+          "Aconselhamos que altere a resolu\xE7\xE3o de v\xED"
+          "deo agora!");
+    }
+    EXPECT_EQ(d.Messages(), expected);
+    if (c.warning) {
+      EXPECT_EQ(d.events.front().caption, "Pregao");
+    }
+    EXPECT_EQ(w.menuprincipal->clientWidth, c.clientWidth);
+    EXPECT_EQ(w.menuprincipal->clientHeight, c.clientHeight);
+  }
+}
+
+TEST_F(MainWindow, ShrinkScalesControlsAndFonts) {
+  desk.screen = {640, 480};
+  Tmenuprincipal& m = Start();
+  EXPECT_EQ(m.dxButton1.left, 226);  // 282 x 0.8, rounded
+  EXPECT_EQ(m.dxButton1.width, 88);
+  EXPECT_EQ(m.numpreg.font.pixels, 19);  // 24 x 0.8
+}
+
+TEST_F(MainWindow, ImportListsBothFilesBackwardsWithItsNotices) {
+  Tmenuprincipal& m = Start();
+  const std::string pregoes = dir.Write("pregao.for", kPregoes);
+  const std::string propostas = dir.Write("proposta.for", kPropostas);
+  desk.dialogAnswers = {pregoes, propostas};
+  User([&] {
+    m.UserMouseDown(m.Button1);
+    m.UserClick(m.Button1);
+  });
+  EXPECT_EQ(desk.Boxes(), (Texts{"Arquivo de Preg\xE3o Importado com Sucesso!",
+                                 "Agora Importe o Arquivo de Proposta!",
+                                 "Arquivo de Proposta Importado com Sucesso!"}));
+  EXPECT_EQ(Column(m.IBpregao, "NUM_PREGAO"), (Texts{"012/2008", "013/2008", "012/2008"}));
+  EXPECT_EQ(Column(m.IBpregao, "PREFEITURA"), (Texts{"OUTRA", "CONCEI\xC7\xC3O", "CIDADE"}));
+  EXPECT_EQ(Column(m.IBpregao, "DATA"), (Texts{"02/03/2008", "01/04/2008", "01/03/2008"}));
+  EXPECT_EQ(Column(m.IBProposta, "QTD"), (Texts{"100", "100", "7", "2,5", "10"}));
+  EXPECT_EQ(Column(m.IBProposta, "MARCA"), (Texts{"", "", "UNI\xC3O", "CHAMEX", "BIC"}));
+  EXPECT_EQ(m.IBpregao.RecNo(), 0u);
+  EXPECT_EQ(m.IBProposta.RecNo(), 0u);
+  EXPECT_EQ(m.cadastro_fornecedor->IBFornecedor.State(), TableState::Browse);
+  EXPECT_EQ(m.cadastro_fornecedor->IBFornecedor.RowCount(), 0u);
+  EXPECT_EQ(Focus(), "dxButton2");
+  // The second dialog opened on the first file's name; the path box shows the last path.
+  ASSERT_EQ(desk.Count(Kind::OpenDialog), 2);
+  EXPECT_EQ(desk.events[3].caption, pregoes);
+  EXPECT_EQ(m.OpenDialog1.fileName, propostas);
+  EXPECT_EQ(m.arqvorda.Text(), UpperCase1252(propostas));
+}
+
+TEST_F(MainWindow, ImportFailuresKeepWhatCameBefore) {
+  struct Case {
+    const char* what;
+    std::vector<std::optional<std::string>> answers;  // file contents, or nullopt for a cancel
+    Texts boxes;
+    std::size_t pregoes, propostas;
+  } cases[] = {
+      {"first dialog cancelled before any choice", {std::nullopt}, {"File not found"}, 0, 0},
+      {"pregao file ends with an empty line",
+       {std::string("012/2008|01/03/2008|A|1\r\n013/2008|01/03/2008|B|2\r\n\r\n")},
+       {"'' is not a valid date"},
+       2,
+       0},
+      {"bad quantity on line three",
+       {std::string(kPregoes),
+        std::string("1|1|1|A|B|1|U\n1|2|1|A|B|2|U\n1|3|1|A|B|2.5|U\n1|4|1|A|B|4|U\n")},
+       {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
+        "'2.5' is not a valid floating point value"},
+       3,
+       2},
+      {"second dialog cancelled",
+       {std::string(kPregoes), std::nullopt},
+       {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
+        "'' is not a valid floating point value"},
+       3,
+       0},
+      {"empty proposal file",
+       {std::string(kPregoes), std::string()},
+       {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
+        "'' is not a valid floating point value"},
+       3,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedDesktop d;
+    Application a(d);
+    Windows w;
+    CreateWindows(a, w);
+    Tmenuprincipal& m = *w.menuprincipal;
+    m.Show();
+    int n = 0;
+    for (const auto& contents : c.answers) {
+      if (contents) {
+        d.dialogAnswers.push_back(dir.Write("f" + std::to_string(n++) + ".for", *contents));
+      } else {
+        d.dialogAnswers.push_back(std::nullopt);
+      }
+    }
+    a.Run([&] { m.Button1Click(); });
+    EXPECT_EQ(d.Boxes(), c.boxes);
+    EXPECT_EQ(m.IBpregao.RowCount(), c.pregoes);
+    EXPECT_EQ(m.IBProposta.RowCount(), c.propostas);
+    for (Table* t : {&m.IBpregao, &m.IBProposta, &w.cadastro_fornecedor->IBFornecedor}) {
+      EXPECT_EQ(t->State(), TableState::Browse) << t->Name();
+    }
+    EXPECT_EQ(m.ActiveControl(), &m.dxButton2);  // where it was: the focus did not move
+  }
+}
+
+TEST_F(MainWindow, MissingFileIsReportedAndThePathStays) {
+  Tmenuprincipal& m = Start();
+  const std::string missing = dir.File("nao_existe.for");
+  desk.dialogAnswers = {missing};
+  User([&] { m.Button1Click(); });
+  EXPECT_EQ(desk.Errors(), Texts{"File not found"});
+  EXPECT_EQ(desk.events.back().caption, "Pregao");
+  EXPECT_EQ(m.arqvorda.Text(), UpperCase1252(missing));
+  EXPECT_TRUE(m.IBpregao.Active());
+}
+
+TEST_F(MainWindow, TypingANumberMovesTheGridWhenItMatches) {
+  Tmenuprincipal& m = Started();
+  m.IBpregao.Last();
+  User([&] { m.Type("\r"); });  // Enter on the search button presses it
+  ASSERT_EQ(Focus(), "numpreg");
+  EXPECT_TRUE(m.numpreg.visible);
+  const std::size_t last = m.IBpregao.RowCount() - 1;
+  Texts seen;
+  for (char ch : std::string("013/2008X")) {
+    User([&] { m.Type(std::string(1, ch)); });
+    seen.push_back(std::to_string(m.IBpregao.RecNo()));
+  }
+  // 013/2008 is the second row: the grid moves with the last character and stays after it.
+  Texts expected(7, std::to_string(last));
+  expected.push_back("1");
+  expected.push_back("1");
+  EXPECT_EQ(seen, expected);
+  EXPECT_TRUE(desk.Boxes().empty());
+}
+
+TEST_F(MainWindow, NumberRuleBeforeAnyImportShowsTheClosedTableError) {
+  Tmenuprincipal& m = Start();
+  User([&] { m.dxButton2Click(); });
+  User([&] { m.Type("1"); });
+  EXPECT_EQ(desk.Errors(), Texts{"IBpregao: Cannot perform this operation on a closed dataset"});
+  EXPECT_EQ(m.numpreg.Text(), "1");
+  User([&] { m.dxButton10Click(); });
+  EXPECT_EQ(desk.Errors().size(), 2u);
+}
+
+TEST_F(MainWindow, DoubleClickChoosesTheFirstOfTwoEqualNumbers) {
+  Tmenuprincipal& m = Started();
+  // Rows: 012/2008 OUTRA, 013/2008, 012/2008 CIDADE. Double click on the last one.
+  m.IBpregao.Last();
+  User([&] { m.UserDoubleClick(m.DBGrid1); });
+  EXPECT_EQ(m.numpreg.Text(), "012/2008");
+  EXPECT_EQ(m.IBpregao.RecNo(), 0u);
+  EXPECT_EQ(m.edcnpj.Text(), "11.222.333/0001-81");
+  EXPECT_EQ(Focus(), "numpreg");
+  // With the same number in the box already, the clicked row stays current.
+  m.IBpregao.Last();
+  User([&] { m.UserDoubleClick(m.DBGrid1); });
+  EXPECT_EQ(m.IBpregao.RecNo(), 2u);
+  EXPECT_EQ(m.edcnpj.Text(), "46.643.466/0001-06");
+}
+
+TEST_F(MainWindow, DoubleClickOnTheEmptyGridBeforeAnyImport) {
+  Tmenuprincipal& m = Start();
+  User([&] { m.UserDoubleClick(m.DBGrid1); });
+  EXPECT_TRUE(m.numpreg.visible);
+  EXPECT_EQ(m.numpreg.Text(), "");
+  EXPECT_EQ(Focus(), "numpreg");
+  EXPECT_TRUE(desk.Errors().empty());
+}
+
+TEST_F(MainWindow, LeavingTheNumberOpensSupplierThenProposal) {
+  Tmenuprincipal& m = Started();
+  User([&] { m.dxButton2Click(); });
+  User([&] { m.Type("\r"); });  // empty number: both windows all the same
+  EXPECT_EQ(Modals(), (Texts{"Tcadastro_fornecedor", "TCadastro01"}));
+  EXPECT_EQ(Focus(), "DBGrid1");
+  // A press on a navigation button from the number box opens both windows first.
+  desk.events.clear();
+  User([&] { m.UserDoubleClick(m.DBGrid1); });
+  desk.events.clear();
+  User([&] { m.UserMouseDown(m.dxButton1); });
+  EXPECT_EQ(Modals(), (Texts{"Tcadastro_fornecedor", "TCadastro01"}));
+  EXPECT_EQ(Focus(), "dxButton1");
+}
+
+TEST_F(MainWindow, EscInTheNumberBoxEndsTheProgram) {
+  Tmenuprincipal& m = Started();
+  User([&] { m.Type("\x1B"); });  // on the search button: nothing
+  EXPECT_FALSE(app.Terminated());
+  User([&] { m.dxButton2Click(); });
+  User([&] { m.Type("\x1B"); });
+  EXPECT_TRUE(app.Terminated());
+  EXPECT_FALSE(m.Visible());
+  EXPECT_FALSE(m.IBpregao.Active());
+  EXPECT_FALSE(m.IBProposta.Active());
+  EXPECT_FALSE(windows.cadastro_fornecedor->IBFornecedor.Active());
+  EXPECT_EQ(Modals(), Texts{});
+}
+
+TEST_F(MainWindow, NavigationButtonsAnswerTheirAccessKeys) {
+  Tmenuprincipal& m = Started();
+  User([&] { m.UserAccessKey('l'); });
+  EXPECT_EQ(m.IBpregao.RecNo(), 2u);
+  User([&] { m.UserAccessKey('A'); });
+  EXPECT_EQ(m.IBpregao.RecNo(), 1u);
+  User([&] { m.UserAccessKey('P'); });
+  EXPECT_EQ(m.IBpregao.RecNo(), 0u);
+  User([&] { m.UserAccessKey('r'); });
+  EXPECT_EQ(m.IBpregao.RecNo(), 1u);
+  EXPECT_EQ(Focus(), "dxButton2");
+  // The hidden export button does not answer.
+  EXPECT_FALSE(m.UserAccessKey('C'));
+}
+
+// --- the message and question windows ---------------------------------------------------------
+
+TEST_F(MainWindow, MessageWindowFitsItsText) {
+  Start();
+  TFormMensagem& w = *windows.FormMensagem;
+  struct Case {
+    std::size_t chars;
+    int width, okLeft;
+  } cases[] = {{0, 250, 85}, {25, 250, 85}, {26, 252, 86}, {30, 280, 100}, {40, 350, 135}};
+  for (const Case& c : cases) {
+    desk.events.clear();
+    ShowMessageWindow(w, std::string(c.chars, 'x'));
+    EXPECT_EQ(w.OuterWidth(), c.width) << c.chars;
+    EXPECT_EQ(w.BtnOk.left, c.okLeft) << c.chars;
+    EXPECT_EQ(w.Frase.caption.size(), c.chars);
+    ASSERT_EQ(desk.events.size(), 4u);  // beep, shown, modal, hidden
+    EXPECT_EQ(desk.events[0].kind, Kind::Beep);
+    EXPECT_EQ(desk.events[2].kind, Kind::Modal);
+  }
+  EXPECT_EQ(w.caption, "Mensagem");
+}
+
+TEST_F(MainWindow, QuestionWindowLeavesItsAnswerInResposta) {
+  Start();
+  TFormPergunta& q = *windows.FormPergunta;
+  EXPECT_EQ(q.Resposta.caption, "Resposta");
+  desk.modalScripts["TFormPergunta"] = [&](Form& f) {
+    EXPECT_EQ(f.ActiveControl(), &q.BtnSim);
+    f.UserKeyPress(27);  // Esc presses "Não"
+  };
+  q.ShowModal();
+  EXPECT_EQ(q.Resposta.caption, "N");
+  desk.modalScripts["TFormPergunta"] = [&](Form& f) { f.UserKeyPress(13); };
+  q.ShowModal();
+  EXPECT_EQ(q.Resposta.caption, "S");
+  desk.modalScripts["TFormPergunta"] = [&](Form& f) { f.Close(); };  // the close box
+  q.ShowModal();
+  EXPECT_EQ(q.Resposta.caption, "S");
+}
+
+}  // namespace
+}  // namespace pregao
