@@ -46,6 +46,19 @@ inline std::size_t FindAll(const char* begin, const char* end, char sep, std::si
       mask &= mask - 1;
     }
   }
+  if (p < end && count < max && end - begin >= 16) {
+    // The last bytes: the sixteen that end the range, without those already looked at.
+    const char* q = end - 16;
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), vs)));
+    mask &= ~0u << static_cast<unsigned>(p - q);
+    while (mask != 0 && count < max) {
+      offsets[count++] =
+          static_cast<std::size_t>(q - begin) + static_cast<std::size_t>(__builtin_ctz(mask));
+      mask &= mask - 1;
+    }
+    p = end;
+  }
 #endif
   for (; p < end && count < max; ++p) {
     if (*p == sep) offsets[count++] = static_cast<std::size_t>(p - begin);

@@ -1,5 +1,7 @@
 #include "exchange/line_format.h"
 
+#include <algorithm>
+
 #include "exchange/byte_scan.h"
 #include "tables/table.h"
 
@@ -17,54 +19,63 @@ std::string_view TakeLastField(std::string_view rest, std::size_t n) {
   return rest.substr(0, n);
 }
 
+namespace {
+
+// A line cut in one scan: the places of its first separators, found at once.
+class LineCut {
+ public:
+  static constexpr std::size_t kMaxSeparators = 15;
+
+  // separators: how many fields come before the last one (at most kMaxSeparators).
+  LineCut(std::string_view line, std::size_t separators)
+      : line_(line),
+        found_(detail::FindAll(line.data(), line.data() + line.size(), '|', places_, separators)) {}
+
+  // Field i, before the last: the text up to separator i; empty when that separator is missing.
+  std::string_view Field(std::size_t i) const {
+    if (i >= found_) return {};
+    const std::size_t start = i == 0 ? 0 : places_[i - 1] + 1;
+    return std::string_view(line_.data() + start, places_[i] - start);
+  }
+  // The last field: the first n bytes after the last separator found.
+  std::string_view Last(std::size_t n) const {
+    const std::size_t start = found_ == 0 ? 0 : places_[found_ - 1] + 1;
+    return std::string_view(line_.data() + start, std::min(n, line_.size() - start));
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t places_[kMaxSeparators];
+  std::size_t found_;
+};
+
+}  // namespace
+
 void CutLine(std::string_view line, std::size_t lastCut, std::span<std::string_view> fields) {
   if (fields.empty()) return;
-  const std::size_t wanted = fields.size() - 1;
-  constexpr std::size_t kMaxSeparators = 15;
-  if (wanted > kMaxSeparators) {  // more fields than any format has: one by one
+  const std::size_t separators = fields.size() - 1;
+  if (separators > LineCut::kMaxSeparators) {  // more fields than any format has: one by one
     std::string_view rest = line;
-    for (std::size_t i = 0; i < wanted; ++i) fields[i] = TakeField(rest);
-    fields[wanted] = TakeLastField(rest, lastCut);
+    for (std::size_t i = 0; i < separators; ++i) fields[i] = TakeField(rest);
+    fields[separators] = TakeLastField(rest, lastCut);
     return;
   }
-  std::size_t separators[kMaxSeparators];
-  const std::size_t found =
-      detail::FindAll(line.data(), line.data() + line.size(), '|', separators, wanted);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < wanted; ++i) {
-    if (i < found) {
-      fields[i] = line.substr(start, separators[i] - start);
-      start = separators[i] + 1;
-    } else {
-      fields[i] = {};
-    }
-  }
-  fields[wanted] = TakeLastField(line.substr(start), lastCut);
+  const LineCut cut(line, separators);
+  for (std::size_t i = 0; i < separators; ++i) fields[i] = cut.Field(i);
+  fields[separators] = cut.Last(lastCut);
 }
 
+// The fields are taken and converted in their order on the line.
 PregaoLine ParsePregaoLine(std::string_view line) {
-  std::string_view f[4];
-  CutLine(line, kCnpjPrefCut, f);
-  PregaoLine r;
-  r.NUM_PREGAO = f[0];
-  r.DATA = TextToDate(f[1]);
-  r.PREFEITURA = f[2];
-  r.CNPJ_PREF = f[3];
-  return r;
+  const LineCut cut(line, 3);
+  return PregaoLine{cut.Field(0), TextToDate(cut.Field(1)), cut.Field(2), cut.Last(kCnpjPrefCut)};
 }
 
 PropostaLine ParsePropostaLine(std::string_view line) {
-  std::string_view f[7];
-  CutLine(line, kUnidadeCut, f);
-  PropostaLine r;
-  r.NUM_PREGAO = f[0];
-  r.Nitem = f[1];
-  r.CODITEM = f[2];
-  r.DESCRICAO = f[3];
-  r.MARCA = f[4];
-  r.QTD = TextToFloat(f[5]);
-  r.UNIDADE = f[6];
-  return r;
+  const LineCut cut(line, 6);
+  return PropostaLine{cut.Field(0),         cut.Field(1), cut.Field(2),
+                      cut.Field(3),         cut.Field(4), TextToFloat(cut.Field(5)),
+                      cut.Last(kUnidadeCut)};
 }
 
 namespace {

@@ -74,6 +74,28 @@ TEST_F(LineFormatTest, CuttingALineIntoFields) {
   }
 }
 
+TEST_F(LineFormatTest, OneScanCutsAsFieldByField) {
+  // Lines of every length up to a few blocks of the scan, with separators in varied places.
+  unsigned seed = 1;
+  for (std::size_t length = 0; length <= 50; ++length) {
+    for (int variant = 0; variant < 20; ++variant) {
+      std::string line(length, 'x');
+      for (char& c : line) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 16) % 6 == 0) c = '|';
+      }
+      for (int fields : {4, 7}) {
+        for (std::size_t cut : {std::size_t{3}, std::size_t{100}}) {
+          SCOPED_TRACE(line);
+          Fields oneScan(static_cast<std::size_t>(fields));
+          CutLine(line, cut, oneScan);
+          EXPECT_EQ(oneScan, Cut(line, fields, cut));
+        }
+      }
+    }
+  }
+}
+
 TEST_F(LineFormatTest, ReadsAPregaoLine) {
   const PregaoLine a = ParsePregaoLine("012/2008|01/03/2008|S\xC3O JOS\xC9|46.643.466/0001-06");
   EXPECT_EQ(a.NUM_PREGAO, "012/2008");
