@@ -1,0 +1,176 @@
+#include "qtui/qt_desktop.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QStyleFactory>
+
+#include "qtui/qt_text.h"
+#include "qtui/renderer.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace pregao {
+
+QtDesktop::QtDesktop() : renderer_(std::make_unique<Renderer>()) {
+  InstallFontSubstitutes();
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(fusion);
+  }
+  // The application ends when its main window closes, not when Qt sees no window left.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtDesktop::~QtDesktop() = default;
+
+QWidget* QtDesktop::WidgetOf(Form& form) {
+  return renderer_->WidgetOf(form);
+}
+QWidget* QtDesktop::WidgetOf(const Control& control) const {
+  return renderer_->WidgetOf(control);
+}
+QWidget* QtDesktop::FocusWidgetOf(const Control& control) const {
+  return renderer_->FocusWidgetOf(control);
+}
+
+void QtDesktop::ReleaseForms() {
+  renderer_->ReleaseAll();
+}
+
+int QtDesktop::Exec() {
+  int result = 0;
+  renderer_->SyncAll();
+  if (app_ == nullptr || !app_->Terminated()) result = QApplication::exec();
+  ReleaseForms();
+  return result;
+}
+
+QWidget* QtDesktop::DialogParent() {
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->isVisible()) return active;
+  return nullptr;
+}
+
+void QtDesktop::ShowMessage(const std::string& caption, const std::string& text) {
+  renderer_->SyncAll();
+  QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
+                  DialogParent());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+  renderer_->SyncAll();
+}
+
+void QtDesktop::ShowError(const std::string& caption, const std::string& text) {
+  renderer_->SyncAll();
+  QMessageBox box(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok,
+                  DialogParent());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+  renderer_->SyncAll();
+}
+
+bool QtDesktop::RunOpenDialog(FileDialog& dialog) {
+  return RunDialog(dialog, false);
+}
+bool QtDesktop::RunSaveDialog(FileDialog& dialog) {
+  return RunDialog(dialog, true);
+}
+
+bool QtDesktop::RunDialog(FileDialog& dialog, bool save) {
+  renderer_->SyncAll();
+  QFileDialog box(DialogParent());
+  box.setOption(QFileDialog::DontUseNativeDialog);
+  box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  box.setFileMode(QFileDialog::AnyFile);  // the name need not name an existing file
+  if (!dialog.title.empty()) box.setWindowTitle(ToQString(dialog.title));
+  if (!dialog.filterName.empty() || !dialog.filterMask.empty()) {
+    box.setNameFilter(ToQString(dialog.filterName + " (" + dialog.filterMask + ")"));
+  }
+  // "*.for" or ".for" or "for": the extension added to a name typed without one.
+  std::string ext = dialog.defaultExt;
+  if (ext.rfind("*.", 0) == 0) ext.erase(0, 2);
+  if (ext.rfind('.', 0) == 0) ext.erase(0, 1);
+  if (!ext.empty() && ext.find_first_of("*?") == std::string::npos) {
+    box.setDefaultSuffix(ToQString(ext));
+  }
+  if (!dialog.fileName.empty()) box.selectFile(ToQString(dialog.fileName));
+  const bool accepted = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
+  bool chosen = false;
+  if (accepted) {
+    const QString path = box.selectedFiles().constFirst();
+    if (const std::optional<std::string> name = FromQString(path)) {
+      dialog.fileName = *name;
+      chosen = true;
+    } else {
+      // The program keeps names as Windows-1252 bytes: a name it cannot hold is not taken.
+      QMessageBox error(QMessageBox::Critical,
+                        ToQString(app_ != nullptr ? app_->title : std::string("Pregao")),
+                        QStringLiteral("O nome do arquivo cont\u00e9m caracteres que o programa "
+                                       "n\u00e3o aceita:\n%1")
+                            .arg(path),
+                        QMessageBox::Ok, DialogParent());
+      error.exec();
+    }
+  }
+  renderer_->SyncAll();
+  return chosen;
+}
+
+void QtDesktop::Beep() {
+  QApplication::beep();
+}
+
+void QtDesktop::ProcessEvents() {
+  QCoreApplication::processEvents();
+}
+
+ScreenSize QtDesktop::Screen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QSize size = screen->size();
+  return ScreenSize{size.width(), size.height()};
+}
+
+void QtDesktop::FormVisibilityChanged(Form& form) {
+  if (app_ == nullptr) app_ = &form.App();
+  renderer_->UpdateVisibility(form);
+  if (!form.Visible()) {
+    for (const Loop& l : loops_) {
+      if (l.form == &form) l.loop->quit();
+    }
+    if (&form == form.App().MainForm()) {
+      form.App().Terminate();
+      QCoreApplication::quit();
+      return;
+    }
+  }
+  renderer_->SyncAll();
+  // What the model does right after showing a window (its first focus) is shown too.
+  renderer_->QueueSync();
+}
+
+void QtDesktop::RunModal(Form& form) {
+  if (app_ == nullptr) app_ = &form.App();
+  renderer_->SyncAll();
+  if (!form.Visible() || form.App().Terminated()) return;
+  const QPointer<QWidget> previous = QApplication::activeWindow();
+  renderer_->PushModal(form);
+  renderer_->UpdateVisibility(form);
+  renderer_->SyncAll();
+  QEventLoop loop;
+  loops_.push_back(Loop{&form, &loop});
+  if (form.Visible()) loop.exec(QEventLoop::DialogExec);
+  loops_.pop_back();
+  renderer_->PopModal(form);
+  if (previous && previous->isVisible()) previous->activateWindow();
+  renderer_->SyncAll();
+}
+
+void QtDesktop::Refresh() {
+  renderer_->SyncAll();
+}
+
+}  // namespace pregao

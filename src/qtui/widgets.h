@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QFrame>
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QSvgRenderer;
+
+namespace pregao {
+
+// A picture from the resources: SVG drawn at any size, other formats as pixmaps. Stretched to
+// the widget, or at its own size in the top-left corner.
+class PictureWidget : public QWidget {
+ public:
+  explicit PictureWidget(QWidget* parent);
+  ~PictureWidget() override;
+  void SetPicture(const QString& name, bool stretch);
+  const QString& PictureName() const { return name_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString name_;
+  bool stretch_ = false;
+  std::unique_ptr<QSvgRenderer> svg_;
+  QPixmap pixmap_;
+};
+
+// A picture at a given size: SVG rendered sharp, other formats scaled.
+QPixmap RenderPicture(const QString& name, QSize size);
+
+// Text drawn three times for lightly raised letters: one pixel down and right in the shadow
+// colour, one pixel up and left in the highlight colour, then in place in its own colour.
+class Label3DWidget : public QWidget {
+ public:
+  explicit Label3DWidget(QWidget* parent);
+  void SetText(const QString& text);
+  const QString& Text() const { return text_; }
+  // The size the text needs, one line per line of text.
+  QSize TextSize() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+};
+
+// A button with a picture beside its caption; the caption wraps when it is wider than the
+// button, keeps its blanks and underlines its access letter. Flat buttons draw a thin frame.
+class ButtonWidget : public QPushButton {
+ public:
+  explicit ButtonWidget(QWidget* parent);
+  void SetCaption(const QString& caption);  // with "&" marks
+  const QString& Caption() const { return caption_; }
+  void SetGlyph(const QString& name);
+  const QString& GlyphName() const { return glyphName_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  int GlyphSize() const;
+  QString caption_;
+  QString glyphName_;
+  QPixmap glyph_;
+};
+
+// A container with an optional bevel and a centred caption.
+class PanelWidget : public QFrame {
+ public:
+  explicit PanelWidget(QWidget* parent);
+  void SetCaption(const QString& caption);
+  const QString& Caption() const { return caption_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString caption_;
+};
+
+// A status bar of panels of fixed widths (the last one takes the rest), each sunken, its text
+// left-aligned or centred; with no panels, one simple text.
+class StatusBarWidget : public QWidget {
+ public:
+  struct Part {
+    int width = 50;
+    bool centered = false;
+    QString text;
+    bool operator==(const Part&) const = default;
+  };
+  explicit StatusBarWidget(QWidget* parent);
+  void SetParts(std::vector<Part> parts);
+  const std::vector<Part>& Parts() const { return parts_; }
+  void SetSimpleText(const QString& text);
+  const QString& SimpleText() const { return simple_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<Part> parts_;
+  QString simple_;
+};
+
+}  // namespace pregao
