@@ -1,0 +1,316 @@
+// The real widgets wired to the model, on the offscreen platform: keys, clicks and edits reach the
+// model, and what the model decides (texts, focus, current row) comes back into the widgets.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qtui/qt_desktop.h"
+#include "qtui/renderer.h"
+#include "tables/table.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace pregao {
+
+namespace {
+
+std::vector<FieldDef> TestFields() {
+  return {
+      FieldDef{"NOME", FieldKind::String, 20, "Nome", "", ""},
+      FieldDef{"CPF", FieldKind::String, 14, "CPF", "", "999.999.999-99;1;_"},
+      FieldDef{"DATA", FieldKind::Date, 0, "Data", "", ""},
+  };
+}
+
+// A window of two boxes, a masked box bound to a table, a button with an access key and a grid
+// over the same table of three rows; Enter acts as Tab.
+struct Fixture {
+  QtDesktop desktop;
+  Application app{desktop};
+  Table table{"IBtest", TestFields()};
+  DataLink link{"Datatest", table};
+  Form form{app, "TTestWindow"};
+  EditBox& name = form.Add<EditBox>("EdName");
+  EditBox& other = form.Add<EditBox>("EdOther");
+  EditBox& cpf = form.Add<EditBox>("EdCpf");
+  Button& ok = form.Add<Button>("OkBtn");
+  Grid& grid = form.Add<Grid>("Grid1");
+  int clicks = 0;
+  int doubleClicks = 0;
+  std::vector<std::string> trace;
+
+  Fixture() {
+    desktop.SetApplication(app);
+    app.AddForm(form);
+    form.clientWidth = 420;
+    form.clientHeight = 260;
+    form.keyPreview = true;
+    form.OnKeyPress = [this](char& key) { form.EnterActsAsTab(key); };
+
+    name.SetBounds(8, 8, 150, 21);
+    name.upperCase = true;
+    name.tabOrder = 0;
+    name.OnExit = [this] { trace.push_back("EdName exit"); };
+    other.SetBounds(8, 36, 150, 21);
+    other.tabOrder = 1;
+    cpf.SetBounds(8, 64, 150, 21);
+    cpf.tabOrder = 2;
+    cpf.Bind(link, "CPF");
+    ok.SetBounds(170, 8, 90, 27);
+    ok.caption = "&OK";
+    ok.tabOrder = 3;
+    ok.OnClick = [this] {
+      ++clicks;
+      trace.push_back("OkBtn click");
+    };
+    grid.SetBounds(8, 100, 400, 120);
+    grid.tabOrder = 4;
+    grid.link = &link;
+    grid.OnDblClick = [this] { ++doubleClicks; };
+
+    table.CreateEmpty();
+    for (const char* nome : {"ANA", "BRUNO", "CARLA"}) {
+      table.Insert();
+      table.SetText(0, nome);
+      table.SetDate(2, MakeDate(2008, 3, 14));
+      table.Post();
+    }
+  }
+  ~Fixture() { desktop.ReleaseForms(); }
+
+  QWidget* Widget(const Control& c) const { return desktop.WidgetOf(c); }
+  QLineEdit* Edit(const Control& c) const { return qobject_cast<QLineEdit*>(Widget(c)); }
+  QTableView* View() const { return qobject_cast<QTableView*>(Widget(grid)); }
+};
+
+// Types text as a keyboard would, accented letters and all (QTest::keyClicks takes ASCII only).
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    const char16_t upper = ch.toUpper().unicode();
+    const auto key = upper <= 0xFF ? static_cast<Qt::Key>(upper) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), Qt::NoModifier);
+  }
+}
+
+}  // namespace
+
+class QtUiTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    f_ = std::make_unique<Fixture>();
+    f_->form.Show();
+    QWidget* top = f_->desktop.WidgetOf(f_->form);
+    QVERIFY(QTest::qWaitForWindowActive(top));
+    f_->desktop.Refresh();  // as the event loop's start does
+  }
+  void cleanup() { f_.reset(); }
+
+  void widgetsCarryTheControlNames() {
+    QWidget* top = f_->desktop.WidgetOf(f_->form);
+    QCOMPARE(top->objectName(), QStringLiteral("TTestWindow"));
+    QCOMPARE(top->findChild<QLineEdit*>(QStringLiteral("EdCpf")), f_->Edit(f_->cpf));
+    QCOMPARE(top->findChild<QTableView*>(QStringLiteral("Grid1")), f_->View());
+    QCOMPARE(f_->Widget(f_->ok)->geometry(), QRect(170, 8, 90, 27));
+    QCOMPARE(top->windowTitle(), QStringLiteral("Pregao"));  // the main window shows the title
+  }
+
+  // Typed characters go through the model; its upper case comes back into the widget, and a
+  // character without a Windows-1252 byte is refused.
+  void typingReachesTheModel() {
+    QLineEdit* edit = f_->Edit(f_->name);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    Type(edit, QStringLiteral("jo\u00e3o"));
+    QCOMPARE(f_->name.Text(), std::string("JO\xC3O"));
+    QCOMPARE(edit->text(), QStringLiteral("JO\u00c3O"));
+    QCOMPARE(edit->cursorPosition(), 4);
+
+    Type(edit, QStringLiteral("\u0142"));  // l with stroke: no Windows-1252 byte
+    QCOMPARE(f_->name.Text(), std::string("JO\xC3O"));
+    QCOMPARE(edit->text(), QStringLiteral("JO\u00c3O"));
+
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(f_->name.Text(), std::string("O\xC3"));
+  }
+
+  // Enter and Tab move the model's focus in its tab order, and Qt's focus follows; Enter on the
+  // focused button presses it.
+  void focusFollowsTheModel() {
+    struct Step {
+      int key;
+      Qt::KeyboardModifiers mods;
+      const char* expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Return, Qt::NoModifier, "EdOther"},     {Qt::Key_Tab, Qt::NoModifier, "EdCpf"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "EdOther"}, {Qt::Key_Enter, Qt::NoModifier, "EdCpf"},
+        {Qt::Key_Tab, Qt::NoModifier, "OkBtn"},          {Qt::Key_Tab, Qt::NoModifier, "Grid1"},
+        {Qt::Key_Tab, Qt::NoModifier, "EdName"},
+    };
+    for (const Step& step : steps) {
+      QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(step.key), step.mods);
+      QVERIFY(f_->form.ActiveControl() != nullptr);
+      QCOMPARE(f_->form.ActiveControl()->Name(), std::string(step.expected));
+      QCOMPARE(QApplication::focusWidget(), f_->Widget(*f_->form.ActiveControl()));
+    }
+    QCOMPARE(f_->clicks, 0);
+    f_->ok.SetFocus();
+    f_->desktop.Refresh();
+    QCOMPARE(QApplication::focusWidget(), f_->Widget(f_->ok));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f_->clicks, 1);
+    QCOMPARE(f_->form.ActiveControl(), &f_->ok);
+  }
+
+  // Alt + the access letter presses the button through the model; the box keeps the focus and
+  // its leave rule does not run.
+  void accessKeyPressesTheButton() {
+    QLineEdit* edit = f_->Edit(f_->name);
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    QTest::keyClick(edit, Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(f_->clicks, 1);
+    QCOMPARE(f_->trace, std::vector<std::string>{"OkBtn click"});
+    QCOMPARE(f_->form.ActiveControl(), &f_->name);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->text(), QStringLiteral("AB"));       // the letter was not typed
+    QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier);  // no button answers
+    QCOMPARE(f_->clicks, 1);
+    QCOMPARE(edit->text(), QStringLiteral("AB"));
+  }
+
+  // A masked box shows "_" where nothing was typed and gives the model blanks there; leaving it
+  // stores the text, blanks and punctuation included.
+  void maskedBoxGivesBlanks() {
+    QLineEdit* edit = f_->Edit(f_->cpf);
+    QCOMPARE(edit->displayText(), QStringLiteral("___.___.___-__"));
+    f_->cpf.SetFocus();
+    f_->desktop.Refresh();
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, QStringLiteral("1234"));
+    QCOMPARE(f_->cpf.Text(), std::string("123.4  .   -  "));
+    QCOMPARE(edit->displayText(), QStringLiteral("123.4__.___-__"));
+    QTest::keyClick(edit, Qt::Key_A);  // no letters in a digit position
+    QCOMPARE(f_->cpf.Text(), std::string("123.4  .   -  "));
+    QCOMPARE(f_->table.State(), TableState::Edit);  // typing started editing the row
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(f_->form.ActiveControl(), &f_->ok);
+    QCOMPARE(std::string(f_->table.AsString(1)), std::string("123.4  .   -  "));
+  }
+
+  // The grid shows the table's rows and titles; its current row is the table's cursor, both ways.
+  void gridFollowsTheCursor() {
+    QTableView* view = f_->View();
+    QAbstractItemModel* model = view->model();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    // Each row is placed in front of the one posted before it.
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("CARLA"));
+    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("ANA"));
+    QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("14/03/2008"));
+    QCOMPARE(view->currentIndex().row(), 0);
+
+    f_->table.Last();
+    f_->desktop.Refresh();
+    QCOMPARE(view->currentIndex().row(), 2);
+
+    const QRect row1 = view->visualRect(model->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row1.center());
+    QCOMPARE(f_->table.RecNo(), std::size_t{1});
+    QCOMPARE(f_->form.ActiveControl(), &f_->grid);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QCOMPARE(f_->trace, std::vector<std::string>{"EdName exit"});
+
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(f_->table.RecNo(), std::size_t{2});
+
+    // A double click: the first click chooses the row, the second one double-clicks it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row1.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row1.center());
+    QCOMPARE(f_->doubleClicks, 1);
+    QCOMPARE(f_->table.RecNo(), std::size_t{1});
+  }
+
+  // A handler that adds many rows, one notification each, costs the view one reset.
+  void gridGathersChangesIntoOneReset() {
+    QSignalSpy resets(f_->View()->model(), &QAbstractItemModel::modelReset);
+    f_->desktop.GetRenderer().Forward(f_->form, [this] {
+      for (int i = 0; i < 1000; ++i) {
+        f_->table.Insert();
+        f_->table.SetText(0, "ROW");
+        f_->table.Post();
+      }
+    });
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(f_->View()->model()->rowCount(), 1003);
+    QCOMPARE(f_->View()->currentIndex().row(), static_cast<int>(f_->table.RecNo()));
+  }
+
+  // A mouse press on a button moves the focus to it first (the box's leave rule runs), then the
+  // release over it presses it.
+  void mousePressFocusesTheButtonFirst() {
+    QWidget* button = f_->Widget(f_->ok);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(f_->trace, (std::vector<std::string>{"EdName exit", "OkBtn click"}));
+    QCOMPARE(f_->form.ActiveControl(), &f_->ok);
+    QCOMPARE(QApplication::focusWidget(), button);
+  }
+
+  // A second window shown modally runs until the model hides it; its close box goes to the
+  // model's Close, and the focus comes back to the main window's control.
+  void modalWindowAndCloseBox() {
+    Form dialog(f_->app, "TDialog");
+    dialog.caption = "Mensagem";
+    dialog.border = BorderStyle::Dialog;
+    dialog.position = FormPosition::ScreenCenter;
+    dialog.clientWidth = 200;
+    dialog.clientHeight = 80;
+    Button& close = dialog.Add<Button>("BtnOk");
+    close.caption = "&OK";
+    close.SetBounds(60, 40, 75, 25);
+    int closed = 0;
+    dialog.OnClose = [&closed] { ++closed; };
+
+    bool active = false;
+    QString title;
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, [&] {
+      QWidget* top = f_->desktop.WidgetOf(dialog);
+      active = QTest::qWaitForWindowActive(top);
+      title = top->windowTitle();
+      focused = QApplication::focusWidget();
+      QCloseEvent event;
+      QApplication::sendEvent(top, &event);
+    });
+    dialog.ShowModal();
+    QVERIFY(active);
+    QCOMPARE(title, QStringLiteral("Mensagem"));
+    QCOMPARE(focused, f_->desktop.WidgetOf(close));
+    QCOMPARE(closed, 1);
+    QVERIFY(!dialog.Visible());
+    QVERIFY(!f_->desktop.WidgetOf(dialog)->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(f_->desktop.WidgetOf(f_->form)));
+    QCOMPARE(QApplication::focusWidget(), f_->Widget(f_->name));
+    f_->desktop.ReleaseForms();  // before the dialog goes
+  }
+
+ private:
+  std::unique_ptr<Fixture> f_;
+};
+
+}  // namespace pregao
+
+QTEST_MAIN(pregao::QtUiTest)
+#include "qtui_test.moc"
