@@ -100,7 +100,7 @@ void EditBox::Bind(DataLink& link, std::string fieldName) {
   link_ = &link;
   fieldName_ = std::move(fieldName);
   link_->Attach(this);
-  text_ = FieldText();
+  stale_ = true;
   modified_ = false;
 }
 
@@ -148,8 +148,9 @@ void EditBox::ApplyRules(std::string& text) const {
 
 void EditBox::SetText(std::string text) {
   if (upperCase) text = UpperCase1252(text);
-  if (text == text_) return;
+  if (text == Text()) return;
   text_ = std::move(text);
+  stale_ = false;
   if (OnChange) OnChange();
 }
 
@@ -178,8 +179,9 @@ void EditBox::UserEdited(std::string text) {
   if (!CanModify()) return;
   ApplyRules(text);
   if (link_ != nullptr && !link_->GetTable().Editing()) link_->StartEditingByTyping();
-  const bool changed = text != text_;
+  const bool changed = text != Text();
   text_ = std::move(text);
+  stale_ = false;
   modified_ = true;
   if (changed && OnChange) OnChange();
 }
@@ -212,8 +214,13 @@ void EditBox::StoreText() {
 
 void EditBox::DataChanged() {
   if (link_ == nullptr) return;
-  text_ = FieldText();
+  stale_ = true;
   modified_ = false;
+}
+
+void EditBox::Refresh() const {
+  stale_ = false;
+  text_ = FieldText();
 }
 
 void EditBox::FieldChanged(int field) {

@@ -236,7 +236,10 @@ class EditBox : public Control, public BoundControl {
 
   // The box's text. Masked boxes hold blanks (byte 32) in untyped positions: the renderer shows
   // the mask's blank character there.
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const {
+    if (stale_) Refresh();
+    return text_;
+  }
   // Sets the text as a program does: OnChange runs only when the text changes. The modified
   // flag is not set.
   void SetText(std::string text);
@@ -273,7 +276,11 @@ class EditBox : public Control, public BoundControl {
   DataLink* link_ = nullptr;
   std::string fieldName_;
   std::string ownMask_;
-  std::string text_;
+  // The field's text is fetched when the box is read, not on every change of the table (an
+  // import changes it a million times while nobody looks).
+  void Refresh() const;
+  mutable std::string text_;
+  mutable bool stale_ = false;
   bool modified_ = false;
 };
 
