@@ -26,6 +26,8 @@ QFont ToQFont(const Font& font) {
   QFont f(ToQString(font.name));
   f.setPixelSize(font.pixels > 0 ? font.pixels : 11);
   f.setBold(font.bold);
+  // Whole-pixel advances, as the designs were measured (Courier New 12 px: 7 px a character).
+  f.setHintingPreference(QFont::PreferFullHinting);
   if (font.name == "Arial Black") f.setWeight(QFont::Black);
   if (font.name == "System") f.setBold(true);
   return f;

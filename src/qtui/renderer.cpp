@@ -832,7 +832,11 @@ bool Renderer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
       // Focus changes Qt makes by itself (a window activated, a popup or a message box) tell the
-      // model nothing; the model's focus is put back once they are over.
+      // model nothing; the model's focus is put back once they are over. Qt forgets that focus
+      // frames are to be drawn at every focus change but Tab's: the windows always draw them.
+      if (event->type() == QEvent::FocusIn) {
+        static_cast<QWidget*>(watched)->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+      }
       if (syncing_ == 0) QueueImposeFocus();
       return false;
     case QEvent::Close:

@@ -116,7 +116,7 @@ void ButtonWidget::SetCaption(const QString& caption) {
 }
 
 int ButtonWidget::GlyphSize() const {
-  if (height() < 30) return 16;
+  if (height() < 38) return 16;
   if (height() < 60) return 24;
   return 32;
 }
@@ -148,7 +148,7 @@ void ButtonWidget::paintEvent(QPaintEvent*) {
     p.drawControl(QStyle::CE_PushButtonBevel, opt);
   }
 
-  QRect area = rect().adjusted(4, 3, -4, -3);
+  QRect area = rect().adjusted(3, 3, -3, -3);
   if (down) area.translate(1, 1);
   const int glyphSide = glyph_.isNull() ? 0 : GlyphSize();
   const int spacing = glyphSide > 0 && !caption_.isEmpty() ? 4 : 0;
