@@ -268,6 +268,32 @@ class QtUiTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), button);
   }
 
+  // A press whose focus move shows a window modally (a leave rule) is spent: once that window
+  // has closed, the button has the focus but is not pressed.
+  void pressThatShowsAWindowIsSpent() {
+    Form dialog(f_->app, "TDialog");
+    dialog.border = BorderStyle::Dialog;
+    dialog.clientWidth = 120;
+    dialog.clientHeight = 60;
+    bool shown = false;
+    f_->name.OnExit = [&] {
+      QTimer::singleShot(0, [&] {
+        shown = f_->desktop.WidgetOf(dialog)->isVisible();
+        dialog.Close();
+      });
+      dialog.ShowModal();
+    };
+    QTest::mouseClick(f_->Widget(f_->ok), Qt::LeftButton);
+    QVERIFY(shown);
+    QCOMPARE(f_->clicks, 0);
+    QCOMPARE(f_->form.ActiveControl(), &f_->ok);
+    QVERIFY(QTest::qWaitForWindowActive(f_->desktop.WidgetOf(f_->form)));
+    QCOMPARE(QApplication::focusWidget(), f_->Widget(f_->ok));
+    QTest::mouseClick(f_->Widget(f_->ok), Qt::LeftButton);  // the next press acts
+    QCOMPARE(f_->clicks, 1);
+    f_->desktop.ReleaseForms();  // before the dialog goes
+  }
+
   // A second window shown modally runs until the model hides it; its close box goes to the
   // model's Close, and the focus comes back to the main window's control.
   void modalWindowAndCloseBox() {
