@@ -240,6 +240,42 @@ Date TextToDate(std::string_view text) {
   return d;
 }
 
+namespace {
+constexpr double kPow10[] = {1, 10, 100, 1000, 10000};
+// A value that is exactly the double nearest to a decimal of at most 15 digits with at most four
+// of them after the comma: that decimal is also its 15-digit rounding, written at once.
+bool AppendShortDecimal(std::string& out, double value) {
+  const double a = value < 0 ? -value : value;
+  if (!(a >= 1e-4 && a < 1e15)) return false;
+  for (int k = 0; k <= 4; ++k) {
+    const double scaled = a * kPow10[k];
+    if (scaled >= 1e15) return false;
+    const double r = std::nearbyint(scaled);
+    if (r / kPow10[k] != a) continue;
+    char digits[24];
+    auto res = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(r));
+    int n = static_cast<int>(res.ptr - digits);
+    if (value < 0) out += '-';
+    if (k == 0) {
+      out.append(digits, static_cast<std::size_t>(n));
+      return true;
+    }
+    if (n <= k) {
+      out += '0';
+      out += Regional().decimalSeparator;
+      out.append(static_cast<std::size_t>(k - n), '0');
+      out.append(digits, static_cast<std::size_t>(n));
+    } else {
+      out.append(digits, static_cast<std::size_t>(n - k));
+      out += Regional().decimalSeparator;
+      out.append(digits + n - k, static_cast<std::size_t>(k));
+    }
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 void AppendFloatText(std::string& out, double value) {
   if (value == 0) {
     out += '0';
@@ -253,6 +289,7 @@ void AppendFloatText(std::string& out, double value) {
     out += value < 0 ? "-INF" : "INF";
     return;
   }
+  if (AppendShortDecimal(out, value)) return;
   // Fifteen significant digits, rounded once: d.dddddddddddddde±x
   char buf[40];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
@@ -330,6 +367,21 @@ bool TryTextToFloat(std::string_view s, double& out) {
   while (i < n && IsBlank(s[i])) ++i;
   if (i != n) return false;
 
+  // Plain digits with a comma and no exponent, at most 15 digits: one exact division.
+  if (mantissaEnd == numberEnd && digitCount <= 15) {
+    std::uint64_t m = 0;
+    int fraction = 0;
+    for (std::size_t k = mantissaStart; k < mantissaEnd; ++k) {
+      if (k == decimalPos) continue;
+      m = m * 10 + static_cast<std::uint64_t>(s[k] - '0');
+      if (decimalPos != std::string_view::npos && k > decimalPos) ++fraction;
+    }
+    static constexpr double kP[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(m) / kP[fraction];
+    out = negative ? -v : v;
+    return true;
+  }
   // from_chars wants a point and no leading "+": copy the number with those two changes.
   std::string buf(s.substr(mantissaStart, numberEnd - mantissaStart));
   if (decimalPos != std::string_view::npos) buf[decimalPos - mantissaStart] = '.';
