@@ -45,6 +45,7 @@ struct Fixture {
   EditBox& cpf = form.Add<EditBox>("EdCpf");
   Button& ok = form.Add<Button>("OkBtn");
   Grid& grid = form.Add<Grid>("Grid1");
+  ComboBox& status = form.Add<ComboBox>("CbStatus");
   int clicks = 0;
   int doubleClicks = 0;
   std::vector<std::string> trace;
@@ -77,6 +78,10 @@ struct Fixture {
     grid.tabOrder = 4;
     grid.link = &link;
     grid.OnDblClick = [this] { ++doubleClicks; };
+    status.SetBounds(170, 64, 120, 23);
+    status.tabOrder = 5;
+    status.upperCase = true;
+    status.items = {"COTOU", "N\xC3O COTOU"};
 
     table.CreateEmpty();
     for (const char* nome : {"ANA", "BRUNO", "CARLA"}) {
@@ -158,12 +163,13 @@ class QtUiTest : public QObject {
         {Qt::Key_Return, Qt::NoModifier, "EdOther"},     {Qt::Key_Tab, Qt::NoModifier, "EdCpf"},
         {Qt::Key_Backtab, Qt::ShiftModifier, "EdOther"}, {Qt::Key_Enter, Qt::NoModifier, "EdCpf"},
         {Qt::Key_Tab, Qt::NoModifier, "OkBtn"},          {Qt::Key_Tab, Qt::NoModifier, "Grid1"},
-        {Qt::Key_Tab, Qt::NoModifier, "EdName"},
+        {Qt::Key_Tab, Qt::NoModifier, "CbStatus"},       {Qt::Key_Tab, Qt::NoModifier, "EdName"},
     };
     for (const Step& step : steps) {
       QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(step.key), step.mods);
       QVERIFY(f_->form.ActiveControl() != nullptr);
-      QCOMPARE(f_->form.ActiveControl()->Name(), std::string(step.expected));
+      QCOMPARE(QString::fromStdString(f_->form.ActiveControl()->Name()),
+               QString::fromLatin1(step.expected));
       QCOMPARE(QApplication::focusWidget(), f_->Widget(*f_->form.ActiveControl()));
     }
     QCOMPARE(f_->clicks, 0);
@@ -189,6 +195,24 @@ class QtUiTest : public QObject {
     QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier);  // no button answers
     QCOMPARE(f_->clicks, 1);
     QCOMPARE(edit->text(), QStringLiteral("AB"));
+  }
+
+  // A combo box takes typed text through the model (upper case) and list entries picked with
+  // the arrow keys.
+  void comboTypesAndPicks() {
+    auto* combo = qobject_cast<QComboBox*>(f_->Widget(f_->status));
+    f_->status.SetFocus();
+    f_->desktop.Refresh();
+    QCOMPARE(QApplication::focusWidget(), combo);
+    Type(combo, QStringLiteral("n\u00e3o"));
+    QCOMPARE(f_->status.Text(), std::string("N\xC3O"));
+    QCOMPARE(combo->currentText(), QStringLiteral("N\u00c3O"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(f_->status.Text(), std::string("COTOU"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(f_->status.Text(), std::string("N\xC3O COTOU"));
+    QCOMPARE(combo->currentText(), QStringLiteral("N\u00c3O COTOU"));
+    QCOMPARE(f_->form.ActiveControl(), &f_->status);
   }
 
   // A masked box shows "_" where nothing was typed and gives the model blanks there; leaving it
