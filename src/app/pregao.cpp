@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   pregao::QtDesktop desktop;
   pregao::Application app(desktop);
   desktop.SetApplication(app);
-  QGuiApplication::setApplicationDisplayName(pregao::ToQString(app.title));
+  QGuiApplication::setApplicationName(pregao::ToQString(app.title));
 
   pregao::Windows windows;
   app.Run([&] { pregao::CreateWindows(app, windows); });

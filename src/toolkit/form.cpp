@@ -48,6 +48,7 @@ void Form::Show() {
     }
   }
   shownBefore_ = true;
+  App().GetDesktop().Refresh();
 }
 
 void Form::ShowModal() {

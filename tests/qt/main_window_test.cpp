@@ -1,0 +1,208 @@
+// The real windows on the offscreen platform: the import through the real file dialogs and
+// message boxes, the number search, Enter and the access keys on the main window, and the road
+// through the supplier and proposal windows.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+#include "qtui/qt_desktop.h"
+#include "toolkit/application.h"
+
+namespace pregao {
+
+namespace {
+
+// Answers whatever modal window comes up, as a user would: a file dialog gets the next name of
+// its queue, a message box is read and closed, a window of the program gets its script.
+class Robot : public QObject {
+ public:
+  explicit Robot(QtDesktop& desktop) : desktop_(desktop) {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+    timer_.start();
+  }
+  std::deque<QString> files;
+  QStringList boxes;
+  std::vector<std::pair<Form*, std::function<void(QWidget*)>>> windows;
+
+ private:
+  void Step() {
+    QWidget* modal = QApplication::activeModalWidget();
+    // A user reads a window before answering it (a file dialog loads its folder meanwhile).
+    if (modal != seen_) {
+      seen_ = modal;
+      ticks_ = 0;
+    }
+    if (modal == nullptr || ++ticks_ < 10) return;
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (files.empty()) {
+        dialog->reject();
+      } else {
+        // As a user: the name typed into the name box, then Enter.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(files.front());
+        files.pop_front();
+        QTest::keyClick(name, Qt::Key_Return);
+      }
+      return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxes << box->text();
+      box->accept();
+      return;
+    }
+    for (auto it = windows.begin(); it != windows.end(); ++it) {
+      if (modal == desktop_.WidgetOf(*it->first)) {
+        auto script = it->second;
+        windows.erase(it);
+        script(modal);
+        return;
+      }
+    }
+  }
+  QtDesktop& desktop_;
+  QTimer timer_;
+  QWidget* seen_ = nullptr;
+  int ticks_ = 0;
+};
+
+QString WriteFile(const QTemporaryDir& dir, const char* name, const char* bytes) {
+  const QString path = dir.filePath(QString::fromLatin1(name));
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+  return path;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    desktop_ = std::make_unique<QtDesktop>();
+    app_ = std::make_unique<Application>(*desktop_);
+    desktop_->SetApplication(*app_);
+    windows_ = std::make_unique<Windows>();
+    CreateWindows(*app_, *windows_);
+    m_ = windows_->menuprincipal.get();
+    m_->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(desktop_->WidgetOf(*m_)));
+    desktop_->Refresh();
+    robot_ = std::make_unique<Robot>(*desktop_);
+  }
+  void cleanup() {
+    robot_.reset();
+    desktop_->ReleaseForms();
+    windows_.reset();
+    app_.reset();
+    desktop_.reset();
+  }
+
+  // "Importar" through the real dialogs and message boxes fills the grid, last line first.
+  void importFillsTheGrid() {
+    Import();
+    QCOMPARE(robot_->boxes,
+             (QStringList{QString::fromUtf8("Arquivo de Pregão Importado com Sucesso!"),
+                          QStringLiteral("Agora Importe o Arquivo de Proposta!"),
+                          QStringLiteral("Arquivo de Proposta Importado com Sucesso!")}));
+    QTableView* grid = qobject_cast<QTableView*>(desktop_->WidgetOf(m_->DBGrid1));
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("014/2008"));
+    QCOMPARE(grid->model()->index(1, 2).data().toString(), QString::fromUtf8("CONCEIÇÃO"));
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(),
+             QString::fromUtf8("Nº Pregão"));
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QTRY_COMPARE(QApplication::focusWidget(), desktop_->WidgetOf(m_->dxButton2));
+  }
+
+  // The search button shows the number box; typing a number moves the grid when it matches.
+  void typedNumberMovesTheGrid() {
+    Import();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter presses "Buscar"
+    auto* number = qobject_cast<QLineEdit*>(desktop_->WidgetOf(m_->numpreg));
+    QVERIFY(number->isVisible());
+    QCOMPARE(QApplication::focusWidget(), number);
+    QTableView* grid = qobject_cast<QTableView*>(desktop_->WidgetOf(m_->DBGrid1));
+    QTest::keyClicks(number, QStringLiteral("013/200"));
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QTest::keyClicks(number, QStringLiteral("8"));
+    QCOMPARE(m_->IBpregao.RecNo(), 1u);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(number->text(), QStringLiteral("013/2008"));
+  }
+
+  // Enter in the number box moves on to the grid, which opens the supplier window and then the
+  // proposal window; "&Fechar" and Esc close them.
+  void enterRunsTheWorkflow() {
+    Import();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QStringList seen;
+    robot_->windows.push_back({windows_->cadastro_fornecedor.get(), [&](QWidget* w) {
+                                 seen << w->objectName();
+                                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F,
+                                                 Qt::AltModifier);
+                               }});
+    robot_->windows.push_back({windows_->Cadastro01.get(), [&](QWidget* w) {
+                                 seen << w->objectName();
+                                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                               }});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(seen, (QStringList{"Tcadastro_fornecedor", "TCadastro01"}));
+    QCOMPARE(m_->ActiveControl(), &m_->DBGrid1);
+    desktop_->WidgetOf(*m_)->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), desktop_->FocusWidgetOf(m_->DBGrid1));
+    QVERIFY(!desktop_->WidgetOf(*windows_->Cadastro01)->isVisible());
+  }
+
+  // Alt + letter presses a navigation button without moving the focus.
+  void accessKeyMovesTheTable() {
+    Import();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(m_->IBpregao.RecNo(), 2u);
+    QTest::keyClick(focus, Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(m_->IBpregao.RecNo(), 0u);
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QCOMPARE(m_->ActiveControl(), &m_->dxButton2);
+  }
+
+ private:
+  void Import() {
+    robot_->files = {WriteFile(dir_, "pregao.for",
+                               "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n"
+                               "013/2008|1/4/08|CONCEI\xC7\xC3O|12.345.678/0001-95\r\n"
+                               "014/2008|15/05/2008|OUTRA|11.222.333/0001-81\r\n"),
+                     WriteFile(dir_, "proposta.for",
+                               "012/2008|1|000123|CANETA|BIC|10,00|CX\r\n"
+                               "012/2008|2|000124|PAPEL|CHAMEX|2,5|PCT\r\n")};
+    QTest::mouseClick(desktop_->WidgetOf(m_->Button1), Qt::LeftButton);
+    QTRY_COMPARE(robot_->boxes.size(), 3);
+    // The window manager gives the main window back its activation when the boxes close.
+    desktop_->WidgetOf(*m_)->activateWindow();
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<QtDesktop> desktop_;
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<Windows> windows_;
+  Tmenuprincipal* m_ = nullptr;
+  std::unique_ptr<Robot> robot_;
+};
+
+}  // namespace pregao
+
+QTEST_MAIN(pregao::MainWindowTest)
+#include "main_window_test.moc"
