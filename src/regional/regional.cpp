@@ -241,7 +241,9 @@ Date TextToDate(std::string_view text) {
 }
 
 namespace {
+
 constexpr double kPow10[] = {1, 10, 100, 1000, 10000};
+
 // A value that is exactly the double nearest to a decimal of at most 15 digits with at most four
 // of them after the comma: that decimal is also its 15-digit rounding, written at once.
 bool AppendShortDecimal(std::string& out, double value) {
@@ -250,30 +252,27 @@ bool AppendShortDecimal(std::string& out, double value) {
   for (int k = 0; k <= 4; ++k) {
     const double scaled = a * kPow10[k];
     if (scaled >= 1e15) return false;
-    const double r = std::nearbyint(scaled);
-    if (r / kPow10[k] != a) continue;
-    char digits[24];
-    auto res = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(r));
-    int n = static_cast<int>(res.ptr - digits);
-    if (value < 0) out += '-';
-    if (k == 0) {
-      out.append(digits, static_cast<std::size_t>(n));
-      return true;
-    }
-    if (n <= k) {
-      out += '0';
-      out += Regional().decimalSeparator;
-      out.append(static_cast<std::size_t>(k - n), '0');
-      out.append(digits, static_cast<std::size_t>(n));
-    } else {
-      out.append(digits, static_cast<std::size_t>(n - k));
-      out += Regional().decimalSeparator;
-      out.append(digits + n - k, static_cast<std::size_t>(k));
-    }
+    // The nearest integer (scaled + 0.5 is exact below 2^52); where scaled lies halfway between
+    // two integers, neither of them gives back a, so how the tie goes does not matter.
+    const auto r = static_cast<std::uint64_t>(scaled + 0.5);
+    if (static_cast<double>(r) / kPow10[k] != a) continue;
+    // The digits from the last, the decimal separator after the k-th, a "0" before it if need be.
+    char text[24];
+    char* p = text + sizeof text;
+    std::uint64_t rest = r;
+    int written = 0;
+    do {
+      *--p = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+      if (++written == k) *--p = Regional().decimalSeparator;
+    } while (rest != 0 || written <= k);
+    if (value < 0) *--p = '-';
+    out.append(p, static_cast<std::size_t>(text + sizeof text - p));
     return true;
   }
   return false;
 }
+
 }  // namespace
 
 void AppendFloatText(std::string& out, double value) {
@@ -338,8 +337,41 @@ std::string FloatToText(double value) {
   return s;
 }
 
+namespace {
+
+// The powers of ten that a double holds exactly, as far as a 15-digit number needs them.
+constexpr double kExactPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The usual number of an exchange file: nothing but digits, at most 15 of them, and at most one
+// decimal separator among them. Read in one pass, as the general reading below reads it.
+bool TryPlainDecimal(std::string_view s, char dec, double& out) {
+  const std::size_t n = s.size();
+  if (n == 0 || n > 16) return false;
+  std::uint64_t m = 0;
+  std::size_t decimalPos = n;  // none
+  for (std::size_t k = 0; k < n; ++k) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(s[k])) - '0';
+    if (digit < 10) {
+      m = m * 10 + digit;
+    } else if (s[k] == dec && decimalPos == n) {
+      decimalPos = k;
+    } else {
+      return false;
+    }
+  }
+  const std::size_t digits = decimalPos == n ? n : n - 1;
+  if (digits == 0 || digits > 15) return false;
+  out = static_cast<double>(m) / kExactPow10[decimalPos == n ? 0 : n - 1 - decimalPos];
+  return true;
+}
+
+}  // namespace
+
 bool TryTextToFloat(std::string_view s, double& out) {
   const char dec = Regional().decimalSeparator;
+  // A separator that is also a blank or a sign would change the meaning of a leading one.
+  if (dec != ' ' && dec != '+' && dec != '-' && TryPlainDecimal(s, dec, out)) return true;
   std::size_t i = 0;
   const std::size_t n = s.size();
   while (i < n && IsBlank(s[i])) ++i;
@@ -376,9 +408,7 @@ bool TryTextToFloat(std::string_view s, double& out) {
       m = m * 10 + static_cast<std::uint64_t>(s[k] - '0');
       if (decimalPos != std::string_view::npos && k > decimalPos) ++fraction;
     }
-    static constexpr double kP[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double v = static_cast<double>(m) / kP[fraction];
+    const double v = static_cast<double>(m) / kExactPow10[fraction];
     out = negative ? -v : v;
     return true;
   }
