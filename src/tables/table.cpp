@@ -1,17 +1,53 @@
 #include "tables/table.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace pregao {
 
 namespace {
 
+// Memory for the arena's chunks and the row list. From 2 MiB up it is aligned to 2 MiB and, where
+// the system has them, asked to be backed by huge pages: a million rows then cost a few dozen
+// page faults instead of tens of thousands.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void* AllocateLarge(std::size_t size) {
+  void* p = nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (size >= kHugePage) {
+    size = (size + kHugePage - 1) / kHugePage * kHugePage;
+    p = std::aligned_alloc(kHugePage, size);
+    if (p != nullptr) ::madvise(p, size, MADV_HUGEPAGE);
+  } else {
+    p = std::malloc(size);
+  }
+#else
+  p = std::malloc(size);
+#endif
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+struct FreeLarge {
+  void operator()(char* p) const noexcept { std::free(p); }
+};
+
 // The arena grows by chunks that double up to this size; a chunk is only touched as rows fill it.
 constexpr std::size_t kFirstChunk = 4096;
 constexpr std::size_t kLargestChunk = std::size_t{4} << 20;
 constexpr std::size_t kMaxStringSize = 255;  // one length byte per stored string
+// Pending values go into a new block by steps of this many bytes: a pending value has room for
+// its last step, and the block's room for the bytes that a step writes past the value's end.
+constexpr std::size_t kCopyStep = 16;
+constexpr std::size_t kPendingBytes = (1 + kMaxStringSize + kCopyStep - 1) / kCopyStep * kCopyStep;
 
 bool& ShuttingDown() {
   static bool value = false;
@@ -76,34 +112,59 @@ struct Table::Value {
 
 class Table::Impl {
  public:
-  // The values of the row being edited or inserted; reused from row to row so that the strings
-  // keep their capacity.
+  // A value of the row being edited or inserted, as a block stores it (a string's length byte
+  // and bytes, a number's 8 bytes, a day's or a counter's 4); reused from row to row.
   struct Pending {
-    std::string text;
-    double number = 0;
-    Date date;
-    std::int32_t integer = 0;
     bool null = true;
+    std::uint16_t size = 0;  // the bytes it takes in a block
+    alignas(8) char bytes[kPendingBytes] = {};
+
+    void SetString(const char* text, std::size_t length) {
+      bytes[0] = static_cast<char>(static_cast<unsigned char>(length));
+      if (length != 0) std::memcpy(bytes + 1, text, length);
+      size = static_cast<std::uint16_t>(1 + length);
+      null = false;
+    }
+    template <class T>
+    void SetFixed(const T& value) {
+      std::memcpy(bytes, &value, sizeof value);
+      size = sizeof value;
+      null = false;
+    }
   };
 
   explicit Impl(const std::vector<FieldDef>& fields)
-      : bitmapBytes((fields.size() + 7) / 8), pending(fields.size()) {
+      : bitmapBytes((fields.size() + 7) / 8),
+        maxRowSize(bitmapBytes),
+        pending(fields.size()),
+        rowValues(fields.size()),
+        cachedOffsets_(fields.size()) {
     kinds.reserve(fields.size());
-    for (const FieldDef& f : fields) kinds.push_back(f.kind);
-  }
-
-  char* Allocate(std::size_t n) {
-    if (n > left_) {
-      const std::size_t size = std::max(chunkSize_, n);
-      chunks_.emplace_back(new char[size]);
-      next_ = chunks_.back().get();
-      left_ = size;
-      if (chunkSize_ < kLargestChunk) chunkSize_ *= 2;
+    limits.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const FieldDef& f = fields[i];
+      kinds.push_back(f.kind);
+      const std::size_t limit =
+          std::min(static_cast<std::size_t>(std::max(f.size, 0)), kMaxStringSize);
+      limits.push_back(limit);
+      switch (f.kind) {
+        case FieldKind::String:
+          fixedSizes.push_back(0);
+          maxRowSize += 1 + limit;
+          break;
+        case FieldKind::Float:
+          fixedSizes.push_back(sizeof(double));
+          break;
+        case FieldKind::AutoInc:
+          autoIncFields.push_back(i);
+          fixedSizes.push_back(sizeof(std::int32_t));
+          break;
+        case FieldKind::Date:
+          fixedSizes.push_back(sizeof(std::int32_t));
+          break;
+      }
+      maxRowSize += fixedSizes.back();
     }
-    char* p = next_;
-    next_ += n;
-    left_ -= n;
-    return p;
   }
 
   void FreeArena() {
@@ -112,6 +173,7 @@ class Table::Impl {
     next_ = nullptr;
     left_ = 0;
     chunkSize_ = kFirstChunk;
+    cachedBlock_ = nullptr;  // a new block may come to lie where a freed one was
   }
 
   void ClearPending() {
@@ -125,89 +187,153 @@ class Table::Impl {
       Pending& v = pending[i];
       v.null = !HasValue(block, static_cast<int>(i));
       if (v.null) continue;
-      switch (kinds[i]) {
-        case FieldKind::String:
-          v.text.assign(p + 1, static_cast<unsigned char>(*p));
-          break;
-        case FieldKind::Float:
-          std::memcpy(&v.number, p, sizeof v.number);
-          break;
-        case FieldKind::Date:
-          std::memcpy(&v.date.days, p, sizeof v.date.days);
-          break;
-        case FieldKind::AutoInc:
-          std::memcpy(&v.integer, p, sizeof v.integer);
-          break;
-      }
-      p += StoredSize(kinds[i], p);
+      v.size = static_cast<std::uint16_t>(StoredSize(kinds[i], p));
+      std::memcpy(v.bytes, p, v.size);
+      p += v.size;
     }
     modified = false;
   }
 
+  // The pending values as a new block, written in one pass into room for the largest row; the
+  // room it does not use stays for the next block.
   const char* StorePending() {
-    std::size_t size = bitmapBytes;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-      const Pending& v = pending[i];
-      if (v.null) continue;
-      switch (kinds[i]) {
-        case FieldKind::String:
-          size += 1 + v.text.size();
-          break;
-        case FieldKind::Float:
-          size += sizeof(double);
-          break;
-        case FieldKind::Date:
-        case FieldKind::AutoInc:
-          size += sizeof(std::int32_t);
-          break;
-      }
-    }
-    char* block = Allocate(size);
-    std::memset(block, 0, bitmapBytes);
+    const std::size_t room = maxRowSize + kCopyStep;
+    if (room > left_) NewChunk(room);
+    // Locals, as the bytes written could otherwise alias the vectors' insides.
+    char* const block = next_;
     char* w = block + bitmapBytes;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-      const Pending& v = pending[i];
-      if (v.null) continue;
-      block[i >> 3] = static_cast<char>(block[i >> 3] | (1 << (i & 7)));
-      switch (kinds[i]) {
-        case FieldKind::String:
-          *w++ = static_cast<char>(static_cast<unsigned char>(v.text.size()));
-          std::memcpy(w, v.text.data(), v.text.size());
-          w += v.text.size();
-          break;
-        case FieldKind::Float:
-          std::memcpy(w, &v.number, sizeof v.number);
-          w += sizeof v.number;
-          break;
-        case FieldKind::Date:
-          std::memcpy(w, &v.date.days, sizeof v.date.days);
-          w += sizeof v.date.days;
-          break;
-        case FieldKind::AutoInc:
-          std::memcpy(w, &v.integer, sizeof v.integer);
-          w += sizeof v.integer;
-          break;
+    const Pending* const values = pending.data();
+    const std::size_t n = pending.size();
+    for (std::size_t first = 0; first < n; first += 8) {
+      const std::size_t end = std::min(n, first + 8);
+      unsigned bits = 0;
+      for (std::size_t i = first; i < end; ++i) {
+        const Pending& v = values[i];
+        if (v.null) continue;
+        bits |= 1u << (i - first);
+        const std::size_t size = v.size;
+        for (std::size_t k = 0; k < size; k += kCopyStep) {
+          std::memcpy(w + k, v.bytes + k, kCopyStep);
+        }
+        w += size;
       }
+      block[first >> 3] = static_cast<char>(bits);
     }
+    const auto used = static_cast<std::size_t>(w - block);
+    next_ += used;
+    left_ -= used;
     modified = false;
     return block;
   }
 
+  // Where a field's value lies in a stored block that holds one. The places found in the last
+  // block asked about are kept, so that the reads of one row walk its block once. Blocks do not
+  // change once stored, and the arena is only reused after FreeArena.
+  const char* FieldData(const char* block, std::size_t field) const {
+    if (block != cachedBlock_) {
+      cachedBlock_ = block;
+      cachedFields_ = 0;
+      cachedEnd_ = bitmapBytes;
+    }
+    while (cachedFields_ <= field) {
+      const std::size_t i = cachedFields_++;
+      cachedOffsets_[i] = cachedEnd_;
+      if (HasValue(block, static_cast<int>(i))) {
+        cachedEnd_ += StoredSize(kinds[i], block + cachedEnd_);
+      }
+    }
+    return block + cachedOffsets_[field];
+  }
+
   std::vector<FieldKind> kinds;
+  std::vector<std::size_t> limits;         // string fields: the most bytes stored
+  std::vector<std::uint8_t> fixedSizes;    // the bytes a value takes in a block; 0: a string
+  std::vector<std::size_t> autoIncFields;  // numbered when a new row is posted
   std::size_t bitmapBytes;
+  std::size_t maxRowSize;  // the block of a row with every field holding its largest value
   std::vector<Pending> pending;
-  bool modified = false;  // a field of the pending row was written
+  mutable std::vector<const char*> rowValues;  // what CurrentRow gives
+  bool modified = false;                       // a field of the pending row was written
   std::int32_t nextAutoInc = 1;
   int changedField = -1;
   int quietControls = 0;  // bound controls are writing their texts (post, settling)
   mutable std::string scratch;
 
  private:
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  void NewChunk(std::size_t n) {
+    const std::size_t size = std::max(chunkSize_, n);
+    chunks_.emplace_back(static_cast<char*>(AllocateLarge(size)));
+    next_ = chunks_.back().get();
+    left_ = size;
+    if (chunkSize_ < kLargestChunk) chunkSize_ *= 2;
+  }
+
+  std::vector<std::unique_ptr<char[], FreeLarge>> chunks_;
   char* next_ = nullptr;
   std::size_t left_ = 0;
   std::size_t chunkSize_ = kFirstChunk;
+  mutable const char* cachedBlock_ = nullptr;
+  mutable std::size_t cachedFields_ = 0;  // the fields of cachedBlock_ whose places are known
+  mutable std::size_t cachedEnd_ = 0;     // where the next of them lies
+  mutable std::vector<std::size_t> cachedOffsets_;
 };
+
+// --- RowList ---------------------------------------------------------------------------------
+
+void Table::RowList::FreeSlots::operator()(const char** slots) const noexcept {
+  std::free(slots);
+}
+
+void Table::RowList::insert(std::size_t position, const char* block) {
+  if (position == 0 && head_ != 0) {  // the import's case
+    slots_[--head_] = block;
+    ++size_;
+    return;
+  }
+  const bool front = position < size_ - position;  // fewer slots to move on that side
+  if (front ? head_ == 0 : head_ + size_ == capacity_) Rebuild(front);
+  const char** first = slots_.get() + head_;
+  if (front) {
+    std::memmove(first - 1, first, position * sizeof block);
+    --head_;
+    --first;
+  } else {
+    std::memmove(first + position + 1, first + position, (size_ - position) * sizeof block);
+  }
+  first[position] = block;
+  ++size_;
+}
+
+void Table::RowList::erase(std::size_t position) {
+  const std::size_t behind = size_ - 1 - position;
+  const char** first = slots_.get() + head_;
+  if (position < behind) {
+    std::memmove(first + 1, first, position * sizeof(const char*));
+    ++head_;
+  } else {
+    std::memmove(first + position, first + position + 1, behind * sizeof(const char*));
+  }
+  --size_;
+}
+
+void Table::RowList::clear() {
+  slots_.reset();
+  capacity_ = head_ = size_ = 0;
+}
+
+// Twice the room the slots need, three quarters of what is free on the side that ran out: a
+// side is only rebuilt again after a quarter as many more slots, so each slot costs O(1).
+void Table::RowList::Rebuild(bool roomInFront) {
+  const std::size_t capacity = std::max<std::size_t>(16, 2 * (size_ + 1));
+  const std::size_t free = capacity - size_;
+  const std::size_t head = roomInFront ? free - free / 4 : free / 4;
+  Slots slots(static_cast<const char**>(AllocateLarge(capacity * sizeof(const char*))));
+  if (size_ != 0)
+    std::memcpy(slots.get() + head, slots_.get() + head_, size_ * sizeof(const char*));
+  slots_ = std::move(slots);
+  capacity_ = capacity;
+  head_ = head;
+}
 
 // --- DataLink ----------------------------------------------------------------------------------
 
@@ -218,6 +344,7 @@ DataLink::DataLink(std::string name, Table& table) : name_(std::move(name)), tab
 DataLink::~DataLink() {
   for (BoundControl* control : controls_) control->LinkGone(*this);
   if (table_ == nullptr) return;
+  table_->boundControls_ -= controls_.size();
   auto& links = table_->links_;
   links.erase(std::remove(links.begin(), links.end(), this), links.end());
 }
@@ -226,11 +353,14 @@ void DataLink::Attach(BoundControl* control) {
   if (control == nullptr) return;
   if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) {
     controls_.push_back(control);
+    if (table_ != nullptr) ++table_->boundControls_;
   }
 }
 
 void DataLink::Detach(BoundControl* control) {
+  const std::size_t before = controls_.size();
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+  if (table_ != nullptr) table_->boundControls_ -= before - controls_.size();
 }
 
 void DataLink::StartEditingByTyping() {
@@ -277,10 +407,12 @@ void Table::CheckOpen() const {
   if (state_ == TableState::Closed) Fail("Cannot perform this operation on a closed dataset");
 }
 
+void Table::FailFieldIndex(int field) const {
+  Fail("Field index " + std::to_string(field) + " out of range");
+}
+
 void Table::CheckField(int field) const {
-  if (field < 0 || static_cast<std::size_t>(field) >= fields_.size()) {
-    Fail("Field index " + std::to_string(field) + " out of range");
-  }
+  if (static_cast<std::size_t>(field) >= fields_.size()) FailFieldIndex(field);
 }
 
 // --- Table: notification -------------------------------------------------------------------------
@@ -313,7 +445,17 @@ void Table::SetState(TableState state) {
   }
 }
 
+bool Table::HasBoundControls() const {
+  return boundControls_ != 0;
+}
+
 void Table::Changed(int field) {
+  // Nobody to tell: nothing to do (the import writes rows by the million).
+  if (observers_.empty() && (impl_->quietControls > 0 || !HasBoundControls())) return;
+  Notify(field);
+}
+
+[[gnu::noinline]] void Table::Notify(int field) {
   if (ShuttingDown()) return;
   const int saved = impl_->changedField;
   impl_->changedField = field;
@@ -340,6 +482,7 @@ void Table::Changed(int field) {
 void Table::UpdateControls() {
   // While the controls write their texts they are not told of each write: a control that has not
   // written yet keeps the text that the user typed. They all redisplay once the post is done.
+  if (!HasBoundControls()) return;
   CounterScope quiet(impl_->quietControls);
   for (std::size_t i = 0; i < links_.size(); ++i) {
     const std::vector<BoundControl*>& controls = links_[i]->controls_;
@@ -352,7 +495,7 @@ void Table::UpdateControls() {
 
 void Table::Close() {
   if (state_ == TableState::Closed) return;
-  std::deque<const char*>().swap(rows_);
+  rows_.clear();
   impl_->FreeArena();
   impl_->ClearPending();
   cursor_ = 0;
@@ -373,10 +516,8 @@ void Table::CreateEmpty() {
 
 void Table::StorePending() {
   if (state_ == TableState::Insert) {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-      if (impl_->kinds[i] != FieldKind::AutoInc) continue;
-      impl_->pending[i].integer = impl_->nextAutoInc++;
-      impl_->pending[i].null = false;
+    for (const std::size_t i : impl_->autoIncFields) {
+      impl_->pending[i].SetFixed(impl_->nextAutoInc++);
     }
   }
   rows_[cursor_] = impl_->StorePending();
@@ -387,13 +528,7 @@ void Table::StorePending() {
 
 void Table::DiscardPending() {
   if (state_ == TableState::Insert) {
-    if (cursor_ == 0) {
-      rows_.pop_front();
-    } else if (cursor_ + 1 == rows_.size()) {
-      rows_.pop_back();
-    } else {
-      rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(cursor_));
-    }
+    rows_.erase(cursor_);
     // The row that was current before the insert stood right behind the new one: it is back at
     // the cursor's place.
     if (cursor_ >= rows_.size()) cursor_ = rows_.empty() ? 0 : rows_.size() - 1;
@@ -418,11 +553,7 @@ void Table::Settle() {
 void Table::Insert() {
   Settle();
   const std::size_t place = rows_.empty() ? 0 : cursor_;
-  if (place == 0) {
-    rows_.push_front(nullptr);
-  } else {
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(place), nullptr);
-  }
+  rows_.insert(place, nullptr);
   cursor_ = place;
   impl_->ClearPending();
   bof_ = eof_ = false;
@@ -460,13 +591,7 @@ void Table::Delete() {
     return;
   }
   if (rows_.empty()) Fail("Cannot perform this operation on an empty dataset");
-  if (cursor_ == 0) {
-    rows_.pop_front();
-  } else if (cursor_ + 1 == rows_.size()) {
-    rows_.pop_back();
-  } else {
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(cursor_));
-  }
+  rows_.erase(cursor_);
   if (cursor_ >= rows_.size()) cursor_ = rows_.empty() ? 0 : rows_.size() - 1;
   impl_->ClearPending();
   bof_ = eof_ = rows_.empty();
@@ -558,26 +683,49 @@ void Table::MoveTo(std::size_t position) {
 // --- Table: reading
 // ---------------------------------------------------------------------------------
 
+const char* Table::ValueBytes(std::size_t position, std::size_t field) const {
+  if (position >= rows_.size()) return nullptr;
+  if (position == cursor_ && Editing()) {
+    const Impl::Pending& pending = impl_->pending[field];
+    return pending.null ? nullptr : pending.bytes;
+  }
+  const char* block = rows_[position];
+  if (block == nullptr || !HasValue(block, static_cast<int>(field))) return nullptr;
+  return impl_->FieldData(block, field);
+}
+
+RowValues Table::CurrentRow() const {
+  const char** values = impl_->rowValues.data();
+  const std::size_t n = impl_->kinds.size();
+  const char* block = cursor_ < rows_.size() ? rows_[cursor_] : nullptr;
+  if (cursor_ < rows_.size() && Editing()) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const Impl::Pending& pending = impl_->pending[i];
+      values[i] = pending.null ? nullptr : pending.bytes;
+    }
+  } else if (block == nullptr) {
+    std::fill_n(values, n, nullptr);
+  } else {
+    const std::uint8_t* fixed = impl_->fixedSizes.data();
+    const char* p = block + impl_->bitmapBytes;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (HasValue(block, static_cast<int>(i))) {
+        values[i] = p;
+        p +=
+            fixed[i] != 0 ? fixed[i] : 1 + static_cast<std::size_t>(static_cast<unsigned char>(*p));
+      } else {
+        values[i] = nullptr;
+      }
+    }
+  }
+  return RowValues(*this, values, impl_->kinds.data(), n);
+}
+
 Table::Value Table::ValueAt(std::size_t position, int field) const {
   Value v;
   v.kind = impl_->kinds[static_cast<std::size_t>(field)];
-  if (position >= rows_.size()) return v;
-  if (position == cursor_ && Editing()) {
-    const Impl::Pending& p = impl_->pending[static_cast<std::size_t>(field)];
-    if (p.null) return v;
-    v.null = false;
-    v.str = p.text;
-    v.number = p.number;
-    v.date = p.date;
-    v.integer = p.integer;
-    return v;
-  }
-  const char* block = rows_[position];
-  if (block == nullptr || !HasValue(block, field)) return v;
-  const char* p = block + impl_->bitmapBytes;
-  for (int i = 0; i < field; ++i) {
-    if (HasValue(block, i)) p += StoredSize(impl_->kinds[static_cast<std::size_t>(i)], p);
-  }
+  const char* p = ValueBytes(position, static_cast<std::size_t>(field));
+  if (p == nullptr) return v;
   v.null = false;
   switch (v.kind) {
     case FieldKind::String:
@@ -687,16 +835,26 @@ std::string Table::DisplayTextAt(std::size_t position, int field) const {
   return DisplayTextOf(ValueAt(position, field), field);
 }
 
+// The two reads of the exports go straight to the value's bytes.
 std::string_view Table::StringAt(std::size_t position, int field) const {
   CheckField(field);
-  const Value v = ValueAt(position, field);
-  if (v.kind == FieldKind::String) return v.str;
-  impl_->scratch = TextOf(v);
+  if (impl_->kinds[static_cast<std::size_t>(field)] == FieldKind::String) {
+    const char* p = ValueBytes(position, static_cast<std::size_t>(field));
+    if (p == nullptr) return {};
+    return std::string_view(p + 1, static_cast<unsigned char>(*p));
+  }
+  impl_->scratch = TextOf(ValueAt(position, field));
   return impl_->scratch;
 }
 
 double Table::NumberAt(std::size_t position, int field) const {
   CheckField(field);
+  if (impl_->kinds[static_cast<std::size_t>(field)] == FieldKind::Float) {
+    const char* p = ValueBytes(position, static_cast<std::size_t>(field));
+    double number = 0;
+    if (p != nullptr) std::memcpy(&number, p, sizeof number);
+    return number;
+  }
   const Value v = ValueAt(position, field);
   return NumberOf(v.kind, v.null, v.str, v.number, v.date, v.integer);
 }
@@ -716,15 +874,11 @@ std::string Table::AsText(int field) const {
 }
 
 std::string_view Table::AsString(int field) const {
-  const Value v = CurrentValue(field);
-  if (v.kind == FieldKind::String) return v.str;
-  impl_->scratch = TextOf(v);
-  return impl_->scratch;
+  return StringAt(cursor_, field);
 }
 
 double Table::AsNumber(int field) const {
-  const Value v = CurrentValue(field);
-  return NumberOf(v.kind, v.null, v.str, v.number, v.date, v.integer);
+  return NumberAt(cursor_, field);
 }
 
 Date Table::AsDate(int field) const {
@@ -755,20 +909,20 @@ void Table::BeginFieldWrite(int field) {
 
 void Table::SetText(int field, std::string_view text) {
   CheckField(field);
-  const FieldDef& def = fields_[static_cast<std::size_t>(field)];
-  if (def.kind != FieldKind::String) {
+  const auto f = static_cast<std::size_t>(field);
+  if (impl_->kinds[f] != FieldKind::String) {
     SetFromText(field, text);
     return;
   }
-  BeginFieldWrite(field);
-  const std::size_t zero = text.find('\0');
-  if (zero != std::string_view::npos) text = text.substr(0, zero);
-  const std::size_t limit =
-      std::min(static_cast<std::size_t>(std::max(def.size, 0)), kMaxStringSize);
-  if (text.size() > limit) text = text.substr(0, limit);
-  Impl::Pending& p = impl_->pending[static_cast<std::size_t>(field)];
-  p.text.assign(text.data(), text.size());
-  p.null = false;
+  if (!Editing()) Fail("Dataset not in edit or insert mode");
+  // Cut at the size, then at a byte 0 within what is left: the same as the other way round.
+  std::size_t length = std::min(text.size(), impl_->limits[f]);
+  if (length != 0) {
+    if (const void* zero = std::memchr(text.data(), 0, length)) {
+      length = static_cast<std::size_t>(static_cast<const char*>(zero) - text.data());
+    }
+  }
+  impl_->pending[f].SetString(text.data(), length);
   impl_->modified = true;
   Changed(field);
 }
@@ -787,9 +941,7 @@ void Table::SetNumber(int field, double value) {
       break;
   }
   BeginFieldWrite(field);
-  Impl::Pending& p = impl_->pending[static_cast<std::size_t>(field)];
-  p.number = value;
-  p.null = false;
+  impl_->pending[static_cast<std::size_t>(field)].SetFixed(value);
   impl_->modified = true;
   Changed(field);
 }
@@ -808,9 +960,7 @@ void Table::SetDate(int field, Date value) {
       break;
   }
   BeginFieldWrite(field);
-  Impl::Pending& p = impl_->pending[static_cast<std::size_t>(field)];
-  p.date = value;
-  p.null = false;
+  impl_->pending[static_cast<std::size_t>(field)].SetFixed(value.days);
   impl_->modified = true;
   Changed(field);
 }

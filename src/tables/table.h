@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,9 +93,32 @@ class TableObserver {
   virtual void TableChanged() = 0;
 };
 
+// The values of a table's current row, found in one walk of its block: for reading many fields of
+// each row (the exports). String and Number give what the table's AsString and AsNumber give.
+// Valid until the table changes or its current row is asked for again.
+class RowValues {
+ public:
+  std::string_view String(int field) const;
+  double Number(int field) const;
+
+ private:
+  friend class Table;
+  RowValues(const Table& table, const char* const* values, const FieldKind* kinds,
+            std::size_t count)
+      : table_(&table), values_(values), kinds_(kinds), count_(count) {}
+
+  const Table* table_;
+  // Per field, the value's bytes as the row's block stores them (a string's length byte and
+  // bytes, a float's 8 bytes...); nullptr when the field holds no value.
+  const char* const* values_;
+  const FieldKind* kinds_;
+  std::size_t count_;
+};
+
 // The in-memory working table: typed fields, rows in placement order, a cursor and a state.
-// Rows are stored compactly (one block of bytes each, in an arena) and kept in a deque, so that
-// an insert in front of the first row costs O(1) and any row is read by position in O(1).
+// Rows are stored compactly (one block of bytes each, in an arena) and kept in an array with room
+// at both ends, so that an insert in front of the first row costs O(1) and any row is read by
+// position in O(1).
 class Table {
  public:
   Table(std::string name, std::vector<FieldDef> fields);
@@ -155,6 +178,7 @@ class Table {
   Date AsDate(int field) const;
   std::string DisplayText(int field) const;
   std::string EditText(int field) const;
+  RowValues CurrentRow() const;
   // Writes need the edit or insert state ("<table>: Dataset not in edit or insert mode").
   void SetText(int field, std::string_view text);  // strings: cut at the size and at a byte 0
   void SetNumber(int field, double value);
@@ -180,6 +204,8 @@ class Table {
   struct Value;
 
   void CheckField(int field) const;
+  [[noreturn]] void FailFieldIndex(int field) const;
+  bool HasBoundControls() const;
   void CheckOpen() const;
   [[noreturn]] void Fail(std::string_view message) const;
   void Settle();
@@ -188,7 +214,10 @@ class Table {
   void DiscardPending();
   void SetState(TableState state);
   void Changed(int field = -1);
+  void Notify(int field);
   void BeginFieldWrite(int field);
+  // The bytes of a value as a block stores it; nullptr when the field holds none.
+  const char* ValueBytes(std::size_t position, std::size_t field) const;
   Value ValueAt(std::size_t position, int field) const;
   Value CurrentValue(int field) const;
   void AppendText(std::string& out, const Value& v) const;
@@ -201,11 +230,53 @@ class Table {
   std::size_t cursor_ = 0;
   bool bof_ = true;
   bool eof_ = true;
-  std::deque<const char*> rows_;  // nullptr: the row being inserted (its values are pending)
+  // The rows' blocks in table order, in an array with room at both ends: a row placed in front
+  // of the first or behind the last costs O(1) (amortized), one placed or removed elsewhere
+  // moves the slots of the shorter side, and a row is read by position at once.
+  class RowList {
+   public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const char*& operator[](std::size_t i) { return slots_[head_ + i]; }
+    const char* operator[](std::size_t i) const { return slots_[head_ + i]; }
+    void insert(std::size_t position, const char* block);
+    void erase(std::size_t position);
+    void clear();  // gives the room back too
+
+   private:
+    void Rebuild(bool roomInFront);
+    struct FreeSlots {
+      void operator()(const char** slots) const noexcept;
+    };
+    using Slots = std::unique_ptr<const char*[], FreeSlots>;
+    Slots slots_;
+    std::size_t capacity_ = 0;
+    std::size_t head_ = 0;  // the slot of the first row
+    std::size_t size_ = 0;
+  };
+
+  RowList rows_;  // nullptr: the row being inserted (its values are pending)
   std::vector<DataLink*> links_;
   std::vector<TableObserver*> observers_;
+  std::size_t boundControls_ = 0;  // over all the links
   std::unique_ptr<Impl> impl_;
 };
+
+inline std::string_view RowValues::String(int field) const {
+  const auto f = static_cast<std::size_t>(field);
+  if (f >= count_ || kinds_[f] != FieldKind::String) return table_->AsString(field);
+  const char* p = values_[f];
+  if (p == nullptr) return {};
+  return std::string_view(p + 1, static_cast<unsigned char>(*p));
+}
+
+inline double RowValues::Number(int field) const {
+  const auto f = static_cast<std::size_t>(field);
+  if (f >= count_ || kinds_[f] != FieldKind::Float) return table_->AsNumber(field);
+  double number = 0;
+  if (values_[f] != nullptr) std::memcpy(&number, values_[f], sizeof number);
+  return number;
+}
 
 // The three working tables, field by field.
 std::vector<FieldDef> PregaoFields();

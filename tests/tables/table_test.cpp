@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -653,6 +654,131 @@ TEST_F(TableTest, EditedRowsAndManyRowsReadBackIntact) {
   EXPECT_EQ(proposta.StringAt(10, 4), "MARCA");
   EXPECT_TRUE(proposta.Locate("Nitem", "0"));
   EXPECT_EQ(proposta.RecNo(), static_cast<std::size_t>(n - 1));
+}
+
+// Rows placed and removed anywhere keep their order: the row list moves whichever side is
+// shorter and makes room on either side as it grows.
+TEST_F(TableTest, RowsPlacedAndRemovedAnywhereKeepTheirOrder) {
+  pregao.CreateEmpty();
+  std::vector<std::string> model;
+  std::uint32_t seed = 12345;
+  auto next = [&](std::size_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::size_t>((seed >> 8) % n);
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const std::size_t place = model.empty() ? 0 : next(model.size());
+    if (!model.empty()) pregao.MoveTo(place);
+    const std::size_t what = next(10);
+    if (what < 6 || model.empty()) {  // a new row in front of the current one
+      const std::string number = std::to_string(step);
+      pregao.Insert();
+      pregao.SetText(kNum, number);
+      pregao.Post();
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(place), number);
+    } else if (what < 9) {
+      pregao.Delete();
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(place));
+    } else {  // a new row given up: the rows close up again
+      pregao.Insert();
+      pregao.Cancel();
+    }
+    if (step % 100 == 0 || step > 2900) {
+      ASSERT_EQ(pregao.RowCount(), model.size()) << step;
+      for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(pregao.StringAt(i, kNum), model[i]);
+    }
+  }
+}
+
+// A field read by position, by the current row and through a whole row's values gives what the
+// rows hold after every change, also when a new table's row comes to lie where a discarded one
+// lay (a block's field places are kept between reads).
+TEST_F(TableTest, RowReadsFollowEveryChange) {
+  const int kNitem = 0, kDescricao = 3, kMarca = 4, kPreco = 5, kQtd = 9, kUnidade = 10;
+  using Row = std::map<int, std::string>;  // the fields that hold a value, as text
+  const int fieldCount = static_cast<int>(proposta.Fields().size());
+  auto check = [&](const std::vector<Row>& rows, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(proposta.RowCount(), rows.size());
+    auto expect = [&](std::size_t r, int f) {
+      const auto it = rows[r].find(f);
+      const std::string text = it == rows[r].end() ? "" : it->second;
+      EXPECT_EQ(proposta.IsNullAt(r, f), it == rows[r].end()) << r << "," << f;
+      EXPECT_EQ(proposta.TextAt(r, f), text) << r << "," << f;
+      if (proposta.Fields()[static_cast<std::size_t>(f)].kind == FieldKind::Float) {
+        EXPECT_EQ(proposta.NumberAt(r, f), text.empty() ? 0 : TextToFloat(text)) << r << "," << f;
+      } else {
+        EXPECT_EQ(proposta.StringAt(r, f), text) << r << "," << f;
+      }
+    };
+    for (int f = fieldCount - 1; f >= 0; --f) {
+      for (std::size_t r = 0; r < rows.size(); ++r) expect(r, f);
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (int f = 0; f < fieldCount; ++f) expect(r, f);
+    }
+    const RowValues current = proposta.CurrentRow();
+    for (int f = 0; f < fieldCount; ++f) {
+      EXPECT_EQ(current.String(f), proposta.AsString(f)) << f;
+      if (proposta.Fields()[static_cast<std::size_t>(f)].kind == FieldKind::Float) {
+        EXPECT_EQ(current.Number(f), proposta.AsNumber(f)) << f;
+      }
+    }
+  };
+  auto add = [&](const Row& row) {
+    proposta.Insert();
+    for (const auto& [f, text] : row) proposta.SetFromText(f, text);
+    proposta.Post();
+  };
+
+  proposta.CreateEmpty();
+  check({}, "empty");
+  const Row a{{kNitem, "1"}, {kDescricao, std::string(200, 'd')}, {kQtd, "5"}};
+  const Row b{{kNitem, "2"}, {kMarca, "M"}, {kPreco, "1,5"}, {kUnidade, "UN"}};
+  const Row c{{kDescricao, "C"}};
+  add(a);
+  add(b);
+  add(c);
+  std::vector<Row> rows{c, b, a};
+  check(rows, "three rows");
+
+  proposta.MoveTo(1);
+  proposta.Edit();
+  proposta.SetText(kNitem, "22");
+  proposta.SetNull(kPreco);
+  proposta.SetText(kDescricao, "longer than before");
+  rows[1] = {{kNitem, "22"}, {kDescricao, "longer than before"}, {kMarca, "M"}, {kUnidade, "UN"}};
+  check(rows, "editing");
+  proposta.Post();
+  check(rows, "posted");
+
+  proposta.First();
+  proposta.Edit();
+  proposta.SetText(kMarca, "X");
+  proposta.Cancel();
+  check(rows, "cancelled");
+
+  proposta.MoveTo(2);
+  proposta.Insert();
+  rows.insert(rows.begin() + 2, Row{});
+  check(rows, "inserting");
+  proposta.Cancel();
+  rows.erase(rows.begin() + 2);
+  check(rows, "insert cancelled");
+
+  proposta.First();
+  proposta.Delete();
+  rows.erase(rows.begin());
+  check(rows, "deleted");
+
+  EXPECT_EQ(proposta.NumberAt(1, kQtd), 5);  // the first row stored: the arena's first bytes
+  proposta.Close();
+  EXPECT_EQ(proposta.CurrentRow().String(kNitem), "");
+  proposta.CreateEmpty();
+  add({{kUnidade, "KG"}, {kQtd, "2,25"}});
+  check({{{kUnidade, "KG"}, {kQtd, "2,25"}}}, "a new table");
+  EXPECT_THROW(proposta.CurrentRow().String(fieldCount), DatabaseError);
+  EXPECT_THROW(proposta.CurrentRow().Number(-1), DatabaseError);
 }
 
 // --- links
