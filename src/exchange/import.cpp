@@ -32,15 +32,12 @@ class PendingRow {
   bool posted_ = false;
 };
 
+// Each line is handed over as a view that lasts until the next line is read.
 template <class Store>
 void ReadLines(ExchangeReader& file, Store&& store) {
-  std::string line;
-  ReadExchangeLine(file, line);
-  store(line);
-  while (!file.Eof()) {
-    ReadExchangeLine(file, line);
-    store(line);
-  }
+  std::string scratch;
+  store(file.ReadLineView(scratch));
+  while (!file.Eof()) store(file.ReadLineView(scratch));
 }
 
 }  // namespace
@@ -50,7 +47,7 @@ void ReadPregaoFile(ExchangeReader& file, Table& t) {
   const int data = t.FieldIndex("DATA");
   const int prefeitura = t.FieldIndex("PREFEITURA");
   const int cnpj = t.FieldIndex("CNPJ_PREF");
-  ReadLines(file, [&](const std::string& line) {
+  ReadLines(file, [&](std::string_view line) {
     const PregaoLine p = ParsePregaoLine(line);
     PendingRow row(t);
     t.SetText(num, p.NUM_PREGAO);
@@ -69,7 +66,7 @@ void ReadPropostaFile(ExchangeReader& file, Table& t) {
   const int marca = t.FieldIndex("MARCA");
   const int qtd = t.FieldIndex("QTD");
   const int unidade = t.FieldIndex("UNIDADE");
-  ReadLines(file, [&](const std::string& line) {
+  ReadLines(file, [&](std::string_view line) {
     const PropostaLine p = ParsePropostaLine(line);
     PendingRow row(t);
     t.SetText(num, p.NUM_PREGAO);

@@ -1,6 +1,7 @@
 #include "exchange/line_format.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "exchange/byte_scan.h"
 #include "tables/table.h"
@@ -80,9 +81,48 @@ PropostaLine ParsePropostaLine(std::string_view line) {
 
 namespace {
 
-void AppendDate(std::string& out, Date d) {
-  out += DateToText(d);
-}
+// A line put together in a buffer on the stack and appended to its string in one go (a field
+// holds at most 255 bytes, so a line of the formats fits; a longer one goes in several parts).
+class LineBuilder {
+ public:
+  explicit LineBuilder(std::string& out) : out_(out) {}
+  ~LineBuilder() { Flush(); }
+  LineBuilder(const LineBuilder&) = delete;
+  LineBuilder& operator=(const LineBuilder&) = delete;
+
+  void Text(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_)) {
+      Overflow(text);
+      return;
+    }
+    if (!text.empty()) std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  void Separator() {
+    if (end_ == buffer_ + sizeof buffer_) Flush();
+    *end_++ = '|';
+  }
+  // A number in the general form, by way of a reused string.
+  void Number(double value, std::string& scratch) {
+    scratch.clear();
+    AppendFloatText(scratch, value);
+    Text(scratch);
+  }
+  void Flush() {
+    out_.append(buffer_, static_cast<std::size_t>(end_ - buffer_));
+    end_ = buffer_;
+  }
+
+ private:
+  [[gnu::noinline]] void Overflow(std::string_view text) {
+    Flush();
+    out_ += text;
+  }
+
+  std::string& out_;
+  char buffer_[2048];
+  char* end_ = buffer_;
+};
 
 }  // namespace
 
@@ -94,13 +134,15 @@ PregaoLineFormat::PregaoLineFormat(const Table& IBpregao)
       CNPJ_PREF_(IBpregao.FieldIndex("CNPJ_PREF")) {}
 
 void PregaoLineFormat::Append(std::string& out) const {
-  out += table_.AsString(NUM_PREGAO_);
-  out += '|';
-  AppendDate(out, table_.AsDate(DATA_));
-  out += '|';
-  out += table_.AsString(PREFEITURA_);
-  out += '|';
-  out += table_.AsString(CNPJ_PREF_);
+  const RowValues row = table_.CurrentRow();
+  LineBuilder line(out);
+  line.Text(row.String(NUM_PREGAO_));
+  line.Separator();
+  line.Text(DateToText(table_.AsDate(DATA_)));
+  line.Separator();
+  line.Text(row.String(PREFEITURA_));
+  line.Separator();
+  line.Text(row.String(CNPJ_PREF_));
 }
 
 PropostaLineFormat::PropostaLineFormat(const Table& IBProposta)
@@ -117,25 +159,27 @@ PropostaLineFormat::PropostaLineFormat(const Table& IBProposta)
       STATUS_(IBProposta.FieldIndex("STATUS")) {}
 
 void PropostaLineFormat::Append(std::string& out) const {
-  out += table_.AsString(NUM_PREGAO_);
-  out += '|';
-  out += table_.AsString(Nitem_);
-  out += '|';
-  out += table_.AsString(CODITEM_);
-  out += '|';
-  out += table_.AsString(DESCRICAO_);
-  out += '|';
-  out += table_.AsString(MARCA_);
-  out += '|';
-  AppendFloatText(out, table_.AsNumber(QTD_));
-  out += '|';
-  out += table_.AsString(UNIDADE_);
-  out += '|';
-  AppendFloatText(out, table_.AsNumber(PR_UNITA_));
-  out += '|';
-  AppendFloatText(out, table_.AsNumber(PR_TOTAL_));
-  out += '|';
-  out += table_.AsString(STATUS_);
+  const RowValues row = table_.CurrentRow();
+  LineBuilder line(out);
+  line.Text(row.String(NUM_PREGAO_));
+  line.Separator();
+  line.Text(row.String(Nitem_));
+  line.Separator();
+  line.Text(row.String(CODITEM_));
+  line.Separator();
+  line.Text(row.String(DESCRICAO_));
+  line.Separator();
+  line.Text(row.String(MARCA_));
+  line.Separator();
+  line.Number(row.Number(QTD_), number_);
+  line.Separator();
+  line.Text(row.String(UNIDADE_));
+  line.Separator();
+  line.Number(row.Number(PR_UNITA_), number_);
+  line.Separator();
+  line.Number(row.Number(PR_TOTAL_), number_);
+  line.Separator();
+  line.Text(row.String(STATUS_));
 }
 
 FornecedorLineFormat::FornecedorLineFormat(const Table& IBFornecedor)
@@ -150,11 +194,13 @@ FornecedorLineFormat::FornecedorLineFormat(const Table& IBFornecedor)
                                     IBFornecedor.FieldIndex("Empresa")} {}
 
 void FornecedorLineFormat::Append(std::string& out) const {
+  const RowValues row = table_.CurrentRow();
+  LineBuilder line(out);
   bool first = true;
   for (int field : fields_) {
-    if (!first) out += '|';
+    if (!first) line.Separator();
     first = false;
-    out += table_.AsString(field);
+    line.Text(row.String(field));
   }
 }
 

@@ -80,6 +80,7 @@ class PropostaLineFormat {
   const Table& table_;
   int NUM_PREGAO_, Nitem_, CODITEM_, DESCRICAO_, MARCA_, QTD_, UNIDADE_, PR_UNITA_, PR_TOTAL_,
       STATUS_;
+  mutable std::string number_;  // a number's text, on its way into the line
 };
 
 class FornecedorLineFormat {
