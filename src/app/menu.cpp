@@ -15,28 +15,13 @@ namespace {
 constexpr Color kGridTitleColor = Color::Rgb(194, 218, 201);
 constexpr Color kStatusColor = Color::Rgb(255, 255, 242);
 
-void BigButton(Button& b, int left, int top, int width, int height, const char* caption,
-               const char* hint, const char* glyph, int tabOrder) {
-  b.SetBounds(left, top, width, height);
-  b.caption = caption;
-  b.hint = hint;
-  b.showHint = true;
-  b.picture = glyph;
-  b.tabOrder = tabOrder;
-  b.parentFont = false;
-  b.font = Font{"MS Sans Serif", 11, true, colors::Navy};
-}
+const Font kBigButtonFont{"MS Sans Serif", 11, true, colors::Navy};
+const Font kNavigationFont{"Courier New", 11, false, colors::Blue};
 
-void NavigationButton(Button& b, int left, const char* caption, const char* hint, const char* glyph,
-                      int tabOrder) {
-  b.SetBounds(left, 138, 110, 33);
-  b.caption = caption;
+void HintedButton(Button& b, const char* hint, int tabOrder) {
   b.hint = hint;
   b.showHint = true;
-  b.picture = glyph;
   b.tabOrder = tabOrder;
-  b.parentFont = false;
-  b.font = Font{"Courier New", 11, false, colors::Blue};
 }
 
 void NumberBox(EditBox& e, int left, int top, int width, int tabOrder) {
@@ -113,13 +98,17 @@ Tmenuprincipal::Tmenuprincipal(Application& app)
   Button1.tabOrder = 12;
   Button1.tabStop = false;
 
-  BigButton(dxButton2, 4, 97, 132, 40, " &Buscar Preg\xE3o     ",
-            "Localiza o Preg\xE3o a ser Trabalhado", pictures::Search, 0);
+  dxButton2.Declare(4, 97, 132, 40, " &Buscar Preg\xE3o     ", pictures::Search, kBigButtonFont);
+  HintedButton(dxButton2, "Localiza o Preg\xE3o a ser Trabalhado", 0);
   NumberBox(numpreg, 141, 101, 231, 2);
-  NavigationButton(dxButton1, 282, "&Primeiro", "Primeiro Registro", pictures::First, 4);
-  NavigationButton(dxButton9, 392, "&Anterior", "Registro Anterior", pictures::Prior, 5);
-  NavigationButton(dxButton10, 502, "P&r\xF3ximo", "Pr\xF3ximo Registro", pictures::Next, 6);
-  NavigationButton(dxButton11, 612, "\xDA&ltimo", "\xDAltimo Registro", pictures::Last, 7);
+  dxButton1.Declare(282, 138, 110, 33, "&Primeiro", pictures::First, kNavigationFont);
+  HintedButton(dxButton1, "Primeiro Registro", 4);
+  dxButton9.Declare(392, 138, 110, 33, "&Anterior", pictures::Prior, kNavigationFont);
+  HintedButton(dxButton9, "Registro Anterior", 5);
+  dxButton10.Declare(502, 138, 110, 33, "P&r\xF3ximo", pictures::Next, kNavigationFont);
+  HintedButton(dxButton10, "Pr\xF3ximo Registro", 6);
+  dxButton11.Declare(612, 138, 110, 33, "\xDA&ltimo", pictures::Last, kNavigationFont);
+  HintedButton(dxButton11, "\xDAltimo Registro", 7);
 
   DBGrid1.SetBounds(138, 176, 639, 121);
   DBGrid1.link = &Datapregao;
@@ -132,11 +121,12 @@ Tmenuprincipal::Tmenuprincipal(Application& app)
   DBGrid1.titleColor = kGridTitleColor;
 
   NumberBox(edcnpj, -1, 176, 137, 9);
-  BigButton(JvXPButton1, 3, 186, 132, 71, "&Copiar os Arquivos Com Preg\xE3o para Dispositivo.   ",
-            "Efetua C\xF3pia dos dados", pictures::CopyToDevice, 10);
+  JvXPButton1.Declare(3, 186, 132, 71, "&Copiar os Arquivos Com Preg\xE3o para Dispositivo.   ",
+                      pictures::CopyToDevice, kBigButtonFont);
+  HintedButton(JvXPButton1, "Efetua C\xF3pia dos dados", 10);
   JvXPButton1.visible = false;
-  BigButton(dxButton3, 3, 260, 132, 40, "&Sair                  ", "Sair do Sistema",
-            pictures::Exit, 1);
+  dxButton3.Declare(3, 260, 132, 40, "&Sair                  ", pictures::Exit, kBigButtonFont);
+  HintedButton(dxButton3, "Sair do Sistema", 1);
 
   StatusBar1.SetBounds(0, 300, 784, 20);
   StatusBar1.parentFont = false;

@@ -57,13 +57,9 @@ void TextBox(EditBox& box, DataLink& link, const char* field, int left, int row,
 
 void BarButton(Button& button, int left, int top, int width, int height, const char* caption,
                const char* hint, const char* glyph) {
-  button.SetBounds(left, top, width, height);
-  button.caption = caption;
+  button.Declare(left, top, width, height, caption, glyph, kButtonFont);
   button.hint = hint;
   button.showHint = true;
-  button.parentFont = false;
-  button.font = kButtonFont;
-  button.picture = glyph;
 }
 
 }  // namespace

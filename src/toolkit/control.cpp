@@ -84,6 +84,15 @@ void Button::Click() {
   if (Showing() && Usable() && OnClick) OnClick();
 }
 
+void Button::Declare(int l, int t, int w, int h, std::string text, const char* glyph,
+                     const Font& f) {
+  SetBounds(l, t, w, h);
+  caption = std::move(text);
+  picture = glyph;
+  parentFont = false;
+  font = f;
+}
+
 // --- EditBox ----------------------------------------------------------------------------
 
 EditBox::EditBox(Form& form, std::string name, Control* parent, ControlKind kind)

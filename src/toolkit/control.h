@@ -210,6 +210,8 @@ class Button : public Control {
   bool TakesFocus() const override { return true; }
   // Presses the button: runs OnClick when it is showing and enabled.
   void Click();
+  // Place, size, caption, glyph and font in one step, as the windows declare their buttons.
+  void Declare(int l, int t, int w, int h, std::string text, const char* glyph, const Font& f);
 };
 
 // One-line edit box; data-aware when bound to a field through a data link.
