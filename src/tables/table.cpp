@@ -3,6 +3,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -39,6 +42,50 @@ void* AllocateLarge(std::size_t size) {
 struct FreeLarge {
   void operator()(char* p) const noexcept { std::free(p); }
 };
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+
+bool HasZeroByte(std::uint64_t word) {
+  return ((word - kOnes) & ~word & (kOnes << 7)) != 0;
+}
+
+std::size_t CopyBytesBeforeZero(char* out, const char* text, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (text[k] == 0) return k;
+    out[k] = text[k];
+  }
+  return n;
+}
+
+// Copies the first n bytes of text up to its first byte 0 and gives how many that is. The bytes
+// go by whole words, the last word overlapping the one before, so that no byte is read or
+// written past the n; a word that holds a 0 is left to the byte loop.
+std::size_t CopyBeforeZero(char* out, const char* text, std::size_t n) {
+  if (n >= 16) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t k = 0;; k += 16) {
+      if (k + 16 > n) k = n - 16;
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)) != 0) return CopyBytesBeforeZero(out, text, n);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), x);
+      if (k + 16 == n) return n;
+    }
+#else
+    return CopyBytesBeforeZero(out, text, n);
+#endif
+  }
+  if (n >= 8) {
+    std::uint64_t first, last;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&last, text + n - 8, 8);
+    if (HasZeroByte(first) || HasZeroByte(last)) return CopyBytesBeforeZero(out, text, n);
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + n - 8, &last, 8);
+    return n;
+  }
+  return CopyBytesBeforeZero(out, text, n);
+}
 
 // The arena grows by chunks that double up to this size; a chunk is only touched as rows fill it.
 constexpr std::size_t kFirstChunk = 4096;
@@ -119,9 +166,10 @@ class Table::Impl {
     std::uint16_t size = 0;  // the bytes it takes in a block
     alignas(8) char bytes[kPendingBytes] = {};
 
-    void SetString(const char* text, std::size_t length) {
+    // The text up to its first byte 0.
+    void SetString(std::string_view text) {
+      const std::size_t length = CopyBeforeZero(bytes + 1, text.data(), text.size());
       bytes[0] = static_cast<char>(static_cast<unsigned char>(length));
-      if (length != 0) std::memcpy(bytes + 1, text, length);
       size = static_cast<std::uint16_t>(1 + length);
       null = false;
     }
@@ -211,8 +259,9 @@ class Table::Impl {
         const Pending& v = values[i];
         if (v.null) continue;
         bits |= 1u << (i - first);
-        const std::size_t size = v.size;
-        for (std::size_t k = 0; k < size; k += kCopyStep) {
+        const std::size_t size = v.size;  // at least 1
+        std::memcpy(w, v.bytes, kCopyStep);
+        for (std::size_t k = kCopyStep; k < size; k += kCopyStep) {
           std::memcpy(w + k, v.bytes + k, kCopyStep);
         }
         w += size;
@@ -708,13 +757,17 @@ RowValues Table::CurrentRow() const {
   } else {
     const std::uint8_t* fixed = impl_->fixedSizes.data();
     const char* p = block + impl_->bitmapBytes;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (HasValue(block, static_cast<int>(i))) {
+    for (std::size_t first = 0; first < n; first += 8) {  // a byte of the bitmap at a time
+      unsigned bits = static_cast<unsigned char>(block[first >> 3]);
+      const std::size_t end = std::min(n, first + 8);
+      for (std::size_t i = first; i < end; ++i, bits >>= 1) {
+        if ((bits & 1) == 0) {
+          values[i] = nullptr;
+          continue;
+        }
         values[i] = p;
         p +=
             fixed[i] != 0 ? fixed[i] : 1 + static_cast<std::size_t>(static_cast<unsigned char>(*p));
-      } else {
-        values[i] = nullptr;
       }
     }
   }
@@ -916,13 +969,7 @@ void Table::SetText(int field, std::string_view text) {
   }
   if (!Editing()) Fail("Dataset not in edit or insert mode");
   // Cut at the size, then at a byte 0 within what is left: the same as the other way round.
-  std::size_t length = std::min(text.size(), impl_->limits[f]);
-  if (length != 0) {
-    if (const void* zero = std::memchr(text.data(), 0, length)) {
-      length = static_cast<std::size_t>(static_cast<const char*>(zero) - text.data());
-    }
-  }
-  impl_->pending[f].SetString(text.data(), length);
+  impl_->pending[f].SetString(text.substr(0, impl_->limits[f]));
   impl_->modified = true;
   Changed(field);
 }

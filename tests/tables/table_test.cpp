@@ -556,6 +556,22 @@ TEST_F(TableTest, StringsAreCutAtTheirSizeAndAtAByteZero) {
   for (const Case& c : {cases[1], cases[3], cases[4], cases[5]}) {
     EXPECT_EQ(proposta.AsString(proposta.FieldIndex(c.field)), c.stored) << c.field;
   }
+
+  // Texts of every length up to past the size, with a byte 0 at every place or none: the
+  // bytes are copied several at a time.
+  const int kDescricao = proposta.FieldIndex("DESCRICAO");
+  proposta.Edit();
+  for (std::size_t length = 0; length <= 260; length += length < 40 ? 1 : 37) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+    for (std::size_t zero = 0; zero <= length; ++zero) {
+      std::string withZero = text;
+      if (zero < length) withZero[zero] = '\0';
+      proposta.SetText(kDescricao, withZero);
+      ASSERT_EQ(proposta.AsString(kDescricao), text.substr(0, std::min<std::size_t>(zero, 255)))
+          << length << " " << zero;
+    }
+  }
 }
 
 TEST_F(TableTest, ValuesReadAsTextNumberDateAndDisplayText) {
