@@ -273,22 +273,9 @@ bool AppendShortDecimal(std::string& out, double value) {
   return false;
 }
 
-}  // namespace
-
-void AppendFloatText(std::string& out, double value) {
-  if (value == 0) {
-    out += '0';
-    return;
-  }
-  if (std::isnan(value)) {
-    out += "NAN";
-    return;
-  }
-  if (std::isinf(value)) {
-    out += value < 0 ? "-INF" : "INF";
-    return;
-  }
-  if (AppendShortDecimal(out, value)) return;
+// Any other finite value: rounded once to fifteen significant digits. Kept out of line: the
+// short decimals are the common case.
+[[gnu::noinline]] void AppendRoundedFloat(std::string& out, double value) {
   // Fifteen significant digits, rounded once: d.dddddddddddddde±x
   char buf[40];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
@@ -329,6 +316,24 @@ void AppendFloatText(std::string& out, double value) {
     out.append(static_cast<std::size_t>(-exponent - 1), '0');
     out.append(digits, static_cast<std::size_t>(nd));
   }
+}
+
+}  // namespace
+
+void AppendFloatText(std::string& out, double value) {
+  if (value == 0) {
+    out += '0';
+    return;
+  }
+  if (std::isnan(value)) {
+    out += "NAN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-INF" : "INF";
+    return;
+  }
+  if (!AppendShortDecimal(out, value)) AppendRoundedFloat(out, value);
 }
 
 std::string FloatToText(double value) {
