@@ -102,8 +102,13 @@ class LineBuilder {
     if (end_ == buffer_ + sizeof buffer_) Flush();
     *end_++ = '|';
   }
-  // A number in the general form, by way of a reused string.
+  // A number in the general form, by way of a reused string; "0" for no value or a zero, the
+  // most frequent number of a return file (the prices not given).
   void Number(double value, std::string& scratch) {
+    if (value == 0) {
+      Text("0");
+      return;
+    }
     scratch.clear();
     AppendFloatText(scratch, value);
     Text(scratch);
