@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,33 +32,41 @@ inline const char* FindAnyOf3(const char* begin, const char* end, char a, char b
 }
 
 // The offsets of the first max bytes equal to sep in [begin, end), in order; gives their count.
+// Sixty-four bytes at a time where the processor allows it, then sixteen.
 inline std::size_t FindAll(const char* begin, const char* end, char sep, std::size_t* offsets,
                            std::size_t max) {
   std::size_t count = 0;
+  if (max == 0) return 0;
   const char* p = begin;
 #if defined(__SSE2__)
   const __m128i vs = _mm_set1_epi8(sep);
-  for (; end - p >= 16 && count < max; p += 16) {
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), vs)));
-    while (mask != 0 && count < max) {
+  const auto hits = [vs](const char* q) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), vs))));
+  };
+  // Takes the places marked in mask, counted from base; true once max are found.
+  const auto take = [&](std::uint64_t mask, const char* base) {
+    while (mask != 0) {
       offsets[count++] =
-          static_cast<std::size_t>(p - begin) + static_cast<std::size_t>(__builtin_ctz(mask));
+          static_cast<std::size_t>(base - begin) + static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (count == max) return true;
       mask &= mask - 1;
+    }
+    return false;
+  };
+  for (; end - p >= 64; p += 64) {
+    if (take(hits(p) | hits(p + 16) << 16 | hits(p + 32) << 32 | hits(p + 48) << 48, p)) {
+      return count;
     }
   }
-  if (p < end && count < max && end - begin >= 16) {
+  for (; end - p >= 16; p += 16) {
+    if (take(hits(p), p)) return count;
+  }
+  if (p < end && end - begin >= 16) {
     // The last bytes: the sixteen that end the range, without those already looked at.
     const char* q = end - 16;
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), vs)));
-    mask &= ~0u << static_cast<unsigned>(p - q);
-    while (mask != 0 && count < max) {
-      offsets[count++] =
-          static_cast<std::size_t>(q - begin) + static_cast<std::size_t>(__builtin_ctz(mask));
-      mask &= mask - 1;
-    }
-    p = end;
+    take(hits(q) & (~std::uint64_t{0} << (p - q)), q);
+    return count;
   }
 #endif
   for (; p < end && count < max; ++p) {

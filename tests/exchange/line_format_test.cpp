@@ -75,14 +75,16 @@ TEST_F(LineFormatTest, CuttingALineIntoFields) {
 }
 
 TEST_F(LineFormatTest, OneScanCutsAsFieldByField) {
-  // Lines of every length up to a few blocks of the scan, with separators in varied places.
+  // Lines of every length up to a few blocks of the scan, with separators in varied places,
+  // close together and far apart.
   unsigned seed = 1;
-  for (std::size_t length = 0; length <= 50; ++length) {
+  for (std::size_t length = 0; length <= 200; length += length < 70 ? 1 : 7) {
     for (int variant = 0; variant < 20; ++variant) {
       std::string line(length, 'x');
+      const unsigned spread = variant % 2 == 0 ? 6 : 30;
       for (char& c : line) {
         seed = seed * 1103515245u + 12345u;
-        if ((seed >> 16) % 6 == 0) c = '|';
+        if ((seed >> 16) % spread == 0) c = '|';
       }
       for (int fields : {4, 7}) {
         for (std::size_t cut : {std::size_t{3}, std::size_t{100}}) {
