@@ -9,20 +9,31 @@
 
 namespace pregao::detail {
 
-// The first byte of [begin, end) equal to a, b or c; end when there is none. Sixteen bytes at a
-// time where the processor allows it.
+// The first byte of [begin, end) equal to a, b or c; end when there is none. Sixty-four bytes at
+// a time where the processor allows it, then sixteen.
 inline const char* FindAnyOf3(const char* begin, const char* end, char a, char b, char c) {
   const char* p = begin;
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
   const __m128i vc = _mm_set1_epi8(c);
+  const auto hits = [&](const char* q) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
+                        _mm_cmpeq_epi8(x, vc));
+  };
+  const auto mask = [](__m128i h) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h)));
+  };
+  for (; end - p >= 64; p += 64) {
+    const __m128i h0 = hits(p), h1 = hits(p + 16), h2 = hits(p + 32), h3 = hits(p + 48);
+    if (mask(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) != 0) {
+      return p + __builtin_ctzll(mask(h0) | mask(h1) << 16 | mask(h2) << 32 | mask(h3) << 48);
+    }
+  }
   for (; end - p >= 16; p += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
-                                     _mm_cmpeq_epi8(x, vc));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    const std::uint64_t m = mask(hits(p));
+    if (m != 0) return p + __builtin_ctzll(m);
   }
 #endif
   for (; p < end; ++p) {

@@ -109,6 +109,30 @@ TEST(LineReaderTest, LinesOfAnyLength) {
   EXPECT_EQ(lines[2], "yz");
 }
 
+TEST(LineReaderTest, LineEndsAndLoneCrsAtEveryPlace) {
+  // Lines of many lengths ending in LF or CR LF, some with a lone CR somewhere: the line ends
+  // are looked for several bytes at a time.
+  std::string bytes;
+  Lines expected;
+  for (std::size_t length = 0; length <= 150; ++length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+    std::string line = text;
+    if (length % 3 == 1) line.insert(length / 2, "\r");
+    bytes += line + (length % 2 == 0 ? "\r\n" : "\n");
+    expected.push_back(text);
+  }
+  bytes += "end";
+  expected.push_back("end");
+  TempDir dir;
+  const std::string path = dir.Write("ends.for", bytes);
+  for (std::size_t chunk : {std::size_t{7}, std::size_t{100}, ExchangeReader::kDefaultChunkSize}) {
+    SCOPED_TRACE(chunk);
+    EXPECT_EQ(ReadAll(path, chunk), expected);
+    EXPECT_EQ(ReadAllViews(path, chunk), expected);
+  }
+}
+
 TEST(LineReaderTest, FilesThatCannotBeOpened) {
   TempDir dir;
   const std::string plain = dir.Write("plain.for", "x");
