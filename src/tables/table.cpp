@@ -954,10 +954,12 @@ std::string Table::EditText(int field) const {
 void Table::BeginFieldWrite(int field) {
   CheckField(field);
   if (!Editing()) Fail("Dataset not in edit or insert mode");
-  if (impl_->kinds[static_cast<std::size_t>(field)] == FieldKind::AutoInc) {
-    throw DatabaseError("Field '" + fields_[static_cast<std::size_t>(field)].Label() +
-                        "' cannot be modified");
-  }
+  if (impl_->kinds[static_cast<std::size_t>(field)] == FieldKind::AutoInc) FailReadOnly(field);
+}
+
+void Table::FailReadOnly(int field) const {
+  throw DatabaseError("Field '" + fields_[static_cast<std::size_t>(field)].Label() +
+                      "' cannot be modified");
 }
 
 void Table::SetText(int field, std::string_view text) {
@@ -976,7 +978,7 @@ void Table::SetText(int field, std::string_view text) {
 
 void Table::SetNumber(int field, double value) {
   CheckField(field);
-  switch (fields_[static_cast<std::size_t>(field)].kind) {
+  switch (impl_->kinds[static_cast<std::size_t>(field)]) {
     case FieldKind::String:
       SetText(field, FloatToText(value));
       return;
@@ -995,7 +997,7 @@ void Table::SetNumber(int field, double value) {
 
 void Table::SetDate(int field, Date value) {
   CheckField(field);
-  switch (fields_[static_cast<std::size_t>(field)].kind) {
+  switch (impl_->kinds[static_cast<std::size_t>(field)]) {
     case FieldKind::String:
       SetText(field, DateToText(value));
       return;

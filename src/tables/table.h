@@ -205,6 +205,7 @@ class Table {
 
   void CheckField(int field) const;
   [[noreturn]] void FailFieldIndex(int field) const;
+  [[noreturn]] void FailReadOnly(int field) const;
   bool HasBoundControls() const;
   void CheckOpen() const;
   [[noreturn]] void Fail(std::string_view message) const;
