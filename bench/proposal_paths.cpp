@@ -20,12 +20,8 @@ void ExportProposals(Table& IBProposta, const std::string& fileName) {
   IBProposta.First();
   ExchangeWriter out(fileName);
   const PropostaLineFormat format(IBProposta);
-  std::string line;
   while (!IBProposta.Eof()) {
-    line.clear();
-    format.Append(line);
-    line += "\r\n";
-    out.Write(line);
+    out.WriteLineWith([&](std::string& buffer) { format.Append(buffer); });
     IBProposta.Next();
   }
   out.Close();

@@ -53,8 +53,12 @@ void ExchangeWriter::Flush() {
   buffer_.clear();
 }
 
-void ExchangeWriter::Write(std::string_view bytes) {
+void ExchangeWriter::CheckOpen() const {
   if (fd_ < 0) throw InOutError(EBADF);
+}
+
+void ExchangeWriter::Write(std::string_view bytes) {
+  CheckOpen();
   if (buffer_.size() + bytes.size() <= chunkSize_) {
     buffer_.append(bytes);
     return;

@@ -21,10 +21,26 @@ class ExchangeWriter {
   void Write(std::string_view bytes);
   // The line followed by CR LF.
   void WriteLine(std::string_view line);
+  // A line that append(std::string&) puts straight into the pending bytes (a line format's
+  // Append), followed by CR LF. When append throws, nothing of its line is kept.
+  template <class Append>
+  void WriteLineWith(Append&& append) {
+    CheckOpen();
+    const std::size_t before = buffer_.size();
+    try {
+      append(buffer_);
+    } catch (...) {
+      buffer_.resize(before);
+      throw;
+    }
+    buffer_ += "\r\n";
+    if (buffer_.size() >= chunkSize_) Flush();
+  }
   // Writes what is pending and closes the file; nothing when already closed.
   void Close();
 
  private:
+  void CheckOpen() const;
   void Flush();
   void WriteAll(const char* data, std::size_t size);
 

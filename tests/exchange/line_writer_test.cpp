@@ -41,6 +41,22 @@ TEST(LineWriterTest, WritesWhatIsPendingWhenLeftByAnError) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(ReadBytes(path), "written before the failure\r\n");
+
+  // A line whose making fails leaves nothing of itself behind.
+  {
+    ExchangeWriter out(path);
+    out.WriteLine("first");
+    EXPECT_THROW(out.WriteLineWith([](std::string& pending) {
+      pending += "half a line";
+      throw std::runtime_error("failure");
+    }),
+                 std::runtime_error);
+    out.WriteLineWith([](std::string& pending) { pending += "last"; });
+  }
+  EXPECT_EQ(ReadBytes(path), "first\r\nlast\r\n");
+  ExchangeWriter closed(path);
+  closed.Close();
+  EXPECT_THROW(closed.WriteLineWith([](std::string&) {}), InOutError);
 }
 
 TEST(LineWriterTest, ChunkBordersAndLongLines) {
@@ -49,9 +65,16 @@ TEST(LineWriterTest, ChunkBordersAndLongLines) {
   const std::string path = dir.File("out.for");
   {
     ExchangeWriter out(path, 7);
+    bool straight = false;  // every other line put straight into the pending bytes
     for (const std::string& line :
-         {std::string("abc"), std::string("defgh"), std::string(40, 'L'), std::string("i")}) {
-      out.WriteLine(line);
+         {std::string("abc"), std::string("defgh"), std::string(40, 'L'), std::string("i"),
+          std::string("jk"), std::string(""), std::string(9, 'M')}) {
+      if (straight) {
+        out.WriteLineWith([&](std::string& pending) { pending += line; });
+      } else {
+        out.WriteLine(line);
+      }
+      straight = !straight;
       expected += line + "\r\n";
     }
     out.Close();
