@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <utility>
@@ -244,33 +245,86 @@ namespace {
 
 constexpr double kPow10[] = {1, 10, 100, 1000, 10000};
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The four digits of v < 10^4, zeros in front.
+void PutFourDigits(char* p, std::uint32_t v) {
+  std::memcpy(p, kDigitPairs + 2 * (v / 100), 2);
+  std::memcpy(p + 2, kDigitPairs + 2 * (v % 100), 2);
+}
+
+// How many digits v < 10^12 has (one for 0).
+int DigitCount(std::uint64_t v) {
+  int n = 1;
+  std::uint64_t power = 10;
+  for (int i = 1; i < 12; ++i, power *= 10) n += v >= power;
+  return n;
+}
+
+// The nearest integer to a scaled value below 1e15 (scaled + 0.5 is exact below 2^52); where
+// scaled lies halfway between two integers, neither of them gives back the value, so how the tie
+// goes does not matter.
+std::int64_t NearestInteger(double scaled) {
+  return static_cast<std::int64_t>(scaled + 0.5);
+}
+
 // A value that is exactly the double nearest to a decimal of at most 15 digits with at most four
 // of them after the comma: that decimal is also its 15-digit rounding, written at once.
 bool AppendShortDecimal(std::string& out, double value) {
   const double a = value < 0 ? -value : value;
   if (!(a >= 1e-4 && a < 1e15)) return false;
-  for (int k = 0; k <= 4; ++k) {
-    const double scaled = a * kPow10[k];
-    if (scaled >= 1e15) return false;
-    // The nearest integer (scaled + 0.5 is exact below 2^52); where scaled lies halfway between
-    // two integers, neither of them gives back a, so how the tie goes does not matter.
-    const auto r = static_cast<std::uint64_t>(scaled + 0.5);
-    if (static_cast<double>(r) / kPow10[k] != a) continue;
-    // The digits from the last, the decimal separator after the k-th, a "0" before it if need be.
-    char text[24];
+  char text[24];
+  char* start;
+  char* end;
+  if (a < 1e11) {
+    // Four decimals keep a below 1e15, and then the scaled value is off an integer by less than
+    // 0.2 whenever fewer decimals give a back: four give a back exactly when some number of
+    // them does, and the fewest is four less the trailing zeros. One division instead of one
+    // per count, and no branch on the digits: the whole part is written twelve digits wide and
+    // taken from its first significant one.
+    const std::int64_t r = NearestInteger(a * kPow10[4]);
+    if (static_cast<double>(r) / kPow10[4] != a) return false;
+    const auto whole = static_cast<std::uint64_t>(r) / 10000;
+    const auto decimals = static_cast<std::uint32_t>(static_cast<std::uint64_t>(r) % 10000);
+    const int zeros =
+        (decimals % 10 == 0) + (decimals % 100 == 0) + (decimals % 1000 == 0) + (decimals == 0);
+    const int k = 4 - zeros;
+    // text: a sign's place, twelve digits, the separator, four decimals.
+    PutFourDigits(text + 1, static_cast<std::uint32_t>(whole / 100000000));
+    PutFourDigits(text + 5, static_cast<std::uint32_t>(whole / 10000 % 10000));
+    PutFourDigits(text + 9, static_cast<std::uint32_t>(whole % 10000));
+    text[13] = Regional().decimalSeparator;
+    PutFourDigits(text + 14, decimals);
+    start = text + 13 - DigitCount(whole);
+    end = text + 13 + (k != 0) + k;
+  } else {
+    std::int64_t r = 0;
+    int k = 0;
+    for (;; ++k) {
+      if (k > 4) return false;
+      const double scaled = a * kPow10[k];
+      if (scaled >= 1e15) return false;
+      r = NearestInteger(scaled);
+      if (static_cast<double>(r) / kPow10[k] == a) break;
+    }
+    // The digits from the last, the decimal separator after the k-th.
     char* p = text + sizeof text;
-    std::uint64_t rest = r;
+    end = p;
+    auto rest = static_cast<std::uint64_t>(r);
     int written = 0;
     do {
       *--p = static_cast<char>('0' + rest % 10);
       rest /= 10;
       if (++written == k) *--p = Regional().decimalSeparator;
     } while (rest != 0 || written <= k);
-    if (value < 0) *--p = '-';
-    out.append(p, static_cast<std::size_t>(text + sizeof text - p));
-    return true;
+    start = p;
   }
-  return false;
+  if (value < 0) *--start = '-';
+  out.append(start, static_cast<std::size_t>(end - start));
+  return true;
 }
 
 // Any other finite value: rounded once to fifteen significant digits. Kept out of line: the
