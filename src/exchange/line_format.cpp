@@ -81,6 +81,25 @@ PropostaLine ParsePropostaLine(std::string_view line) {
 
 namespace {
 
+// Copies n bytes by a few moves of whole words, the last word overlapping the one before: no
+// call for the short texts of a line, and no byte read or written outside the n.
+[[gnu::always_inline]] inline void CopyText(char* out, const char* text, std::size_t n) {
+  if (n >= 16) {
+    for (std::size_t k = 0; k + 16 < n; k += 16) std::memcpy(out + k, text + k, 16);
+    std::memcpy(out + n - 16, text + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(out, text, 8);
+    std::memcpy(out + n - 8, text + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, text, 4);
+    std::memcpy(out + n - 4, text + n - 4, 4);
+  } else if (n > 0) {
+    out[0] = text[0];
+    out[n / 2] = text[n / 2];
+    out[n - 1] = text[n - 1];
+  }
+}
+
 // A line put together in a buffer on the stack and appended to its string in one go (a field
 // holds at most 255 bytes, so a line of the formats fits; a longer one goes in several parts).
 class LineBuilder {
@@ -90,12 +109,12 @@ class LineBuilder {
   LineBuilder(const LineBuilder&) = delete;
   LineBuilder& operator=(const LineBuilder&) = delete;
 
-  void Text(std::string_view text) {
+  [[gnu::always_inline]] void Text(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_)) {
       Overflow(text);
       return;
     }
-    if (!text.empty()) std::memcpy(end_, text.data(), text.size());
+    CopyText(end_, text.data(), text.size());
     end_ += text.size();
   }
   void Separator() {

@@ -216,6 +216,19 @@ TEST_F(LineFormatTest, WritesARowOfEachTable) {
   EXPECT_EQ(FormatPropostaLine(IBProposta),
             "012/2008|1|000123|A\xC7\xDA"
             "CAR|UNI\xC3O|X|0,333333333333333|KG|12,5|1234567,5|");
+  // Texts of every length go into the line whole (they are moved several bytes at a time).
+  for (std::size_t length = 0; length <= 255; length += length < 40 ? 1 : 43) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+    IBProposta.Edit();
+    set("DESCRICAO", text);
+    set("UNIDADE", text.substr(0, length % 20));
+    IBProposta.Post();
+    EXPECT_EQ(FormatPropostaLine(IBProposta), "012/2008|1|000123|" + text + "|UNI\xC3O|X|0," +
+                                                  "333333333333333|" + text.substr(0, length % 20) +
+                                                  "|12,5|1234567,5|")
+        << length;
+  }
 
   Table IBFornecedor("IBFornecedor", FornecedorFields());
   IBFornecedor.CreateEmpty();
