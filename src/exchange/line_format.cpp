@@ -102,6 +102,7 @@ namespace {
 
 // A line put together in a buffer on the stack and appended to its string in one go (a field
 // holds at most 255 bytes, so a line of the formats fits; a longer one goes in several parts).
+// Every field goes in behind a separator, the line's first separator being left out.
 class LineBuilder {
  public:
   explicit LineBuilder(std::string& out) : out_(out) {}
@@ -109,42 +110,45 @@ class LineBuilder {
   LineBuilder(const LineBuilder&) = delete;
   LineBuilder& operator=(const LineBuilder&) = delete;
 
-  [[gnu::always_inline]] void Text(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_)) {
+  // The end is taken into a local once: a byte written could otherwise be the member's.
+  [[gnu::always_inline]] void Field(std::string_view text) {
+    char* const at = end_;
+    const std::size_t n = text.size();
+    if (n >= static_cast<std::size_t>(buffer_ + sizeof buffer_ - at)) {
       Overflow(text);
       return;
     }
-    CopyText(end_, text.data(), text.size());
-    end_ += text.size();
-  }
-  void Separator() {
-    if (end_ == buffer_ + sizeof buffer_) Flush();
-    *end_++ = '|';
+    *at = '|';
+    CopyText(at + 1, text.data(), n);
+    end_ = at + 1 + n;
   }
   // A number in the general form, by way of a reused string; "0" for no value or a zero, the
   // most frequent number of a return file (the prices not given).
-  void Number(double value, std::string& scratch) {
+  void NumberField(double value, std::string& scratch) {
     if (value == 0) {
-      Text("0");
+      Field("0");
       return;
     }
     scratch.clear();
     AppendFloatText(scratch, value);
-    Text(scratch);
+    Field(scratch);
   }
   void Flush() {
-    out_.append(buffer_, static_cast<std::size_t>(end_ - buffer_));
-    end_ = buffer_;
+    if (end_ > start_) out_.append(start_, static_cast<std::size_t>(end_ - start_));
+    start_ = end_ = buffer_;
   }
 
  private:
   [[gnu::noinline]] void Overflow(std::string_view text) {
+    if (end_ == buffer_ + sizeof buffer_) Flush();
+    *end_++ = '|';
     Flush();
     out_ += text;
   }
 
   std::string& out_;
   char buffer_[2048];
+  char* start_ = buffer_ + 1;  // the first field's separator is not part of the line
   char* end_ = buffer_;
 };
 
@@ -160,13 +164,10 @@ PregaoLineFormat::PregaoLineFormat(const Table& IBpregao)
 void PregaoLineFormat::Append(std::string& out) const {
   const RowValues row = table_.CurrentRow();
   LineBuilder line(out);
-  line.Text(row.String(NUM_PREGAO_));
-  line.Separator();
-  line.Text(DateToText(table_.AsDate(DATA_)));
-  line.Separator();
-  line.Text(row.String(PREFEITURA_));
-  line.Separator();
-  line.Text(row.String(CNPJ_PREF_));
+  line.Field(row.String(NUM_PREGAO_));
+  line.Field(DateToText(table_.AsDate(DATA_)));
+  line.Field(row.String(PREFEITURA_));
+  line.Field(row.String(CNPJ_PREF_));
 }
 
 PropostaLineFormat::PropostaLineFormat(const Table& IBProposta)
@@ -185,25 +186,16 @@ PropostaLineFormat::PropostaLineFormat(const Table& IBProposta)
 void PropostaLineFormat::Append(std::string& out) const {
   const RowValues row = table_.CurrentRow();
   LineBuilder line(out);
-  line.Text(row.String(NUM_PREGAO_));
-  line.Separator();
-  line.Text(row.String(Nitem_));
-  line.Separator();
-  line.Text(row.String(CODITEM_));
-  line.Separator();
-  line.Text(row.String(DESCRICAO_));
-  line.Separator();
-  line.Text(row.String(MARCA_));
-  line.Separator();
-  line.Number(row.Number(QTD_), number_);
-  line.Separator();
-  line.Text(row.String(UNIDADE_));
-  line.Separator();
-  line.Number(row.Number(PR_UNITA_), number_);
-  line.Separator();
-  line.Number(row.Number(PR_TOTAL_), number_);
-  line.Separator();
-  line.Text(row.String(STATUS_));
+  line.Field(row.String(NUM_PREGAO_));
+  line.Field(row.String(Nitem_));
+  line.Field(row.String(CODITEM_));
+  line.Field(row.String(DESCRICAO_));
+  line.Field(row.String(MARCA_));
+  line.NumberField(row.Number(QTD_), number_);
+  line.Field(row.String(UNIDADE_));
+  line.NumberField(row.Number(PR_UNITA_), number_);
+  line.NumberField(row.Number(PR_TOTAL_), number_);
+  line.Field(row.String(STATUS_));
 }
 
 FornecedorLineFormat::FornecedorLineFormat(const Table& IBFornecedor)
@@ -220,12 +212,7 @@ FornecedorLineFormat::FornecedorLineFormat(const Table& IBFornecedor)
 void FornecedorLineFormat::Append(std::string& out) const {
   const RowValues row = table_.CurrentRow();
   LineBuilder line(out);
-  bool first = true;
-  for (int field : fields_) {
-    if (!first) line.Separator();
-    first = false;
-    line.Text(row.String(field));
-  }
+  for (int field : fields_) line.Field(row.String(field));
 }
 
 std::string FormatPregaoLine(const Table& IBpregao) {

@@ -54,7 +54,11 @@ void ExchangeWriter::Flush() {
 }
 
 void ExchangeWriter::CheckOpen() const {
-  if (fd_ < 0) throw InOutError(EBADF);
+  if (fd_ < 0) FailClosed();
+}
+
+void ExchangeWriter::FailClosed() {
+  throw InOutError(EBADF);
 }
 
 void ExchangeWriter::Write(std::string_view bytes) {

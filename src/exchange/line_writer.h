@@ -25,7 +25,7 @@ class ExchangeWriter {
   // Append), followed by CR LF. When append throws, nothing of its line is kept.
   template <class Append>
   void WriteLineWith(Append&& append) {
-    CheckOpen();
+    if (fd_ < 0) FailClosed();
     const std::size_t before = buffer_.size();
     try {
       append(buffer_);
@@ -33,7 +33,7 @@ class ExchangeWriter {
       buffer_.resize(before);
       throw;
     }
-    buffer_ += "\r\n";
+    buffer_.append("\r\n", 2);
     if (buffer_.size() >= chunkSize_) Flush();
   }
   // Writes what is pending and closes the file; nothing when already closed.
@@ -41,6 +41,7 @@ class ExchangeWriter {
 
  private:
   void CheckOpen() const;
+  [[noreturn]] static void FailClosed();
   void Flush();
   void WriteAll(const char* data, std::size_t size);
 

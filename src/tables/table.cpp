@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -185,7 +186,7 @@ class Table::Impl {
       : bitmapBytes((fields.size() + 7) / 8),
         maxRowSize(bitmapBytes),
         pending(fields.size()),
-        rowValues(fields.size()),
+        rowValues((fields.size() + 7) / 8 * 8),
         cachedOffsets_(fields.size()) {
     kinds.reserve(fields.size());
     limits.reserve(fields.size());
@@ -301,8 +302,9 @@ class Table::Impl {
   std::size_t bitmapBytes;
   std::size_t maxRowSize;  // the block of a row with every field holding its largest value
   std::vector<Pending> pending;
-  mutable std::vector<const char*> rowValues;  // what CurrentRow gives
-  bool modified = false;                       // a field of the pending row was written
+  // What CurrentRow gives; room for a whole byte of the bitmap's fields.
+  mutable std::vector<const char*> rowValues;
+  bool modified = false;  // a field of the pending row was written
   std::int32_t nextAutoInc = 1;
   int changedField = -1;
   int quietControls = 0;  // bound controls are writing their texts (post, settling)
@@ -755,16 +757,15 @@ RowValues Table::CurrentRow() const {
   } else if (block == nullptr) {
     std::fill_n(values, n, nullptr);
   } else {
+    // A byte of the bitmap at a time: its eight fields hold no value, then those whose bit is
+    // set get theirs, from one set bit to the next (a block sets no bit past the last field).
     const std::uint8_t* fixed = impl_->fixedSizes.data();
     const char* p = block + impl_->bitmapBytes;
-    for (std::size_t first = 0; first < n; first += 8) {  // a byte of the bitmap at a time
-      unsigned bits = static_cast<unsigned char>(block[first >> 3]);
-      const std::size_t end = std::min(n, first + 8);
-      for (std::size_t i = first; i < end; ++i, bits >>= 1) {
-        if ((bits & 1) == 0) {
-          values[i] = nullptr;
-          continue;
-        }
+    for (std::size_t first = 0; first < n; first += 8) {
+      for (std::size_t k = 0; k < 8; ++k) values[first + k] = nullptr;  // room for eight
+      for (unsigned bits = static_cast<unsigned char>(block[first >> 3]); bits != 0;
+           bits &= bits - 1) {
+        const std::size_t i = first + static_cast<std::size_t>(std::countr_zero(bits));
         values[i] = p;
         p +=
             fixed[i] != 0 ? fixed[i] : 1 + static_cast<std::size_t>(static_cast<unsigned char>(*p));

@@ -245,6 +245,31 @@ TEST_F(LineFormatTest, WritesARowOfEachTable) {
             "012/2008|J|   .   .   -  |11.222.333/0001-81|A\xC7O LTDA||||N\xC3O");
 }
 
+// A table whose fields hold more than the working tables allow: a line longer than the one the
+// formats put together at once still comes out whole, behind what the string held before.
+TEST_F(LineFormatTest, ALongerLineComesOutWhole) {
+  const char* names[] = {"Num_pregao",    "Pessoa",  "CPF", "CNPJ",   "RAZAO",
+                         "REPRESENTANTE", "CPF_RPR", "RG",  "Empresa"};
+  std::vector<FieldDef> fields;
+  for (const char* name : names)
+    fields.push_back(FieldDef{name, FieldKind::String, 255, "", "", ""});
+  for (std::size_t length : {std::size_t{250}, std::size_t{255}}) {
+    Table wide("IBFornecedor", fields);
+    wide.CreateEmpty();
+    wide.Insert();
+    std::string expected = "before";
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      const std::string text(length, static_cast<char>('a' + i));
+      wide.SetText(static_cast<int>(i), text);
+      expected += (i == 0 ? "" : "|") + text;
+    }
+    wide.Post();
+    std::string line = "before";
+    FornecedorLineFormat(wide).Append(line);
+    EXPECT_EQ(line, expected) << length;
+  }
+}
+
 TEST_F(LineFormatTest, NamePart) {
   const struct {
     std::string_view number, municipality, part;
