@@ -256,6 +256,21 @@ void PutFourDigits(char* p, std::uint32_t v) {
   std::memcpy(p + 2, kDigitPairs + 2 * (v % 100), 2);
 }
 
+// How many of the four digits of v < 10^4 written with zeros in front are trailing zeros: those
+// of its last pair, or two more than those of its first pair when the last is "00".
+int TrailingZeros(std::uint32_t v) {
+  // For a pair: 2 for "00", 1 for one that ends in 0, else 0.
+  static constexpr std::array<std::uint8_t, 100> kPairZeros = [] {
+    std::array<std::uint8_t, 100> zeros{};
+    for (int i = 0; i < 100; i += 10) zeros[static_cast<std::size_t>(i)] = 1;
+    zeros[0] = 2;
+    return zeros;
+  }();
+  const std::uint32_t high = v / 100;
+  const std::uint32_t low = v % 100;
+  return low == 0 ? 2 + kPairZeros[high] : kPairZeros[low];
+}
+
 // How many digits v < 10^12 has (one for 0).
 int DigitCount(std::uint64_t v) {
   int n = 1;
@@ -289,9 +304,7 @@ bool AppendShortDecimal(std::string& out, double value) {
     if (static_cast<double>(r) / kPow10[4] != a) return false;
     const auto whole = static_cast<std::uint64_t>(r) / 10000;
     const auto decimals = static_cast<std::uint32_t>(static_cast<std::uint64_t>(r) % 10000);
-    const int zeros =
-        (decimals % 10 == 0) + (decimals % 100 == 0) + (decimals % 1000 == 0) + (decimals == 0);
-    const int k = 4 - zeros;
+    const int k = 4 - TrailingZeros(decimals);
     // text: a sign's place, twelve digits, the separator, four decimals.
     PutFourDigits(text + 1, static_cast<std::uint32_t>(whole / 100000000));
     PutFourDigits(text + 5, static_cast<std::uint32_t>(whole / 10000 % 10000));
@@ -375,6 +388,7 @@ bool AppendShortDecimal(std::string& out, double value) {
 }  // namespace
 
 void AppendFloatText(std::string& out, double value) {
+  if (AppendShortDecimal(out, value)) return;  // neither zero, nor NaN, nor infinite
   if (value == 0) {
     out += '0';
     return;
@@ -387,7 +401,7 @@ void AppendFloatText(std::string& out, double value) {
     out += value < 0 ? "-INF" : "INF";
     return;
   }
-  if (!AppendShortDecimal(out, value)) AppendRoundedFloat(out, value);
+  AppendRoundedFloat(out, value);
 }
 
 std::string FloatToText(double value) {
