@@ -579,11 +579,20 @@ void Table::StorePending() {
 
 void Table::DiscardPending() {
   if (state_ == TableState::Insert) {
-    rows_.erase(cursor_);
-    // The row that was current before the insert stood right behind the new one: it is back at
-    // the cursor's place.
-    if (cursor_ >= rows_.size()) cursor_ = rows_.empty() ? 0 : rows_.size() - 1;
+    // The row that was current before the insert stood right behind the new one: it comes back
+    // at the cursor's place.
+    RemoveCurrentRow();
+    return;
   }
+  impl_->ClearPending();
+  bof_ = eof_ = rows_.empty();
+  SetState(TableState::Browse);
+  Changed();
+}
+
+void Table::RemoveCurrentRow() {
+  rows_.erase(cursor_);
+  if (cursor_ >= rows_.size()) cursor_ = rows_.empty() ? 0 : rows_.size() - 1;
   impl_->ClearPending();
   bof_ = eof_ = rows_.empty();
   SetState(TableState::Browse);
@@ -642,12 +651,7 @@ void Table::Delete() {
     return;
   }
   if (rows_.empty()) Fail("Cannot perform this operation on an empty dataset");
-  rows_.erase(cursor_);
-  if (cursor_ >= rows_.size()) cursor_ = rows_.empty() ? 0 : rows_.size() - 1;
-  impl_->ClearPending();
-  bof_ = eof_ = rows_.empty();
-  SetState(TableState::Browse);
-  Changed();
+  RemoveCurrentRow();
 }
 
 void Table::First() {

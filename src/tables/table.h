@@ -213,6 +213,8 @@ class Table {
   void UpdateControls();
   void StorePending();
   void DiscardPending();
+  // Takes the row at the cursor out; the row behind it (or the last) becomes current, browsing.
+  void RemoveCurrentRow();
   void SetState(TableState state);
   void Changed(int field = -1);
   void Notify(int field);
