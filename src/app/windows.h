@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/menu.h"
-#include "common/message_windows.h"
+#include "dialogs/message_windows.h"
 #include "proposal/Formitens.h"
 #include "supplier/formcadfor.h"
 #include "toolkit/application.h"

@@ -1,4 +1,4 @@
-#include "common/message_windows.h"
+#include "dialogs/message_windows.h"
 
 #include "toolkit/pictures.h"
 
