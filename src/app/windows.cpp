@@ -32,6 +32,16 @@ void CreateWindows(Application& app, Windows& w) {
 
   w.FormMensagem = std::make_unique<TFormMensagem>(app);
   app.AddForm(*w.FormMensagem);
+
+  // The supplier window reads the main window's number box and speaks through the message
+  // window, which is created after it.
+  w.cadastro_fornecedor->numpregText = [menu = w.menuprincipal.get()] {
+    return menu->numpreg.Text();
+  };
+  w.cadastro_fornecedor->showMessageWindow = [window =
+                                                  w.FormMensagem.get()](const std::string& text) {
+    ShowMessageWindow(*window, text);
+  };
 }
 
 }  // namespace pregao

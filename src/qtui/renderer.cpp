@@ -921,9 +921,15 @@ bool Renderer::OnMousePress(const Target& target, QMouseEvent* event, bool doubl
     mouseFocus_ = &cv;
     Forward(form, [&] { form.UserMouseDown(control); });
     mouseFocus_ = nullptr;
-    // The press goes on only while the control holds the focus it asked for and no other window
-    // was shown meanwhile (leaving a box can open a window: the press is then spent).
-    if (modalCount_ != modals || !form.Visible() || form.ActiveControl() != &control) {
+    if (control.Kind() == ControlKind::Button) {
+      // The model says whether the press still acts. A window shown during the press took its
+      // release: an armed press then completes at once.
+      if (!form.PressArmed(control)) return true;
+      if (modalCount_ != modals) {
+        Forward(form, [&] { form.UserMouseUp(control, true); });
+        return true;
+      }
+    } else if (modalCount_ != modals || !form.Visible() || form.ActiveControl() != &control) {
       return true;
     }
   }
@@ -950,7 +956,7 @@ bool Renderer::OnMouseRelease(const Target& target, QObject* watched, QMouseEven
     case ControlKind::Button:
       // The button comes up first; its own clicked signal runs nothing.
       static_cast<QObject*>(cv.button)->event(event);
-      if (over) Forward(form, [&] { form.UserClick(control); });
+      Forward(form, [&] { form.UserMouseUp(control, over); });
       return true;
     case ControlKind::Label:
     case ControlKind::Label3D:

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "common/document_number.h"
 #include "toolkit/pictures.h"
 
 namespace pregao {
@@ -236,6 +237,140 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app)
   dxButton7.OnClick = [this] { dxButton7Click(); };
   dxButton8.OnClick = [this] { dxButton8Click(); };
   OnKeyPress = [this](char& key) { FormKeyPress(key); };
+  OnShow = [this] { FormShow(); };
+  DataIBFornecedor.OnStateChange = [this] { DataIBFornecedorStateChange(); };
+  DBComboBox1.OnExit = [this] { DBComboBox1Exit(); };
+  EDCADFORCPF.OnEnter = [this] { EDCADFORCPFEnter(); };
+  EDCADFORCPF.OnExit = [this] { EDCADFORCPFExit(); };
+  EDCADFORCGC.OnEnter = [this] { EDCADFORCGCEnter(); };
+  EDCADFORCGC.OnExit = [this] { EDCADFORCGCExit(); };
+  DBEdit1.OnExit = [this] { DBEdit1Exit(); };
+  OkBtn.OnClick = [this] { OkBtnClick(); };
+}
+
+namespace {
+
+// A masked number box counts as blank when every digit position is untyped.
+const char kBlankCpf[] = "   .   .   -  ";
+const char kBlankCnpj[] = "  .   .   /    -  ";
+
+}  // namespace
+
+void Tcadastro_fornecedor::FormShow() {
+  if (!IBFornecedor.Active()) return;
+  IBFornecedor.Insert();
+  IBFornecedor.SetText(IBFornecedor.FieldIndex("Num_pregao"), numpregText ? numpregText() : "");
+  EDCADFORRAZAO.SetFocus();
+}
+
+void Tcadastro_fornecedor::DataIBFornecedorStateChange() {
+  const bool editing = IBFornecedor.Editing();
+  OkBtn.enabled = editing;
+  CancelaBtn.enabled = editing;
+  FechaBtn.enabled = !OkBtn.enabled;
+  for (Button* b : {&dxButton2, &dxButton3, &dxButton4, &dxButton5}) b->enabled = !editing;
+  EDCADFORCODIGO.enabled = false;
+}
+
+void Tcadastro_fornecedor::DBComboBox1Exit() {
+  const bool natural = IBFornecedor.AsText(IBFornecedor.FieldIndex("Pessoa")) == "F";
+  EDCADFORCPF.enabled = natural;
+  EDCADFORCGC.enabled = !natural;
+  (natural ? EDCADFORCPF : EDCADFORCGC).SetFocus();
+}
+
+namespace {
+
+// A number box is editable only for its person type; otherwise it says so and sends the focus
+// back to the person type.
+void PersonTypeGate(Tcadastro_fornecedor& w, EditBox& box, const char* person,
+                    const char* refusal) {
+  if (w.IBFornecedor.AsText(w.IBFornecedor.FieldIndex("Pessoa")) == person) {
+    box.readOnly = false;
+    return;
+  }
+  box.readOnly = true;
+  w.App().MessageBox(refusal);
+  w.DBComboBox1.SetFocus();
+}
+
+// Leaving a number box: blank is reported and the focus goes on; a number that fails its check
+// digits brings the focus back with a beep. A partly typed number makes the test throw, which
+// ends the rule.
+void NumberLeaveRule(Tcadastro_fornecedor& w, EditBox& box, const char* blank,
+                     const std::function<void()>& reportBlank, bool (*test)(std::string),
+                     const char* refusal, EditBox& next) {
+  if (box.Text() == blank) {
+    reportBlank();
+    next.SetFocus();
+  } else if (test(box.Text())) {
+    next.SetFocus();
+  } else {
+    w.App().GetDesktop().Beep();
+    w.App().MessageBox(refusal);
+    box.SetFocus();
+  }
+}
+
+}  // namespace
+
+void Tcadastro_fornecedor::EDCADFORCPFEnter() {
+  PersonTypeGate(*this, EDCADFORCPF, "F", "Ativo Somente para Pessoa F\xEDsica");
+}
+
+void Tcadastro_fornecedor::EDCADFORCGCEnter() {
+  PersonTypeGate(*this, EDCADFORCGC, "J", "Ativo Somente para Pessoa Jur\xED\x64ica");
+}
+
+void Tcadastro_fornecedor::EDCADFORCPFExit() {
+  NumberLeaveRule(
+      *this, EDCADFORCPF, kBlankCpf,
+      [this] {
+        const std::string text = "Campo CPF est\xE1 em branco.";
+        if (showMessageWindow) {
+          showMessageWindow(text);
+        } else {
+          App().GetDesktop().Beep();
+          App().MessageBox(text);
+        }
+      },
+      IsValidCpf, "Este N\xFAmero de CPF n\xE3o \xE9 V\xE1lido.", EDCADFORENDE);
+}
+
+void Tcadastro_fornecedor::EDCADFORCGCExit() {
+  NumberLeaveRule(
+      *this, EDCADFORCGC, kBlankCnpj, [this] { App().MessageBox("Campo CNPJ est\xE1 em branco."); },
+      IsValidCnpj, "Este N\xFAmero de CNPJ n\xE3o \xE9 V\xE1lido.", EDCADFORENDE);
+}
+
+void Tcadastro_fornecedor::DBEdit1Exit() {
+  NumberLeaveRule(
+      *this, DBEdit1, kBlankCpf, [this] { App().MessageBox("Campo CPF est\xE1 em branco."); },
+      IsValidCpf, "Este N\xFAmero de CPF n\xE3o \xE9 V\xE1lido.", DBEdit2);
+}
+
+void Tcadastro_fornecedor::OkBtnClick() {
+  struct Check {
+    bool fails;
+    const char* message;
+    EditBox* box;
+  };
+  const std::string& person = DBComboBox1.Text();
+  const Check checks[] = {
+      {EDCADFORRAZAO.Text().empty(), "Informe o Campo Raz\xE3o!", &EDCADFORRAZAO},
+      {person.empty(), "Informe o Campo Tipo de Pessoa!", &DBComboBox1},
+      {person == "F" && EDCADFORCPF.Text() == kBlankCpf, "Informe o seu CPF!", &EDCADFORCPF},
+      {person == "J" && EDCADFORCGC.Text() == kBlankCnpj, "Informe o seu CNPJ!", &EDCADFORCGC},
+      {EDCADFORENDE.Text().empty(), "Informe o Representante de sua Empresa!", &EDCADFORENDE},
+      {DBEdit1.Text() == kBlankCpf, "Informe o CPF do Representante !", &DBEdit1},
+  };
+  for (const Check& c : checks) {
+    if (!c.fails) continue;
+    App().MessageBox(c.message);
+    c.box->SetFocus();
+    return;
+  }
+  IBFornecedor.Post();
 }
 
 }  // namespace pregao

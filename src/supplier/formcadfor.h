@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
@@ -58,6 +61,25 @@ class Tcadastro_fornecedor : public SupplierTable, public Form {
   Button& CancelaBtn;
   Button& FechaBtn;
 
+  // What the window needs of windows created around it, bound at start-up: the current text of
+  // the main window's number box, and the message window (which sounds a beep and waits).
+  std::function<std::string()> numpregText;
+  std::function<void(const std::string&)> showMessageWindow;
+
+  // A new registration for the chosen pregão each time the window is shown with an open table.
+  void FormShow();
+  // The buttons follow the table's state.
+  void DataIBFornecedorStateChange();
+  // The person type chooses which of the two number boxes can be reached.
+  void DBComboBox1Exit();
+  void EDCADFORCPFEnter();
+  void EDCADFORCGCEnter();
+  // Number boxes: a blank number is reported, a wrong one refused with a beep.
+  void EDCADFORCPFExit();
+  void EDCADFORCGCExit();
+  void DBEdit1Exit();
+  // The required fields in a fixed order, then the record is stored.
+  void OkBtnClick();
   void FechaBtnClick() { Close(); }
   void CancelaBtnClick() { IBFornecedor.Cancel(); }
   void dxButton2Click() { IBFornecedor.First(); }

@@ -72,6 +72,7 @@ void Form::Hide() {
   visible_ = false;
   if (focused_ != nullptr) lastFocused_ = focused_;
   focused_ = nullptr;
+  press_ = Press{};
   for (Move* m : moves_) m->stopped = true;
   App().GetDesktop().FormVisibilityChanged(*this);
 }
@@ -228,11 +229,25 @@ void Form::UserTab(bool backwards) {
 }
 
 void Form::UserMouseDown(Control& control) {
+  press_ = Press{&control, false};
   if (control.CanFocus() && focused_ != &control) FocusControl(control);
+  // An error in the move ends the press above; a rule that sent the focus elsewhere, hid the
+  // window or disabled the button spends it.
+  if (control.Kind() == ControlKind::Button) {
+    press_.armed = visible_ && focused_ == &control && control.Showing() && control.Usable();
+  }
+}
+
+void Form::UserMouseUp(Control& control, bool over) {
+  if (press_.control != &control) return;
+  const bool act = press_.armed && over;
+  press_ = Press{};
+  if (act) static_cast<Button&>(control).Click();
 }
 
 void Form::UserClick(Control& control) {
-  if (control.Kind() == ControlKind::Button) static_cast<Button&>(control).Click();
+  if (press_.control != &control) UserMouseDown(control);
+  UserMouseUp(control, true);
 }
 
 void Form::UserDoubleClick(Control& control) {

@@ -103,9 +103,20 @@ class Form {
   // Answers whether the focused box should take the character into its text.
   bool UserKeyPress(char key);
   void UserTab(bool backwards);
-  // A mouse press on a control: controls that take the focus get it first (buttons too).
+  // A mouse press on a control: a control that takes the focus gets it first (buttons too), with
+  // every leave and enter rule that the move sets off. A press on a button then acts only if,
+  // once that move and whatever it showed are over, the button holds the focus and is still
+  // showing and enabled; otherwise the press is spent and its release does nothing.
   void UserMouseDown(Control& control);
-  // A button released under the pointer after UserMouseDown.
+  // Whether the last press on the control is still waiting for its release to act.
+  bool PressArmed(const Control& control) const {
+    return press_.control == &control && press_.armed;
+  }
+  // The mouse released after UserMouseDown: an armed press on a button presses it when the
+  // pointer is still over it. Any other release only ends the press.
+  void UserMouseUp(Control& control, bool over);
+  // A whole click, press and release over the control (the press is not repeated when the
+  // control was just pressed).
   void UserClick(Control& control);
   void UserDoubleClick(Control& control);
   // Alt + letter: presses the showing, enabled button with that access letter, without moving
@@ -129,6 +140,11 @@ class Form {
   Control* focused_ = nullptr;
   Control* lastFocused_ = nullptr;  // the focus a hidden window had
   std::vector<Move*> moves_;        // the chain of moves under way, outermost first
+  struct Press {
+    Control* control = nullptr;
+    bool armed = false;
+  };
+  Press press_;  // the mouse press waiting for its release
   bool visible_ = false;
   bool modal_ = false;
   bool shownBefore_ = false;

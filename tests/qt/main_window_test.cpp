@@ -149,11 +149,13 @@ class MainWindowTest : public QObject {
     Import();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QStringList seen;
-    robot_->windows.push_back({windows_->cadastro_fornecedor.get(), [&](QWidget* w) {
-                                 seen << w->objectName();
-                                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F,
-                                                 Qt::AltModifier);
-                               }});
+    robot_->windows.push_back(
+        {windows_->cadastro_fornecedor.get(), [&](QWidget* w) {
+           seen << w->objectName();
+           // The new registration is cancelled, then the window closed.
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+         }});
     robot_->windows.push_back({windows_->Cadastro01.get(), [&](QWidget* w) {
                                  seen << w->objectName();
                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

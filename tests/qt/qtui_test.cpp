@@ -292,9 +292,9 @@ class QtUiTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), button);
   }
 
-  // A press whose focus move shows a window modally (a leave rule) is spent: once that window
-  // has closed, the button has the focus but is not pressed.
-  void pressThatShowsAWindowIsSpent() {
+  // A press whose focus move shows a window modally (a leave rule) and still leaves the focus on
+  // the button acts once that window has closed: the window took the press's release.
+  void pressThatShowsAWindowActsWhenItCloses() {
     Form dialog(f_->app, "TDialog");
     dialog.border = BorderStyle::Dialog;
     dialog.clientWidth = 120;
@@ -309,12 +309,12 @@ class QtUiTest : public QObject {
     };
     QTest::mouseClick(f_->Widget(f_->ok), Qt::LeftButton);
     QVERIFY(shown);
-    QCOMPARE(f_->clicks, 0);
+    QCOMPARE(f_->clicks, 1);
     QCOMPARE(f_->form.ActiveControl(), &f_->ok);
     QVERIFY(QTest::qWaitForWindowActive(f_->desktop.WidgetOf(f_->form)));
     QCOMPARE(QApplication::focusWidget(), f_->Widget(f_->ok));
-    QTest::mouseClick(f_->Widget(f_->ok), Qt::LeftButton);  // the next press acts
-    QCOMPARE(f_->clicks, 1);
+    QTest::mouseClick(f_->Widget(f_->ok), Qt::LeftButton);  // the next press acts once more
+    QCOMPARE(f_->clicks, 2);
     f_->desktop.ReleaseForms();  // before the dialog goes
   }
 

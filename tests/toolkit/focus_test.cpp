@@ -189,7 +189,24 @@ TEST_F(RegistrationForm, MousePressOnAButtonRunsTheLeaveRuleFirst) {
   });
   EXPECT_EQ(desk.Boxes(), (std::vector<std::string>{"not valid"}));
   EXPECT_EQ(Focus(), "cpf");
+  // The leave rule sent the focus back: the press is spent and OK does not run.
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(form.PressArmed(ok));
+
+  // A press whose move leaves the focus on the button acts on its release over the button.
+  User([&] { form.Type("\b\b09\r"); });
+  EXPECT_EQ(Focus(), "rep");
+  User([&] { form.UserMouseDown(ok); });
+  EXPECT_EQ(Focus(), "ok");
+  EXPECT_TRUE(form.PressArmed(ok));
+  User([&] { form.UserMouseUp(ok, false); });  // released away from the button
+  EXPECT_TRUE(log.empty());
+  User([&] { form.UserClick(ok); });
   EXPECT_EQ(log, std::vector<std::string>{"ok"});
+  // A disabled button spends the press.
+  ok.enabled = false;
+  User([&] { form.UserClick(ok); });
+  EXPECT_EQ(log.size(), 1u);
 }
 
 TEST_F(RegistrationForm, RefusedTextKeepsTheFocusSelected) {
