@@ -3,12 +3,14 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace pregao {
@@ -42,17 +44,43 @@ char SeparatorByte(const char* s) {
   return 0;
 }
 
-// Reads a run of decimal digits; false when there is none or it is too long to be a date part.
-bool ScanNumber(std::string_view s, std::size_t& pos, int& value, int& digits) {
-  std::size_t start = pos;
-  value = 0;
-  while (pos < s.size() && IsDigit(s[pos])) {
-    if (pos - start >= 9) return false;
-    value = value * 10 + (s[pos] - '0');
-    ++pos;
+// One number of a date as read: its value, and how many digits it was written with. The value is
+// held up to kDatePartCap, above every day, month and year, so that a longer run of digits (zeros
+// in front included) reads whole and a value too big for its part fails as a date that does not
+// exist.
+constexpr std::uint32_t kDatePartCap = 100000;
+struct DatePart {
+  std::uint32_t value = 0;
+  std::size_t digits = 0;
+};
+
+// Reads a run of decimal digits of any length; false when there is none.
+bool ScanNumber(std::string_view s, std::size_t& pos, DatePart& part) {
+  const std::size_t start = pos;
+  std::uint32_t value = 0;
+  for (; pos < s.size() && IsDigit(s[pos]); ++pos) {
+    value = std::min(value * 10 + static_cast<std::uint32_t>(s[pos] - '0'), kDatePartCap);
   }
-  digits = static_cast<int>(pos - start);
-  return digits > 0;
+  part = DatePart{value, pos - start};
+  return part.digits > 0;
+}
+
+bool IsLeapYear(std::int64_t year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+// The day, month and year of a date that exists, as a Date; false for any other three values.
+// They are checked as wide integers before anything is kept in the calendar's small types.
+bool TryMakeDate(std::int64_t year, std::int64_t month, std::int64_t day, Date& out) {
+  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  const int last = kMonthDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+  if (day > last) return false;
+  const sys_days sd{std::chrono::year{static_cast<int>(year)} /
+                    std::chrono::month{static_cast<unsigned>(month)} /
+                    std::chrono::day{static_cast<unsigned>(day)}};
+  out = Date{static_cast<std::int32_t>(sd.time_since_epoch().count() + kUnixEpochOffset)};
+  return true;
 }
 
 void ScanBlanks(std::string_view s, std::size_t& pos) {
@@ -93,8 +121,9 @@ void AppendPadded(std::string& out, int value, int width) {
 }  // namespace
 
 Date MakeDate(int year, unsigned month, unsigned day) {
-  sys_days sd{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
-  return Date{static_cast<std::int32_t>(sd.time_since_epoch().count() + kUnixEpochOffset)};
+  Date d;
+  if (!TryMakeDate(year, month, day, d)) throw std::invalid_argument("MakeDate: no such day");
+  return d;
 }
 
 year_month_day ToYearMonthDay(Date d) {
@@ -173,66 +202,58 @@ std::string DateToText(Date d) {
 bool TryTextToDate(std::string_view s, Date& out) {
   const char sep = Regional().dateSeparator;
   std::size_t pos = 0;
-  int n[3] = {0, 0, 0};
-  int digits[3] = {0, 0, 0};
+  DatePart n[3];
   ScanBlanks(s, pos);
-  if (!ScanNumber(s, pos, n[0], digits[0])) return false;
+  if (!ScanNumber(s, pos, n[0])) return false;
   if (!ScanChar(s, pos, sep)) return false;
   ScanBlanks(s, pos);
-  if (!ScanNumber(s, pos, n[1], digits[1])) return false;
+  if (!ScanNumber(s, pos, n[1])) return false;
   int count = 2;
   if (ScanChar(s, pos, sep)) {
     ScanBlanks(s, pos);
-    if (!ScanNumber(s, pos, n[2], digits[2])) return false;
+    if (!ScanNumber(s, pos, n[2])) return false;
     count = 3;
     ScanChar(s, pos, sep);  // one separator may follow the year
   }
   ScanBlanks(s, pos);
   if (pos != s.size()) return false;
 
-  const year_month_day today = ToYearMonthDay(Today());
-  const int currentYear = static_cast<int>(today.year());
-  int day = 0;
-  int month = 0;
-  int year = currentYear;
-  int yearDigits = 4;
+  const std::int64_t currentYear = static_cast<int>(ToYearMonthDay(Today()).year());
+  std::int64_t day = 0;
+  std::int64_t month = 0;
+  std::int64_t year = currentYear;
+  std::size_t yearDigits = 4;
+  const std::array<char, 3> order = DateOrder();
   if (count == 2) {
     // Two numbers: day and month (in the format's order) of the current year.
-    std::array<char, 3> order = DateOrder();
     int k = 0;
     for (char c : order) {
       if (c == 'y') continue;
-      (c == 'd' ? day : month) = n[k++];
+      (c == 'd' ? day : month) = n[k++].value;
     }
   } else {
-    std::array<char, 3> order = DateOrder();
     for (int k = 0; k < 3; ++k) {
       switch (order[static_cast<std::size_t>(k)]) {
         case 'd':
-          day = n[k];
+          day = n[k].value;
           break;
         case 'm':
-          month = n[k];
+          month = n[k].value;
           break;
         default:
-          year = n[k];
-          yearDigits = digits[k];
+          year = n[k].value;
+          yearDigits = n[k].digits;
           break;
       }
     }
   }
   if (yearDigits <= 2) {
     // The hundred years that begin fifty years before the current year.
-    const int first = currentYear - 50;
+    const std::int64_t first = currentYear - 50;
     year += first - first % 100;
     if (year < first) year += 100;
   }
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                     std::chrono::day{static_cast<unsigned>(day)}};
-  if (!ymd.ok()) return false;
-  out = MakeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-  return true;
+  return TryMakeDate(year, month, day, out);
 }
 
 Date TextToDate(std::string_view text) {

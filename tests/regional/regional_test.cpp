@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace pregao {
@@ -53,10 +58,25 @@ TEST_F(RegionalTest, ReadsDates) {
     int y;
     unsigned m, d;
   } cases[] = {
-      {"01/03/2008", 2008, 3, 1},     {"1/3/2008", 2008, 3, 1},    {"1/3/08", 2008, 3, 1},
-      {" 1 / 3 / 2008 ", 2008, 3, 1}, {"01/03/2008/", 2008, 3, 1}, {"1/3", 2024, 3, 1},
-      {"29/02/2024", 2024, 2, 29},    {"1/1/73", 2073, 1, 1},      {"1/1/74", 1974, 1, 1},
-      {"1/1/2", 2002, 1, 1},          {"1/1/0099", 99, 1, 1},
+      {"01/03/2008", 2008, 3, 1},
+      {"1/3/2008", 2008, 3, 1},
+      {"1/3/08", 2008, 3, 1},
+      {" 1 / 3 / 2008 ", 2008, 3, 1},
+      {"01/03/2008/", 2008, 3, 1},
+      {"1/3", 2024, 3, 1},
+      {"29/02/2024", 2024, 2, 29},
+      {"29/2/2000", 2000, 2, 29},
+      {"1/1/73", 2073, 1, 1},
+      {"1/1/74", 1974, 1, 1},
+      {"1/1/2", 2002, 1, 1},
+      {"1/1/0099", 99, 1, 1},
+      {"31/01/2008", 2008, 1, 31},
+      {"31/12/9999", 9999, 12, 31},
+      // Zeros in front do not count, however many; the year's digits as written do.
+      {"0000000001/3/2008", 2008, 3, 1},
+      {"000000000000000000031/0000000000012/0000000000002008", 2008, 12, 31},
+      {"1/3/0000000008", 8, 3, 1},
+      {"1/3/008", 8, 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -76,9 +96,12 @@ TEST_F(RegionalTest, TwoDigitYearsFollowTheCurrentYear) {
 }
 
 TEST_F(RegionalTest, RefusesWhatIsNotADate) {
-  for (const char* text : {"", " ", "31/02/2008", "2008-03-01", "29/02/2023", "1/13/2008",
-                           "0/1/2008", "1/3/", "1", "1//3", "1/3/2008//", "a1/3/2008", "1/3/2008x",
-                           "1.3.2008", "1/3/0000", "1/3/10000", "1234567890/1/2008"}) {
+  for (const char* text :
+       {"",           " ",         "31/02/2008", "2008-03-01",        "29/02/2023",
+        "29/02/2100", "1/13/2008", "0/1/2008",   "1/0/2008",          "1/3/",
+        "1",          "1//3",      "1/3/2008//", "a1/3/2008",         "1/3/2008x",
+        "1.3.2008",   "1/3/0000",  "1/3/10000",  "1234567890/1/2008", "1 2/3/2008",
+        "+1/3/2008",  "1/-3/2008"}) {
     SCOPED_TRACE(text);
     Date d;
     EXPECT_FALSE(TryTextToDate(text, d));
@@ -89,6 +112,29 @@ TEST_F(RegionalTest, RefusesWhatIsNotADate) {
   } catch (const ConvertError& e) {
     EXPECT_STREQ(e.what(), "'31/02/2008' is not a valid date");
   }
+}
+
+// A number too big for its part fails as a day that does not exist: it does not wrap round to a
+// smaller one, whatever width it would be kept in.
+TEST_F(RegionalTest, RefusesADayMonthOrYearTooBigForItsPart) {
+  for (const char* text :
+       {"32/01/2008", "31/04/2008", "255/01/2008", "256/01/2008", "258/01/2008", "514/5/2008",
+        "65536/1/2008", "65537/1/2008", "4294967297/1/2008", "18446744073709551617/1/2008",
+        "1/258/2008", "1/65537/2008", "1/4294967297/2008", "1/1/4294969304", "1/1/65536",
+        "1/1/67544", "1/1/18446744073709553624", "258/1", "1/258"}) {
+    SCOPED_TRACE(text);
+    Date d;
+    EXPECT_FALSE(TryTextToDate(text, d));
+  }
+  try {
+    TextToDate("258/01/2008");
+    FAIL();
+  } catch (const ConvertError& e) {
+    EXPECT_STREQ(e.what(), "'258/01/2008' is not a valid date");
+  }
+  EXPECT_THROW(MakeDate(2008, 1, 258), std::invalid_argument);
+  EXPECT_THROW(MakeDate(2008, 258, 1), std::invalid_argument);
+  EXPECT_THROW(MakeDate(2007, 2, 29), std::invalid_argument);
 }
 
 TEST_F(RegionalTest, WritesNumbersInTheGeneralForm) {
