@@ -438,7 +438,8 @@ constexpr double kExactPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The usual number of an exchange file: nothing but digits, at most 15 of them, and at most one
-// decimal separator among them. Read in one pass, as the general reading below reads it.
+// decimal separator among them with a digit on each side. Read in one pass, as the general reading
+// below reads it; false for anything else, which the general reading then decides.
 bool TryPlainDecimal(std::string_view s, char dec, double& out) {
   const std::size_t n = s.size();
   if (n == 0 || n > 16) return false;
@@ -454,9 +455,88 @@ bool TryPlainDecimal(std::string_view s, char dec, double& out) {
       return false;
     }
   }
+  if (decimalPos == 0 || decimalPos == n - 1) return false;  // no digit before or after it
   const std::size_t digits = decimalPos == n ? n : n - 1;
-  if (digits == 0 || digits > 15) return false;
+  if (digits > 15) return false;
   out = static_cast<double>(m) / kExactPow10[decimalPos == n ? 0 : n - 1 - decimalPos];
+  return true;
+}
+
+// An exponent's digits as a number, held at a bound far beyond any exponent a double can take and
+// any count of digits a text can hold.
+std::int64_t ExponentValue(std::string_view digits) {
+  constexpr std::int64_t kCap = 1000000000000000;
+  std::int64_t e = 0;
+  for (char c : digits) e = std::min<std::int64_t>(e * 10 + (c - '0'), kCap);
+  return e;
+}
+
+// The reading by the rule: blanks, an optional sign, digits, optionally the decimal separator
+// followed by more digits, optionally an exponent (E or e, an optional sign, digits), blanks.
+bool TryGeneralFloat(std::string_view s, char dec, double& out) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && IsBlank(s[i])) ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const std::size_t mantissaStart = i;
+  while (i < n && IsDigit(s[i])) ++i;
+  const std::size_t intDigits = i - mantissaStart;
+  if (intDigits == 0) return false;
+  std::size_t decimalPos = std::string_view::npos;
+  std::size_t fractionDigits = 0;
+  if (i < n && s[i] == dec) {
+    decimalPos = i++;
+    while (i < n && IsDigit(s[i])) ++i, ++fractionDigits;
+    if (fractionDigits == 0) return false;
+  }
+  const std::size_t digitCount = intDigits + fractionDigits;
+  const std::size_t mantissaEnd = i;
+  bool negativeExponent = false;
+  std::size_t exponentStart = n;
+  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negativeExponent = s[i++] == '-';
+    exponentStart = i;
+    while (i < n && IsDigit(s[i])) ++i;
+    if (i == exponentStart) return false;
+  }
+  const std::size_t numberEnd = i;
+  while (i < n && IsBlank(s[i])) ++i;
+  if (i != n) return false;
+
+  // Plain digits with a comma and no exponent, at most 15 digits: one exact division.
+  if (mantissaEnd == numberEnd && digitCount <= 15) {
+    std::uint64_t m = 0;
+    for (std::size_t k = mantissaStart; k < mantissaEnd; ++k) {
+      if (k != decimalPos) m = m * 10 + static_cast<std::uint64_t>(s[k] - '0');
+    }
+    const double v = static_cast<double>(m) / kExactPow10[fractionDigits];
+    out = negative ? -v : v;
+    return true;
+  }
+  // from_chars wants a point and no leading "+": copy the number with the point in place.
+  std::string buf(s.substr(mantissaStart, numberEnd - mantissaStart));
+  if (decimalPos != std::string_view::npos) buf[decimalPos - mantissaStart] = '.';
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too big or too small for a double: which, from the place of the first significant digit.
+    // Too big is a failure, too small reads as zero.
+    const std::string_view mantissa = s.substr(mantissaStart, mantissaEnd - mantissaStart);
+    const std::size_t lead = mantissa.find_first_of("123456789");
+    if (lead == std::string_view::npos) return false;  // zero is never out of range
+    // The power of ten of the first significant digit, before the exponent.
+    const std::int64_t place = lead < intDigits ? static_cast<std::int64_t>(intDigits - lead) - 1
+                                                : -static_cast<std::int64_t>(lead - intDigits);
+    const std::int64_t exponent =
+        exponentStart == n ? 0 : ExponentValue(s.substr(exponentStart, numberEnd - exponentStart));
+    if (place + (negativeExponent ? -exponent : exponent) >= 0) return false;
+    v = 0;
+  } else if (ec != std::errc() || ptr != buf.data() + buf.size()) {
+    return false;
+  }
+  out = negative ? -v : v;
   return true;
 }
 
@@ -466,65 +546,7 @@ bool TryTextToFloat(std::string_view s, double& out) {
   const char dec = Regional().decimalSeparator;
   // A separator that is also a blank or a sign would change the meaning of a leading one.
   if (dec != ' ' && dec != '+' && dec != '-' && TryPlainDecimal(s, dec, out)) return true;
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n && IsBlank(s[i])) ++i;
-  bool negative = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  const std::size_t mantissaStart = i;
-  std::size_t digitCount = 0;
-  while (i < n && IsDigit(s[i])) ++i, ++digitCount;
-  std::size_t decimalPos = std::string_view::npos;
-  if (i < n && s[i] == dec) {
-    decimalPos = i++;
-    while (i < n && IsDigit(s[i])) ++i, ++digitCount;
-  }
-  if (digitCount == 0) return false;
-  const std::size_t mantissaEnd = i;
-  bool negativeExponent = false;
-  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) negativeExponent = s[i++] == '-';
-    std::size_t expDigits = 0;
-    while (i < n && IsDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  const std::size_t numberEnd = i;
-  while (i < n && IsBlank(s[i])) ++i;
-  if (i != n) return false;
-
-  // Plain digits with a comma and no exponent, at most 15 digits: one exact division.
-  if (mantissaEnd == numberEnd && digitCount <= 15) {
-    std::uint64_t m = 0;
-    int fraction = 0;
-    for (std::size_t k = mantissaStart; k < mantissaEnd; ++k) {
-      if (k == decimalPos) continue;
-      m = m * 10 + static_cast<std::uint64_t>(s[k] - '0');
-      if (decimalPos != std::string_view::npos && k > decimalPos) ++fraction;
-    }
-    const double v = static_cast<double>(m) / kExactPow10[fraction];
-    out = negative ? -v : v;
-    return true;
-  }
-  // from_chars wants a point and no leading "+": copy the number with those two changes.
-  std::string buf(s.substr(mantissaStart, numberEnd - mantissaStart));
-  if (decimalPos != std::string_view::npos) buf[decimalPos - mantissaStart] = '.';
-  for (std::size_t k = mantissaEnd - mantissaStart + 1; k < buf.size(); ++k) {
-    if (buf[k] == '+') {
-      buf.erase(k, 1);
-      break;
-    }
-  }
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v);
-  if (ec == std::errc::result_out_of_range) {
-    if (!negativeExponent) return false;
-    v = 0;  // too small to hold: zero
-  } else if (ec != std::errc() || ptr != buf.data() + buf.size()) {
-    return false;
-  }
-  out = negative ? -v : v;
-  return true;
+  return TryGeneralFloat(s, dec, out);
 }
 
 double TextToFloat(std::string_view text) {

@@ -61,7 +61,8 @@ bool TryTextToDate(std::string_view text, Date& out);
 // scientific from 1E15 and below 0,0001.
 std::string FloatToText(double value);
 void AppendFloatText(std::string& out, double value);
-// Blanks, sign, digits, decimal separator, exponent; throws ConvertError
+// Blanks, sign, digits, optionally the decimal separator and more digits, exponent, blanks; a
+// separator without a digit on each side fails. Throws ConvertError
 // "'%s' is not a valid floating point value".
 double TextToFloat(std::string_view text);
 bool TryTextToFloat(std::string_view text, double& out);

@@ -190,12 +190,21 @@ TEST_F(RegionalTest, ReadsNumbers) {
       {"1E2", 100},
       {"1e-2", 0.01},
       {"2,5E+1", 25},
-      {",5", 0.5},
-      {"5,", 5},
+      {"0,5", 0.5},
+      {"-0,5E1", -5},
       {"007", 7},
       {"1E-400", 0},
       {"123456789012345", 123456789012345},
       {"1234567890,123456", 1234567890.123456},
+      {"0000000000000000002,5", 2.5},
+      {"1E0000000000000000002", 100},
+      // Too small for a double reads as zero, however its digits are placed.
+      {"0,0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "000000000000000000000000000000000000000000000000000000000000000000000000000000000000001E5",
+       0},
+      {"1E-99999999999999999999", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -206,8 +215,13 @@ TEST_F(RegionalTest, ReadsNumbers) {
 }
 
 TEST_F(RegionalTest, RefusesWhatIsNotANumber) {
-  for (const char* text : {"", " ", "1.000", "2.5", "-", ",", "1,2,3", "1E", "E5", "1 2", "1x",
-                           "--1", "INF", "nan", "1E400", "0x10", "1;5"}) {
+  const std::string tooBig = "1" + std::string(400, '0') + "E-1";
+  for (const std::string& text : std::initializer_list<std::string>{
+           "", " ", "1.000", "2.5", "-", ",", "1,2,3", "1E", "E5", "1 2", "1x", "--1", "INF", "nan",
+           "1E400", "0x10", "1;5", "1E+", "1E-", "1E99999999999999999999", tooBig,
+           // A comma needs a digit on each side, with or without a sign, an exponent or blanks.
+           "5,", ",5", "-,5", "+,5", "-5,", "1,E2", "1,e2", ",E2", ",5E2", " 5, ", " ,5 ", "10,",
+           "123456789012345,", ",123456789012345", "1234567890123456,", "5,E"}) {
     SCOPED_TRACE(text);
     double v;
     EXPECT_FALSE(TryTextToFloat(text, v));
@@ -217,6 +231,12 @@ TEST_F(RegionalTest, RefusesWhatIsNotANumber) {
     FAIL();
   } catch (const ConvertError& e) {
     EXPECT_STREQ(e.what(), "'1.000' is not a valid floating point value");
+  }
+  try {
+    TextToFloat("10,");
+    FAIL();
+  } catch (const ConvertError& e) {
+    EXPECT_STREQ(e.what(), "'10,' is not a valid floating point value");
   }
 }
 
