@@ -571,21 +571,38 @@ std::string FormatFloat(std::string_view format, double value) {
   for (char c : fracPart) decimals += (c == '0' || c == '#');
 
   if (!std::isfinite(value)) return FloatToText(value);
+  // Rounded from the value's shortest decimal text, the one that reads back as the same double
+  // (for a number that was typed, the digits typed), half away from zero: 0,125 shows 0,13,
+  // 1,005 shows 1,01 and -2,675 shows -2,68, as money is rounded by hand, although the nearest
+  // double of each lies just above or below the tie or on it. At most 309 integer digits, or
+  // "0," and 324 decimals.
   char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
-  bool negative = !text.empty() && text[0] == '-';
+  const bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);
-  std::string_view digitsInt = text.substr(0, text.find('.'));
-  std::string_view digitsFrac = text.find('.') == std::string_view::npos
-                                    ? std::string_view{}
-                                    : text.substr(text.find('.') + 1);
+  const std::size_t dot = std::min(text.find('.'), text.size());
+  const std::string_view fraction = text.substr(std::min(dot + 1, text.size()));
+  const auto kept = static_cast<std::size_t>(decimals);
+  // The integer digits and the kept decimals in one run, zeros in front as far as the rounding
+  // may carry into a new digit.
+  std::string digits;
+  digits.reserve(dot + kept + 1);
+  digits += '0';
+  digits.append(text.substr(0, dot));
+  digits.append(fraction.substr(0, kept));
+  digits.append(kept - std::min(kept, fraction.size()), '0');
+  if (fraction.size() > kept && fraction[kept] >= '5') {
+    std::size_t k = digits.size();
+    while (digits[k - 1] == '9') digits[--k] = '0';
+    ++digits[k - 1];
+  }
+  const std::string_view digitsFrac = std::string_view(digits).substr(digits.size() - kept);
+  std::string_view digitsInt = std::string_view(digits).substr(0, digits.size() - kept);
   // Leading zeros beyond the minimum go.
-  while (digitsInt.size() > static_cast<std::size_t>(minInt) && digitsInt.size() > 0 &&
-         digitsInt[0] == '0')
+  while (digitsInt.size() > static_cast<std::size_t>(minInt) && digitsInt[0] == '0')
     digitsInt.remove_prefix(1);
-  bool allZero = true;
-  for (char c : text) allZero = allZero && (c == '0' || c == '.');
+  const bool allZero = digits.find_first_not_of('0') == std::string::npos;
 
   std::string out;
   out.reserve(digitsInt.size() * 4 / 3 + decimals + 4);

@@ -68,6 +68,8 @@ double TextToFloat(std::string_view text);
 bool TryTextToFloat(std::string_view text, double& out);
 
 // A number by a display format such as "###,###,##0.00", with the system's thousands separator.
+// The value's shortest decimal text (for a typed number, what was typed) is rounded half away
+// from zero: 1,125 shows 1,13 and -2,675 shows -2,68.
 std::string FormatFloat(std::string_view format, double value);
 
 }  // namespace pregao

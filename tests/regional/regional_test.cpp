@@ -265,5 +265,65 @@ TEST_F(RegionalTest, DisplayFormatGroupsWithTheSystemSeparator) {
   }
 }
 
+// The display format rounds the decimal the user typed, half away from zero, whether the double
+// nearest to it lies on the tie (0,125), just below it (2,675, 1,005) or just above it (0,005).
+TEST_F(RegionalTest, DisplayFormatRoundsTheTypedDecimalHalfAwayFromZero) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"0,125", "0,13"},       {"1,125", "1,13"},
+      {"2,675", "2,68"},       {"1,005", "1,01"},
+      {"0,005", "0,01"},       {"-0,125", "-0,13"},
+      {"-1,125", "-1,13"},     {"-2,675", "-2,68"},
+      {"-1,005", "-1,01"},     {"0,124999", "0,12"},
+      {"0,0049", "0,00"},      {"-0,0049", "0,00"},
+      {"-0,005", "-0,01"},     {"9,995", "10,00"},
+      {"999,995", "1.000,00"}, {"999999,995", "1.000.000,00"},
+      {"1,115", "1,12"},       {"1234567890123,455", "1.234.567.890.123,46"},
+      {"5E-324", "0,00"},      {"1E20", "100.000.000.000.000.000.000,00"},
+      {"0,3", "0,30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(FormatFloat("###,###,##0.00", TextToFloat(c.typed)), c.shown);
+  }
+  EXPECT_EQ(FormatFloat("###,###,##0.00", 0.1 + 0.2), "0,30");
+  EXPECT_EQ(FormatFloat("0", 2.5), "3");
+  EXPECT_EQ(FormatFloat("0", -0.5), "-1");
+}
+
+// Typed decimals of up to fifteen digits against the same rounding done on their digits.
+TEST_F(RegionalTest, DisplayFormatMatchesRoundingTheDigits) {
+  std::mt19937_64 rng(20240615);
+  for (int n = 0; n < 200000; ++n) {
+    const int scale = static_cast<int>(rng() % 6);  // decimals typed
+    const std::uint64_t m = rng() % 1000000000000000;
+    const bool negative = rng() % 2 == 1;
+    std::string typed = std::to_string(m);
+    if (scale > 0) {
+      typed.insert(
+          0, static_cast<std::size_t>(std::max(0, scale + 1 - static_cast<int>(typed.size()))),
+          '0');
+      typed.insert(typed.size() - static_cast<std::size_t>(scale), ",");
+    }
+    if (negative) typed.insert(0, "-");
+    // In cents, half away from zero.
+    std::uint64_t cents = m;
+    if (scale < 2) {
+      for (int k = scale; k < 2; ++k) cents *= 10;
+    } else {
+      std::uint64_t unit = 1;
+      for (int k = 2; k < scale; ++k) unit *= 10;
+      cents = m / unit + (m % unit * 2 >= unit && unit > 1 ? 1 : 0);
+    }
+    std::string whole = std::to_string(cents / 100);
+    for (std::size_t k = whole.size(); k > 3; k -= 3) whole.insert(k - 3, ".");
+    const std::string frac = std::to_string(100 + cents % 100).substr(1);
+    const std::string shown = (negative && cents != 0 ? "-" : "") + whole + "," + frac;
+    ASSERT_EQ(FormatFloat("###,###,##0.00", TextToFloat(typed)), shown) << typed;
+  }
+}
+
 }  // namespace
 }  // namespace pregao
