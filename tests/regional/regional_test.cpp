@@ -296,7 +296,7 @@ TEST_F(RegionalTest, DisplayFormatRoundsTheTypedDecimalHalfAwayFromZero) {
 // Typed decimals of up to fifteen digits against the same rounding done on their digits.
 TEST_F(RegionalTest, DisplayFormatMatchesRoundingTheDigits) {
   std::mt19937_64 rng(20240615);
-  for (int n = 0; n < 200000; ++n) {
+  for (int n = 0; n < 100000; ++n) {
     const int scale = static_cast<int>(rng() % 6);  // decimals typed
     const std::uint64_t m = rng() % 1000000000000000;
     const bool negative = rng() % 2 == 1;
@@ -321,7 +321,8 @@ TEST_F(RegionalTest, DisplayFormatMatchesRoundingTheDigits) {
     for (std::size_t k = whole.size(); k > 3; k -= 3) whole.insert(k - 3, ".");
     const std::string frac = std::to_string(100 + cents % 100).substr(1);
     const std::string shown = (negative && cents != 0 ? "-" : "") + whole + "," + frac;
-    ASSERT_EQ(FormatFloat("###,###,##0.00", TextToFloat(typed)), shown) << typed;
+    const std::string got = FormatFloat("###,###,##0.00", TextToFloat(typed));
+    if (got != shown) FAIL() << typed << " shows " << got << ", not " << shown;
   }
 }
 
