@@ -573,9 +573,9 @@ std::string FormatFloat(std::string_view format, double value) {
   if (!std::isfinite(value)) return FloatToText(value);
   // Rounded from the value's shortest decimal text, the one that reads back as the same double
   // (for a number that was typed, the digits typed), half away from zero: 0,125 shows 0,13,
-  // 1,005 shows 1,01 and -2,675 shows -2,68, as money is rounded by hand, although the nearest
-  // double of each lies just above or below the tie or on it. At most 309 integer digits, or
-  // "0," and 324 decimals.
+  // 1,005 shows 1,01 and -2,675 shows -2,68, as money is rounded by hand, wherever the nearest
+  // double lies: on the tie (0,125), just below it (1,005) or just above it (0,005). The text fits
+  // the buffer: at most 309 integer digits, or "0." and 324 decimals.
   char buf[400];
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
@@ -584,8 +584,8 @@ std::string FormatFloat(std::string_view format, double value) {
   const std::size_t dot = std::min(text.find('.'), text.size());
   const std::string_view fraction = text.substr(std::min(dot + 1, text.size()));
   const auto kept = static_cast<std::size_t>(decimals);
-  // The integer digits and the kept decimals in one run, zeros in front as far as the rounding
-  // may carry into a new digit.
+  // The integer digits and the kept decimals in one run, behind a zero that a carry of the
+  // rounding may turn into a new first digit.
   std::string digits;
   digits.reserve(dot + kept + 1);
   digits += '0';
