@@ -3,12 +3,14 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace pregao {
@@ -42,17 +44,43 @@ char SeparatorByte(const char* s) {
   return 0;
 }
 
-// Reads a run of decimal digits; false when there is none or it is too long to be a date part.
-bool ScanNumber(std::string_view s, std::size_t& pos, int& value, int& digits) {
-  std::size_t start = pos;
-  value = 0;
-  while (pos < s.size() && IsDigit(s[pos])) {
-    if (pos - start >= 9) return false;
-    value = value * 10 + (s[pos] - '0');
-    ++pos;
+// One number of a date as read: its value, and how many digits it was written with. The value is
+// held up to kDatePartCap, above every day, month and year, so that a longer run of digits (zeros
+// in front included) reads whole and a value too big for its part fails as a date that does not
+// exist.
+constexpr std::uint32_t kDatePartCap = 100000;
+struct DatePart {
+  std::uint32_t value = 0;
+  std::size_t digits = 0;
+};
+
+// Reads a run of decimal digits of any length; false when there is none.
+bool ScanNumber(std::string_view s, std::size_t& pos, DatePart& part) {
+  const std::size_t start = pos;
+  std::uint32_t value = 0;
+  for (; pos < s.size() && IsDigit(s[pos]); ++pos) {
+    value = std::min(value * 10 + static_cast<std::uint32_t>(s[pos] - '0'), kDatePartCap);
   }
-  digits = static_cast<int>(pos - start);
-  return digits > 0;
+  part = DatePart{value, pos - start};
+  return part.digits > 0;
+}
+
+bool IsLeapYear(std::int64_t year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+// The day, month and year of a date that exists, as a Date; false for any other three values.
+// They are checked as wide integers before anything is kept in the calendar's small types.
+bool TryMakeDate(std::int64_t year, std::int64_t month, std::int64_t day, Date& out) {
+  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  const int last = kMonthDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+  if (day > last) return false;
+  const sys_days sd{std::chrono::year{static_cast<int>(year)} /
+                    std::chrono::month{static_cast<unsigned>(month)} /
+                    std::chrono::day{static_cast<unsigned>(day)}};
+  out = Date{static_cast<std::int32_t>(sd.time_since_epoch().count() + kUnixEpochOffset)};
+  return true;
 }
 
 void ScanBlanks(std::string_view s, std::size_t& pos) {
@@ -93,8 +121,9 @@ void AppendPadded(std::string& out, int value, int width) {
 }  // namespace
 
 Date MakeDate(int year, unsigned month, unsigned day) {
-  sys_days sd{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
-  return Date{static_cast<std::int32_t>(sd.time_since_epoch().count() + kUnixEpochOffset)};
+  Date d;
+  if (!TryMakeDate(year, month, day, d)) throw std::invalid_argument("MakeDate: no such day");
+  return d;
 }
 
 year_month_day ToYearMonthDay(Date d) {
@@ -173,66 +202,58 @@ std::string DateToText(Date d) {
 bool TryTextToDate(std::string_view s, Date& out) {
   const char sep = Regional().dateSeparator;
   std::size_t pos = 0;
-  int n[3] = {0, 0, 0};
-  int digits[3] = {0, 0, 0};
+  DatePart n[3];
   ScanBlanks(s, pos);
-  if (!ScanNumber(s, pos, n[0], digits[0])) return false;
+  if (!ScanNumber(s, pos, n[0])) return false;
   if (!ScanChar(s, pos, sep)) return false;
   ScanBlanks(s, pos);
-  if (!ScanNumber(s, pos, n[1], digits[1])) return false;
+  if (!ScanNumber(s, pos, n[1])) return false;
   int count = 2;
   if (ScanChar(s, pos, sep)) {
     ScanBlanks(s, pos);
-    if (!ScanNumber(s, pos, n[2], digits[2])) return false;
+    if (!ScanNumber(s, pos, n[2])) return false;
     count = 3;
     ScanChar(s, pos, sep);  // one separator may follow the year
   }
   ScanBlanks(s, pos);
   if (pos != s.size()) return false;
 
-  const year_month_day today = ToYearMonthDay(Today());
-  const int currentYear = static_cast<int>(today.year());
-  int day = 0;
-  int month = 0;
-  int year = currentYear;
-  int yearDigits = 4;
+  const std::int64_t currentYear = static_cast<int>(ToYearMonthDay(Today()).year());
+  std::int64_t day = 0;
+  std::int64_t month = 0;
+  std::int64_t year = currentYear;
+  std::size_t yearDigits = 4;
+  const std::array<char, 3> order = DateOrder();
   if (count == 2) {
     // Two numbers: day and month (in the format's order) of the current year.
-    std::array<char, 3> order = DateOrder();
     int k = 0;
     for (char c : order) {
       if (c == 'y') continue;
-      (c == 'd' ? day : month) = n[k++];
+      (c == 'd' ? day : month) = n[k++].value;
     }
   } else {
-    std::array<char, 3> order = DateOrder();
     for (int k = 0; k < 3; ++k) {
       switch (order[static_cast<std::size_t>(k)]) {
         case 'd':
-          day = n[k];
+          day = n[k].value;
           break;
         case 'm':
-          month = n[k];
+          month = n[k].value;
           break;
         default:
-          year = n[k];
-          yearDigits = digits[k];
+          year = n[k].value;
+          yearDigits = n[k].digits;
           break;
       }
     }
   }
   if (yearDigits <= 2) {
     // The hundred years that begin fifty years before the current year.
-    const int first = currentYear - 50;
+    const std::int64_t first = currentYear - 50;
     year += first - first % 100;
     if (year < first) year += 100;
   }
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                     std::chrono::day{static_cast<unsigned>(day)}};
-  if (!ymd.ok()) return false;
-  out = MakeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-  return true;
+  return TryMakeDate(year, month, day, out);
 }
 
 Date TextToDate(std::string_view text) {
@@ -417,7 +438,8 @@ constexpr double kExactPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The usual number of an exchange file: nothing but digits, at most 15 of them, and at most one
-// decimal separator among them. Read in one pass, as the general reading below reads it.
+// decimal separator among them with a digit on each side. Read in one pass, as the general reading
+// below reads it; false for anything else, which the general reading then decides.
 bool TryPlainDecimal(std::string_view s, char dec, double& out) {
   const std::size_t n = s.size();
   if (n == 0 || n > 16) return false;
@@ -433,9 +455,88 @@ bool TryPlainDecimal(std::string_view s, char dec, double& out) {
       return false;
     }
   }
+  if (decimalPos == 0 || decimalPos == n - 1) return false;  // no digit before or after it
   const std::size_t digits = decimalPos == n ? n : n - 1;
-  if (digits == 0 || digits > 15) return false;
+  if (digits > 15) return false;
   out = static_cast<double>(m) / kExactPow10[decimalPos == n ? 0 : n - 1 - decimalPos];
+  return true;
+}
+
+// An exponent's digits as a number, held at a bound far beyond any exponent a double can take and
+// any count of digits a text can hold.
+std::int64_t ExponentValue(std::string_view digits) {
+  constexpr std::int64_t kCap = 1000000000000000;
+  std::int64_t e = 0;
+  for (char c : digits) e = std::min<std::int64_t>(e * 10 + (c - '0'), kCap);
+  return e;
+}
+
+// The reading by the rule: blanks, an optional sign, digits, optionally the decimal separator
+// followed by more digits, optionally an exponent (E or e, an optional sign, digits), blanks.
+bool TryGeneralFloat(std::string_view s, char dec, double& out) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && IsBlank(s[i])) ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const std::size_t mantissaStart = i;
+  while (i < n && IsDigit(s[i])) ++i;
+  const std::size_t intDigits = i - mantissaStart;
+  if (intDigits == 0) return false;
+  std::size_t decimalPos = std::string_view::npos;
+  std::size_t fractionDigits = 0;
+  if (i < n && s[i] == dec) {
+    decimalPos = i++;
+    while (i < n && IsDigit(s[i])) ++i, ++fractionDigits;
+    if (fractionDigits == 0) return false;
+  }
+  const std::size_t digitCount = intDigits + fractionDigits;
+  const std::size_t mantissaEnd = i;
+  bool negativeExponent = false;
+  std::size_t exponentStart = n;
+  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negativeExponent = s[i++] == '-';
+    exponentStart = i;
+    while (i < n && IsDigit(s[i])) ++i;
+    if (i == exponentStart) return false;
+  }
+  const std::size_t numberEnd = i;
+  while (i < n && IsBlank(s[i])) ++i;
+  if (i != n) return false;
+
+  // Plain digits with a comma and no exponent, at most 15 digits: one exact division.
+  if (mantissaEnd == numberEnd && digitCount <= 15) {
+    std::uint64_t m = 0;
+    for (std::size_t k = mantissaStart; k < mantissaEnd; ++k) {
+      if (k != decimalPos) m = m * 10 + static_cast<std::uint64_t>(s[k] - '0');
+    }
+    const double v = static_cast<double>(m) / kExactPow10[fractionDigits];
+    out = negative ? -v : v;
+    return true;
+  }
+  // from_chars wants a point and no leading "+": copy the number with the point in place.
+  std::string buf(s.substr(mantissaStart, numberEnd - mantissaStart));
+  if (decimalPos != std::string_view::npos) buf[decimalPos - mantissaStart] = '.';
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too big or too small for a double: which, from the place of the first significant digit.
+    // Too big is a failure, too small reads as zero.
+    const std::string_view mantissa = s.substr(mantissaStart, mantissaEnd - mantissaStart);
+    const std::size_t lead = mantissa.find_first_of("123456789");
+    if (lead == std::string_view::npos) return false;  // zero is never out of range
+    // The power of ten of the first significant digit, before the exponent.
+    const std::int64_t place = lead < intDigits ? static_cast<std::int64_t>(intDigits - lead) - 1
+                                                : -static_cast<std::int64_t>(lead - intDigits);
+    const std::int64_t exponent =
+        exponentStart == n ? 0 : ExponentValue(s.substr(exponentStart, numberEnd - exponentStart));
+    if (place + (negativeExponent ? -exponent : exponent) >= 0) return false;
+    v = 0;
+  } else if (ec != std::errc() || ptr != buf.data() + buf.size()) {
+    return false;
+  }
+  out = negative ? -v : v;
   return true;
 }
 
@@ -445,65 +546,7 @@ bool TryTextToFloat(std::string_view s, double& out) {
   const char dec = Regional().decimalSeparator;
   // A separator that is also a blank or a sign would change the meaning of a leading one.
   if (dec != ' ' && dec != '+' && dec != '-' && TryPlainDecimal(s, dec, out)) return true;
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n && IsBlank(s[i])) ++i;
-  bool negative = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  const std::size_t mantissaStart = i;
-  std::size_t digitCount = 0;
-  while (i < n && IsDigit(s[i])) ++i, ++digitCount;
-  std::size_t decimalPos = std::string_view::npos;
-  if (i < n && s[i] == dec) {
-    decimalPos = i++;
-    while (i < n && IsDigit(s[i])) ++i, ++digitCount;
-  }
-  if (digitCount == 0) return false;
-  const std::size_t mantissaEnd = i;
-  bool negativeExponent = false;
-  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) negativeExponent = s[i++] == '-';
-    std::size_t expDigits = 0;
-    while (i < n && IsDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  const std::size_t numberEnd = i;
-  while (i < n && IsBlank(s[i])) ++i;
-  if (i != n) return false;
-
-  // Plain digits with a comma and no exponent, at most 15 digits: one exact division.
-  if (mantissaEnd == numberEnd && digitCount <= 15) {
-    std::uint64_t m = 0;
-    int fraction = 0;
-    for (std::size_t k = mantissaStart; k < mantissaEnd; ++k) {
-      if (k == decimalPos) continue;
-      m = m * 10 + static_cast<std::uint64_t>(s[k] - '0');
-      if (decimalPos != std::string_view::npos && k > decimalPos) ++fraction;
-    }
-    const double v = static_cast<double>(m) / kExactPow10[fraction];
-    out = negative ? -v : v;
-    return true;
-  }
-  // from_chars wants a point and no leading "+": copy the number with those two changes.
-  std::string buf(s.substr(mantissaStart, numberEnd - mantissaStart));
-  if (decimalPos != std::string_view::npos) buf[decimalPos - mantissaStart] = '.';
-  for (std::size_t k = mantissaEnd - mantissaStart + 1; k < buf.size(); ++k) {
-    if (buf[k] == '+') {
-      buf.erase(k, 1);
-      break;
-    }
-  }
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v);
-  if (ec == std::errc::result_out_of_range) {
-    if (!negativeExponent) return false;
-    v = 0;  // too small to hold: zero
-  } else if (ec != std::errc() || ptr != buf.data() + buf.size()) {
-    return false;
-  }
-  out = negative ? -v : v;
-  return true;
+  return TryGeneralFloat(s, dec, out);
 }
 
 double TextToFloat(std::string_view text) {
@@ -528,21 +571,38 @@ std::string FormatFloat(std::string_view format, double value) {
   for (char c : fracPart) decimals += (c == '0' || c == '#');
 
   if (!std::isfinite(value)) return FloatToText(value);
+  // Rounded from the value's shortest decimal text, the one that reads back as the same double
+  // (for a number that was typed, the digits typed), half away from zero: 0,125 shows 0,13,
+  // 1,005 shows 1,01 and -2,675 shows -2,68, as money is rounded by hand, wherever the nearest
+  // double lies: on the tie (0,125), just below it (1,005) or just above it (0,005). The text fits
+  // the buffer: at most 309 integer digits, or "0." and 324 decimals.
   char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
-  bool negative = !text.empty() && text[0] == '-';
+  const bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);
-  std::string_view digitsInt = text.substr(0, text.find('.'));
-  std::string_view digitsFrac = text.find('.') == std::string_view::npos
-                                    ? std::string_view{}
-                                    : text.substr(text.find('.') + 1);
+  const std::size_t dot = std::min(text.find('.'), text.size());
+  const std::string_view fraction = text.substr(std::min(dot + 1, text.size()));
+  const auto kept = static_cast<std::size_t>(decimals);
+  // The integer digits and the kept decimals in one run, behind a zero that a carry of the
+  // rounding may turn into a new first digit.
+  std::string digits;
+  digits.reserve(dot + kept + 1);
+  digits += '0';
+  digits.append(text.substr(0, dot));
+  digits.append(fraction.substr(0, kept));
+  digits.append(kept - std::min(kept, fraction.size()), '0');
+  if (fraction.size() > kept && fraction[kept] >= '5') {
+    std::size_t k = digits.size();
+    while (digits[k - 1] == '9') digits[--k] = '0';
+    ++digits[k - 1];
+  }
+  const std::string_view digitsFrac = std::string_view(digits).substr(digits.size() - kept);
+  std::string_view digitsInt = std::string_view(digits).substr(0, digits.size() - kept);
   // Leading zeros beyond the minimum go.
-  while (digitsInt.size() > static_cast<std::size_t>(minInt) && digitsInt.size() > 0 &&
-         digitsInt[0] == '0')
+  while (digitsInt.size() > static_cast<std::size_t>(minInt) && digitsInt[0] == '0')
     digitsInt.remove_prefix(1);
-  bool allZero = true;
-  for (char c : text) allZero = allZero && (c == '0' || c == '.');
+  const bool allZero = digits.find_first_not_of('0') == std::string::npos;
 
   std::string out;
   out.reserve(digitsInt.size() * 4 / 3 + decimals + 4);

@@ -17,7 +17,9 @@ struct Date {
   auto operator<=>(const Date&) const = default;
 };
 
-Date MakeDate(int year, unsigned month, unsigned day);  // the day must exist
+// Throws std::invalid_argument when the day does not exist in that month and year (years 1 to
+// 9999).
+Date MakeDate(int year, unsigned month, unsigned day);
 std::chrono::year_month_day ToYearMonthDay(Date d);
 
 // The process-wide conversion settings. At process start they hold the user's settings
@@ -49,7 +51,8 @@ void SetTodayProvider(std::function<Date()> provider);
 
 // Date as text by the short date format: 05/03/2008.
 std::string DateToText(Date d);
-// Day, month and year in the order of the short date format; throws ConvertError
+// Day, month and year in the order of the short date format, numbers of any count of digits; a
+// day that does not exist in its month and year fails. Throws ConvertError
 // "'%s' is not a valid date".
 Date TextToDate(std::string_view text);
 bool TryTextToDate(std::string_view text, Date& out);
@@ -58,12 +61,15 @@ bool TryTextToDate(std::string_view text, Date& out);
 // scientific from 1E15 and below 0,0001.
 std::string FloatToText(double value);
 void AppendFloatText(std::string& out, double value);
-// Blanks, sign, digits, decimal separator, exponent; throws ConvertError
+// Blanks, sign, digits, optionally the decimal separator and more digits, exponent, blanks; a
+// separator without a digit on each side fails. Throws ConvertError
 // "'%s' is not a valid floating point value".
 double TextToFloat(std::string_view text);
 bool TryTextToFloat(std::string_view text, double& out);
 
 // A number by a display format such as "###,###,##0.00", with the system's thousands separator.
+// The value's shortest decimal text (for a typed number, what was typed) is rounded half away
+// from zero: 1,125 shows 1,13 and -2,675 shows -2,68.
 std::string FormatFloat(std::string_view format, double value);
 
 }  // namespace pregao

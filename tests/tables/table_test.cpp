@@ -509,6 +509,9 @@ TEST_F(TableTest, FloatFieldsFromTextUseTheLabelInTheirError) {
        -0.25},
       {"abc", "'abc' is not a valid floating point value for field 'Pre\xE7o'", "-0,25", -0.25},
       {" ", "' ' is not a valid floating point value for field 'Pre\xE7o'", "-0,25", -0.25},
+      {"5,", "'5,' is not a valid floating point value for field 'Pre\xE7o'", "-0,25", -0.25},
+      {",5", "',5' is not a valid floating point value for field 'Pre\xE7o'", "-0,25", -0.25},
+      {"5,0", nullptr, "5", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
