@@ -149,6 +149,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app)
   dxButton10.OnClick = [this] { dxButton10Click(); };
   dxButton11.OnClick = [this] { dxButton11Click(); };
   dxButton3.OnClick = [this] { dxButton3Click(); };
+  Dataproposta.OnStateChange = [this] { DatapropostaStateChange(); };
 }
 
 Tmenuprincipal::~Tmenuprincipal() {
@@ -256,6 +257,19 @@ void Tmenuprincipal::Button1Click() {
                     [this](const std::string& path) { arqvorda.SetText(path); },
                     [this] { dxButton2.SetFocus(); }};
   ImportPublishedFiles(ctx);
+}
+
+void Tmenuprincipal::DatapropostaStateChange() {
+  if (Cadastro01 == nullptr) return;
+  TCadastro01& w = *Cadastro01;
+  const bool editing = IBProposta.Editing();
+  // While a row is being edited only OK and Cancelar; otherwise the others.
+  w.OkBtn.enabled = editing;
+  w.CancelaBtn.enabled = editing;
+  w.FechaBtn.enabled = !w.OkBtn.enabled;
+  for (Button* b : {&w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6}) {
+    b->enabled = !editing;
+  }
 }
 
 }  // namespace pregao

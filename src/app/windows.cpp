@@ -22,6 +22,7 @@ void CreateWindows(Application& app, Windows& w) {
   app.AddForm(*w.Cadastro01);
   w.Cadastro01->FormCreate();
   w.menuprincipal->Cadastro01 = w.Cadastro01.get();
+  w.Cadastro01->JvXPButton1 = &w.menuprincipal->JvXPButton1;
 
   w.cadastro_fornecedor = std::make_unique<Tcadastro_fornecedor>(app);
   app.AddForm(*w.cadastro_fornecedor);

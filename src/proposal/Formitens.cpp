@@ -1,5 +1,6 @@
 #include "proposal/Formitens.h"
 
+#include "common/trim.h"
 #include "toolkit/pictures.h"
 
 namespace pregao {
@@ -156,7 +157,7 @@ TCadastro01::TCadastro01(Application& app, DataLink& link)
   PageBox(DBComboBox1, Dataproposta, "STATUS", 100, 104, 145, "Status");
   DBComboBox1.height = 23;
   DBComboBox1.itemHeight = 15;
-  DBComboBox1.items = {"COTOU", "N\xC3O COTOU"};
+  DBComboBox1.items = {kCotou, kNaoCotou};
 
   PageLabel(LabelQuantidade, "Quantidade:", 23, 132);
   PageBox(DBEdit5, Dataproposta, "QTD", 99, 130, 100, "Quantidade de \xEDtens");
@@ -198,17 +199,45 @@ TCadastro01::TCadastro01(Application& app, DataLink& link)
   BarraMensagem.font = Font{"MS Sans Serif", 11, false, colors::Black};
   BarraMensagem.caption = " Mensagem";
 
-  // Handlers. OK's rule belongs to the proposal rules and is attached with them.
+  // Handlers. The button states are set by the main window, which owns the table's link.
   dxButton1.OnClick = [this] { dxButton1Click(); };
   dxButton2.OnClick = [this] { dxButton2Click(); };
   dxButton3.OnClick = [this] { dxButton3Click(); };
   dxButton4.OnClick = [this] { dxButton4Click(); };
   dxButton6.OnClick = [this] { dxButton6Click(); };
+  OkBtn.OnClick = [this] { OkBtnClick(); };
   CancelaBtn.OnClick = [this] { CancelaBtnClick(); };
   FechaBtn.OnClick = [this] { FechaBtnClick(); };
   OnKeyPress = [this](char& key) { FormKeyPress(key); };
+  OnClose = [this] { FormClose(); };
+}
 
-  FormCreate();
+void TCadastro01::Refuse(const char* message, EditBox& box) {
+  App().MessageBox(message);
+  box.SetFocus();
+}
+
+void TCadastro01::OkBtnClick() {
+  // The trim serves the comparison only: the field receives the box's own text.
+  const std::string status =
+      TrimSpaces(DBComboBox1.Text(), [this] { App().GetDesktop().ProcessEvents(); });
+  if (status != kCotou && status != kNaoCotou) {
+    Refuse("Informe o Campo Status!", DBComboBox1);
+    return;
+  }
+  if (DBEdit5.Text().empty()) {
+    Refuse("Informe o Campo Quantidade!", DBEdit5);
+    return;
+  }
+  if (EDCADCLICIDADE.Text().empty()) {
+    Refuse("Informe o Pre\xE7o Unit\xE1rio!", EDCADCLICIDADE);
+    return;
+  }
+  if (DBEdit6.Text().empty()) {
+    Refuse("Informe o Pre\xE7o Total!", DBEdit6);
+    return;
+  }
+  IBProposta.Post();
 }
 
 void TCadastro01::FormKeyPress(char& key) {
@@ -217,7 +246,20 @@ void TCadastro01::FormKeyPress(char& key) {
     Close();
     return;
   }
+  // A button disabled under the focus (OK once its row is stored) cannot be pressed: Enter
+  // moves on to the next control that can take the focus.
+  if (key == 13 && ActiveControl() != nullptr && !ActiveControl()->CanFocus()) {
+    key = 0;
+    SelectNext(true);
+    return;
+  }
   EnterActsAsTab(key);
+}
+
+void TCadastro01::FormClose() {
+  if (JvXPButton1 == nullptr) return;
+  JvXPButton1->visible = true;
+  JvXPButton1->SetFocus();
 }
 
 }  // namespace pregao

@@ -52,6 +52,14 @@ class TCadastro01 : public Form {
 
   Panel& BarraMensagem;
 
+  // The main window's export button, which the closing step shows and focuses. The main window
+  // is created first and stands above this one: CreateWindows binds it once both exist.
+  Button* JvXPButton1 = nullptr;
+
+  // The two statuses of a bid, the entries of the status box.
+  static constexpr const char* kCotou = "COTOU";
+  static constexpr const char* kNaoCotou = "N\xC3O COTOU";
+
   // The message bar shows a single blank for the window's whole life.
   void FormCreate() { BarraMensagem.caption = " "; }
   void dxButton1Click() { IBProposta.First(); }
@@ -60,10 +68,20 @@ class TCadastro01 : public Form {
   void dxButton4Click() { IBProposta.Last(); }
   // Starts editing the current row; on an empty table a new row is opened.
   void dxButton6Click() { IBProposta.Edit(); }
+  // Checks status, quantity, unit price and total price, in that order, on the boxes' texts;
+  // the first that fails is reported and its box takes the focus, the row still being edited.
+  // With all four present the row is posted (the changed boxes write their fields first).
+  void OkBtnClick();
   void CancelaBtnClick() { IBProposta.Cancel(); }
   void FechaBtnClick() { Close(); }
   // Enter acts as Tab; Esc closes the window whatever the table's state.
   void FormKeyPress(char& key);
+  // On every close: the main window's export button is shown and takes the focus. A pending
+  // edit stays pending.
+  void FormClose();
+
+ private:
+  void Refuse(const char* message, EditBox& box);
 };
 
 }  // namespace pregao

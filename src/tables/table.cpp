@@ -948,9 +948,23 @@ std::string Table::DisplayText(int field) const {
   return DisplayTextOf(CurrentValue(field), field);
 }
 
-// No float field has an edit format of its own: the edit text is the display text.
+// A float's edit text is its display format without the grouping: a box being edited must show a
+// text that reading a number takes back, and a thousands separator is not read (1234,50 rather
+// than 1.234,50).
 std::string Table::EditText(int field) const {
-  return DisplayText(field);
+  const Value v = CurrentValue(field);
+  if (!v.null && v.kind == FieldKind::Float) {
+    const std::string& format = fields_[static_cast<std::size_t>(field)].displayFormat;
+    if (!format.empty()) {
+      std::string plain;
+      plain.reserve(format.size());
+      for (char c : format) {
+        if (c != ',') plain += c;
+      }
+      return FormatFloat(plain, v.number);
+    }
+  }
+  return TextOf(v);
 }
 
 // --- Table: writing

@@ -177,6 +177,8 @@ class Table {
   double AsNumber(int field) const;
   Date AsDate(int field) const;
   std::string DisplayText(int field) const;
+  // The text a box shows while it is being edited: floats by their display format without its
+  // grouping (1234,50), so that it reads back as a number; other kinds as the display text.
   std::string EditText(int field) const;
   RowValues CurrentRow() const;
   // Writes need the edit or insert state ("<table>: Dataset not in edit or insert mode").

@@ -168,8 +168,7 @@ bool EditBox::AcceptsKey(char key) {
   const bool editingKey = k >= 32 || key == 8 || key == 22 || key == 24;
   if (!editingKey) return false;
   if (!CanModify()) return false;
-  if (link_ != nullptr && k >= 32) {
-    const int field = FieldIndex();
+  if (const int field = FieldIndex(); field >= 0 && k >= 32) {
     const FieldDef& def = link_->GetTable().Fields()[static_cast<std::size_t>(field)];
     if (def.kind == FieldKind::Float) {
       const bool valid = (key >= '0' && key <= '9') || key == '+' || key == '-' || key == 'E' ||
@@ -203,8 +202,10 @@ std::string EditBox::FieldText() const {
   const EditMask mask = Mask();
   const int field = FieldIndex();
   if (link_ == nullptr || field < 0 || !link_->GetTable().Active()) return mask.BlankText();
+  // The edit text while the user can change the text here, from the moment the box has the
+  // focus: typing goes on from the text that the field reads back.
   const Table& table = link_->GetTable();
-  std::string s = Focused() && table.Editing() ? table.EditText(field) : table.DisplayText(field);
+  std::string s = Focused() && CanModify() ? table.EditText(field) : table.DisplayText(field);
   if (!mask.Empty()) s = mask.ConformText(s);
   return s;
 }
@@ -213,12 +214,20 @@ void EditBox::UpdateRecord() {
   if (link_ == nullptr || !modified_) return;
   const int field = FieldIndex();
   if (field < 0) return;
-  link_->GetTable().SetFromText(field, text_);
+  try {
+    link_->GetTable().SetFromText(field, text_);
+  } catch (...) {
+    // The field refuses the text (not a number): the box keeps it, selected for typing anew.
+    selectAllRequested = true;
+    throw;
+  }
   modified_ = false;
 }
 
 void EditBox::StoreText() {
   UpdateRecord();
+  // Once the focus has gone the box shows its field anew: the display text, not the edit text.
+  if (link_ != nullptr) stale_ = true;
 }
 
 void EditBox::DataChanged() {

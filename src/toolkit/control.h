@@ -266,7 +266,8 @@ class EditBox : public Control, public BoundControl {
   void DataChanged() override;
   void FieldChanged(int field) override;
   void LinkGone(DataLink& link) override;
-  // Leave step: the box stores its text (when modified).
+  // Leave step: the box stores its text (when modified) and shows its field anew once the focus
+  // has gone.
   void StoreText();
   // The text shown for the field now (display or edit text).
   std::string FieldText() const;

@@ -293,14 +293,16 @@ TEST_F(MainWindow, LeavingTheNumberOpensSupplierThenProposal) {
   User([&] { m.dxButton2Click(); });
   User([&] { m.Type("\r"); });  // empty number: both windows all the same
   EXPECT_EQ(Modals(), (Texts{"Tcadastro_fornecedor", "TCadastro01"}));
-  EXPECT_EQ(Focus(), "DBGrid1");
+  // Closing the proposal window shows the export button and gives it the focus.
+  EXPECT_TRUE(m.JvXPButton1.visible);
+  EXPECT_EQ(Focus(), "JvXPButton1");
   // A press on a navigation button from the number box opens both windows first.
   desk.events.clear();
   User([&] { m.UserDoubleClick(m.DBGrid1); });
   desk.events.clear();
   User([&] { m.UserMouseDown(m.dxButton1); });
   EXPECT_EQ(Modals(), (Texts{"Tcadastro_fornecedor", "TCadastro01"}));
-  EXPECT_EQ(Focus(), "dxButton1");
+  EXPECT_EQ(Focus(), "JvXPButton1");
 }
 
 TEST_F(MainWindow, EscInTheNumberBoxEndsTheProgram) {

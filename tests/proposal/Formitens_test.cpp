@@ -1,75 +1,395 @@
-// The proposal window as declared: its tab order, its boxes' fields, and the buttons and keys
-// that only drive the table or close the window.
+// The proposal window among the program's windows, as the start-up creates them: its tab order
+// and keys, the button states that the main window sets from the table's state, the checks of
+// OK, the price boxes and the closing step that reveals the main window's export button.
 #include "proposal/Formitens.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/windows.h"
+#include "exchange/temp_dir.h"
 #include "regional/regional.h"
 #include "toolkit/scripted_desktop.h"
 
 namespace pregao {
 namespace {
 
+using Kind = ScriptedDesktop::Kind;
+using Texts = std::vector<std::string>;
+
 const char* const kClosed = "IBProposta: Cannot perform this operation on a closed dataset";
+
+// The enabled flags of dxButton1..dxButton4, dxButton6, OkBtn, CancelaBtn and FechaBtn.
+const char* const kAllEnabled = "11111111";
+const char* const kBrowsing = "11111001";
+const char* const kEditing = "00000110";
 
 class ProposalWindow : public ::testing::Test {
  protected:
-  ProposalWindow()
-      : app(desk),
-        IBProposta("IBProposta", PropostaFields()),
-        Dataproposta("Dataproposta", IBProposta),
-        w(app, Dataproposta) {
-    ApplyRegionalSettings();
+  ProposalWindow() {
     Regional().thousandSeparator = '.';
+    m.Show();
   }
+  ~ProposalWindow() override { Regional() = saved; }
 
-  // Opens the table with one posted row per item number; the last one is current.
-  void AddItems(const std::vector<std::string>& items) {
+  // Opens the table with one posted row per item number, with a quantity of 1234,5 unless it is
+  // left out; each row goes in front of the one before, and the last one is current.
+  void AddItems(const Texts& items, bool quantity = true) {
     if (!IBProposta.Active()) IBProposta.CreateEmpty();
     for (const std::string& item : items) {
       IBProposta.Insert();
-      IBProposta.SetText(IBProposta.FieldIndex("Nitem"), item);
-      IBProposta.SetText(IBProposta.FieldIndex("NUM_PREGAO"), "12/2008");
-      IBProposta.SetNumber(IBProposta.FieldIndex("QTD"), 1234.5);
+      IBProposta.SetText(Field("Nitem"), item);
+      IBProposta.SetText(Field("NUM_PREGAO"), "12/2008");
+      if (quantity) IBProposta.SetNumber(Field("QTD"), 1234.5);
       IBProposta.Post();
     }
   }
+  int Field(const char* name) const { return IBProposta.FieldIndex(name); }
   std::string Focus() const { return w.ActiveControl() ? w.ActiveControl()->Name() : ""; }
+  std::string Buttons() const {
+    std::string flags;
+    for (const Button* b : {&w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6,
+                            &w.OkBtn, &w.CancelaBtn, &w.FechaBtn}) {
+      flags += b->enabled ? '1' : '0';
+    }
+    return flags;
+  }
+  // What the user does, through the application's error handling.
+  bool User(const std::function<void()>& input) { return app.Run(input); }
+  void Press(Button& b) {
+    User([&] {
+      w.UserMouseDown(b);
+      w.UserClick(b);
+    });
+  }
+  // A click into the box, its text erased and the new one typed, as the user would.
+  void TypeInto(EditBox& box, const std::string& text) {
+    User([&] {
+      w.UserMouseDown(box);
+      w.Type(std::string(box.Text().size(), '\b'));
+      w.Type(text);
+    });
+  }
+  // Alt+C: Cancelar without moving the focus.
+  void Cancelar() {
+    User([&] { w.UserAccessKey('c'); });
+  }
 
+  RegionalProfile saved = Regional();
   ScriptedDesktop desk;
-  Application app;
-  Table IBProposta;
-  DataLink Dataproposta;
-  TCadastro01 w;
+  Application app{desk};
+  Windows windows;
+  Tmenuprincipal& m = [this]() -> Tmenuprincipal& {
+    CreateWindows(app, windows);
+    return *windows.menuprincipal;
+  }();
+  TCadastro01& w = *windows.Cadastro01;
+  Table& IBProposta = m.IBProposta;
 };
 
-TEST_F(ProposalWindow, EnterWalksTheBoxesThenTabRoundTheButtons) {
+TEST_F(ProposalWindow, ButtonsFollowTheTableWhetherTheWindowShowsOrNot) {
+  EXPECT_EQ(Buttons(), kAllEnabled);  // as designed, until the table's state first changes
+  desk.dialogAnswers = {Fixture("pregao_crlf.for"), Fixture("proposta_lf.for")};
+  User([&] { m.Button1Click(); });
+  ASSERT_EQ(IBProposta.RowCount(), 3u);
+  EXPECT_FALSE(w.Visible());
+  EXPECT_EQ(Buttons(), kBrowsing);
+
+  struct Step {
+    const char* what;
+    std::function<void()> action;
+    const char* buttons;
+  } steps[] = {
+      {"Alterar", [&] { Press(w.dxButton6); }, kEditing},
+      {"Cancelar", [&] { Press(w.CancelaBtn); }, kBrowsing},
+      {"typing into a box", [&] { TypeInto(w.DBEdit3, "x"); }, kEditing},
+      {"Esc", [&] { User([&] { w.Type("\x1b"); }); }, kEditing},
+      {"a post while hidden", [&] { IBProposta.Post(); }, kBrowsing},
+      {"an edit while hidden", [&] { IBProposta.Edit(); }, kEditing},
+      {"the table closed", [&] { IBProposta.Close(); }, kBrowsing},
+      {"a new row on an empty table",
+       [&] {
+         IBProposta.CreateEmpty();
+         IBProposta.Insert();
+       },
+       kEditing},
+  };
+  w.Show();
+  for (const Step& s : steps) {
+    s.action();
+    EXPECT_EQ(Buttons(), s.buttons) << s.what;
+  }
+  EXPECT_TRUE(desk.Errors().empty());
+}
+
+TEST_F(ProposalWindow, OkChecksStatusQuantityAndPricesInOrder) {
+  AddItems({"1"}, false);
+  AddItems({"2"});  // current, with a quantity
+  w.Show();
+  struct Case {
+    bool quantity;
+    const char* status;
+    const char* unit;
+    const char* total;
+    const char* message;
+    const EditBox* focus;
+  } cases[] = {
+      {true, "", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
+      {true, "COTADO", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
+      {true, "   ", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
+      {false, "COTOU", "1", "2", "Informe o Campo Quantidade!", &w.DBEdit5},
+      {true, "N\xC3O COTOU", "", "", "Informe o Pre\xE7o Unit\xE1rio!", &w.EDCADCLICIDADE},
+      {true, "COTOU", "1", "", "Informe o Pre\xE7o Total!", &w.DBEdit6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.message) + " / " + c.status);
+    desk.events.clear();
+    User([&] { c.quantity ? IBProposta.First() : IBProposta.Last(); });
+    Press(w.dxButton6);
+    TypeInto(w.DBComboBox1, c.status);
+    TypeInto(w.EDCADCLICIDADE, c.unit);
+    TypeInto(w.DBEdit6, c.total);
+    Press(w.OkBtn);
+    EXPECT_EQ(desk.Messages(), Texts{c.message});
+    for (const auto& e : desk.events) {
+      if (e.kind == Kind::Message) {
+        EXPECT_EQ(e.caption, "Pregao");
+      }
+    }
+    EXPECT_EQ(w.ActiveControl(), c.focus);
+    EXPECT_EQ(IBProposta.State(), TableState::Edit);
+    Cancelar();
+    EXPECT_TRUE(IBProposta.IsNull(Field("STATUS")));  // nothing was stored
+  }
+  EXPECT_TRUE(desk.Errors().empty());
+}
+
+TEST_F(ProposalWindow, OkStoresTheBoxesTextsWithTheStatusUntrimmed) {
+  AddItems({"1"});
+  w.Show();
+  struct Case {
+    const char* typed;  // nullptr: the second entry picked from the list
+    const char* stored;
+    int blanks;  // the trim lets the desktop process its events once for each
+  } cases[] = {
+      {"cotou", "COTOU", 0},
+      {"COTOU ", "COTOU ", 1},
+      {"  n\xE3o cotou", "  N\xC3O COTOU", 2},
+      {nullptr, "N\xC3O COTOU", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Press(w.dxButton6);
+    if (c.typed != nullptr) {
+      TypeInto(w.DBComboBox1, c.typed);
+    } else {
+      User([&] { w.UserMouseDown(w.DBComboBox1); });
+      w.DBComboBox1.UserPicked(1);
+    }
+    EXPECT_EQ(w.DBComboBox1.Text(), c.stored);  // small letters typed come out in capitals
+    TypeInto(w.EDCADCLICIDADE, "10,5");
+    TypeInto(w.DBEdit6, "13236,75");
+    // Alt+O leaves the focus in the total's box: its text is checked and posted unwritten.
+    desk.events.clear();
+    User([&] { w.UserAccessKey('o'); });
+    EXPECT_EQ(desk.Count(Kind::ProcessEvents), c.blanks);
+    EXPECT_TRUE(desk.Boxes().empty());
+    EXPECT_EQ(IBProposta.State(), TableState::Browse);
+    EXPECT_EQ(IBProposta.AsText(Field("STATUS")), c.stored);
+    EXPECT_EQ(IBProposta.AsNumber(Field("PR_UNITA")), 10.5);
+    EXPECT_EQ(IBProposta.AsNumber(Field("PR_TOTAL")), 13236.75);
+    EXPECT_TRUE(IBProposta.IsNull(Field("MARCA")));  // the brand may stay empty
+    EXPECT_EQ(Buttons(), kBrowsing);
+  }
+}
+
+TEST_F(ProposalWindow, EnterWalksTheTabOrderPassingDisabledControls) {
   AddItems({"1"});
   w.Show();
   EXPECT_EQ(Focus(), "Paginas");  // the first showing starts on the tab strip
-  std::vector<std::string> walk;
+  Texts walk;
   for (int i = 0; i < 9; ++i) {
-    w.Type("\r");
+    User([&] { w.Type("\r"); });
     walk.push_back(Focus());
   }
-  // The number of the pregão is disabled and passed over.
-  EXPECT_EQ(walk, (std::vector<std::string>{"EDCADCLICODIGO", "EDCADCLIFANTASIA", "DBEdit3",
-                                            "EDCADCLIENDE", "DBComboBox1", "DBEdit5",
-                                            "EDCADCLICIDADE", "DBEdit6", "OkBtn"}));
+  // The number of the pregão is disabled, and so are OK and Cancelar while browsing.
+  EXPECT_EQ(walk, (Texts{"EDCADCLICODIGO", "EDCADCLIFANTASIA", "DBEdit3", "EDCADCLIENDE",
+                         "DBComboBox1", "DBEdit5", "EDCADCLICIDADE", "DBEdit6", "FechaBtn"}));
   walk.clear();
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < 7; ++i) {
     w.UserTab(false);
     walk.push_back(Focus());
   }
-  EXPECT_EQ(walk, (std::vector<std::string>{"CancelaBtn", "FechaBtn", "dxButton1", "dxButton2",
-                                            "dxButton3", "dxButton4", "dxButton6", "Paginas",
-                                            "EDCADCLICODIGO"}));
+  EXPECT_EQ(walk, (Texts{"dxButton1", "dxButton2", "dxButton3", "dxButton4", "dxButton6", "Paginas",
+                         "EDCADCLICODIGO"}));
+
+  // A row completed from the keyboard alone: Enter presses OK, which is then disabled under the
+  // focus; the next Enter goes on to Fechar, and Enter there closes the window.
+  Press(w.dxButton6);
+  TypeInto(w.DBComboBox1, "COTOU\r");
+  EXPECT_EQ(Focus(), "DBEdit5");
+  User([&] { w.Type("\r1\r2\r"); });
+  EXPECT_EQ(Focus(), "OkBtn");
+  User([&] { w.UserTab(false); });
+  User([&] { w.UserTab(false); });
+  EXPECT_EQ(Focus(), "Paginas");  // Fechar and the top bar are disabled while editing
+  User([&] { w.UserTab(true); });
+  User([&] { w.UserTab(true); });
+  User([&] { w.Type("\r"); });
   EXPECT_EQ(IBProposta.State(), TableState::Browse);
-  EXPECT_EQ(w.DBEdit2.Text(), "12/2008");
+  EXPECT_EQ(Focus(), "OkBtn");
+  User([&] { w.Type("\r"); });
+  EXPECT_EQ(Focus(), "FechaBtn");
+  User([&] { w.Type("\r"); });
+  EXPECT_FALSE(w.Visible());
+  EXPECT_EQ(IBProposta.AsNumber(Field("PR_TOTAL")), 2);
+  EXPECT_TRUE(desk.Boxes().empty());
+}
+
+TEST_F(ProposalWindow, EveryCloseShowsAndFocusesTheExportButton) {
+  AddItems({"1"});
+  struct Case {
+    const char* what;
+    std::function<void(Form&)> user;
+    TableState after;
+  } cases[] = {
+      {"Fechar", [&](Form&) { Press(w.FechaBtn); }, TableState::Browse},
+      {"Esc", [&](Form&) { User([&] { w.Type("\x1b"); }); }, TableState::Browse},
+      {"Esc while editing",
+       [&](Form&) {
+         TypeInto(w.DBEdit3, "acme\r");
+         TypeInto(w.EDCADCLICIDADE, "12\x1b");
+       },
+       TableState::Edit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.JvXPButton1.visible = false;
+    User([&] { m.dxButton2.SetFocus(); });
+    desk.modalScripts["TCadastro01"] = c.user;
+    User([&] { w.ShowModal(); });
+    EXPECT_FALSE(w.Visible());
+    EXPECT_TRUE(m.JvXPButton1.visible);
+    EXPECT_EQ(m.ActiveControl(), &m.JvXPButton1);
+    EXPECT_EQ(IBProposta.State(), c.after);
+  }
+  // The edit is still pending: the brand that was written stays, the price that Esc took back
+  // from its box does not; opened again, only OK and Cancelar can be pressed.
+  EXPECT_EQ(IBProposta.AsText(Field("MARCA")), "ACME");
+  EXPECT_TRUE(IBProposta.IsNull(Field("PR_UNITA")));
+  w.Show();
+  EXPECT_EQ(Buttons(), kEditing);
+  EXPECT_TRUE(desk.Boxes().empty());
+}
+
+#define PR_UNITA "is not a valid floating point value for field 'PR_UNITA'"
+#define PR_TOTAL "is not a valid floating point value for field 'PR_TOTAL'"
+
+TEST_F(ProposalWindow, PriceBoxesRefuseKeysAndTextsThatAreNoNumber) {
+  AddItems({"1"});
+  w.Show();
+  TypeInto(w.EDCADCLICIDADE, "1a.5E,+-x");
+  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "15E,+-");
+  EXPECT_EQ(desk.Count(Kind::Beep), 3);
+  Cancelar();
+
+  struct Case {
+    EditBox* box;
+    const char* typed;
+    std::function<void()> then;
+    const char* error;
+  } cases[] = {
+      {&w.EDCADCLICIDADE, "-", [&] { w.UserTab(false); }, "'-' " PR_UNITA},
+      {&w.DBEdit6, ",", [&] { w.Type("\r"); }, "',' " PR_TOTAL},
+      {&w.DBEdit6, "-", [&] { w.UserAccessKey('O'); }, "'-' " PR_TOTAL},
+      {&w.EDCADCLICIDADE, ",",
+       [&] {
+         w.UserMouseDown(w.OkBtn);
+         w.UserClick(w.OkBtn);
+       },
+       "',' " PR_UNITA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    desk.events.clear();
+    TypeInto(w.DBComboBox1, "COTOU");
+    TypeInto(w.EDCADCLICIDADE, "5");
+    TypeInto(w.DBEdit6, "5");
+    TypeInto(*c.box, c.typed);
+    c.box->selectAllRequested = false;
+    EXPECT_FALSE(User(c.then));
+    EXPECT_EQ(desk.Errors(), Texts{c.error});
+    EXPECT_EQ(w.ActiveControl(), c.box);
+    EXPECT_TRUE(c.box->selectAllRequested);
+    EXPECT_EQ(c.box->Text(), c.typed);
+    EXPECT_EQ(IBProposta.State(), TableState::Edit);
+    Cancelar();
+    EXPECT_TRUE(IBProposta.IsNull(Field("STATUS")));  // nothing was stored
+  }
+}
+
+// Thousands separator ".": a price is shown as 1.234,50 but edited as 1234,50, which the field
+// reads back when a digit is changed.
+TEST_F(ProposalWindow, PricesAreEditedWithoutThousandsSeparators) {
+  AddItems({"1"});
+  IBProposta.Edit();
+  IBProposta.SetNumber(Field("PR_UNITA"), 1234.5);
+  IBProposta.SetNumber(Field("PR_TOTAL"), 1234567.5);
+  IBProposta.Post();
+  w.Show();
+  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1.234,50");
+  User([&] { w.UserMouseDown(w.EDCADCLICIDADE); });
+  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1234,50");
+  User([&] { w.Type("\b9"); });
+  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1234,59");
+  User([&] { w.UserMouseDown(w.DBEdit6); });  // the total is entered and left untouched
+  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1.234,59");
+  EXPECT_EQ(w.DBEdit6.Text(), "1234567,50");
+  User([&] { w.UserMouseDown(w.DBEdit5); });  // the quantity cannot be changed: display text
   EXPECT_EQ(w.DBEdit5.Text(), "1.234,50");
+  EXPECT_EQ(w.DBEdit6.Text(), "1.234.567,50");
+  TypeInto(w.DBComboBox1, "COTOU");
+  Press(w.OkBtn);
+  EXPECT_TRUE(desk.Boxes().empty());
+  EXPECT_EQ(IBProposta.State(), TableState::Browse);
+  EXPECT_DOUBLE_EQ(IBProposta.AsNumber(Field("PR_UNITA")), 1234.59);
+  EXPECT_EQ(IBProposta.AsNumber(Field("PR_TOTAL")), 1234567.5);
+}
+
+TEST_F(ProposalWindow, AlterarOnAnEmptyTableOpensARowThatOkCannotStore) {
+  IBProposta.CreateEmpty();
+  w.Show();
+  Press(w.dxButton6);
+  EXPECT_EQ(IBProposta.State(), TableState::Insert);
+  EXPECT_EQ(Buttons(), kEditing);
+  TypeInto(w.DBComboBox1, "COTOU");
+  TypeInto(w.EDCADCLICIDADE, "1");
+  TypeInto(w.DBEdit6, "1");
+  Press(w.OkBtn);
+  EXPECT_EQ(desk.Messages(), Texts{"Informe o Campo Quantidade!"});  // its box is read-only
+  EXPECT_EQ(Focus(), "DBEdit5");
+  Cancelar();
+  EXPECT_EQ(IBProposta.RowCount(), 0u);
+  EXPECT_EQ(Buttons(), kBrowsing);
+}
+
+TEST_F(ProposalWindow, BeforeAnyImportTheTableIsClosed) {
+  w.Show();
+  EXPECT_EQ(Buttons(), kAllEnabled);
+  EXPECT_EQ(w.EDCADCLICODIGO.Text(), "");
+  for (Button* b : {&w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6}) {
+    EXPECT_FALSE(User([&] { w.UserClick(*b); })) << b->Name();
+  }
+  EXPECT_EQ(desk.Errors(), Texts(5, kClosed));
+  desk.events.clear();
+  EXPECT_TRUE(User([&] { w.UserClick(w.CancelaBtn); }));
+  Press(w.OkBtn);
+  EXPECT_EQ(desk.Boxes(), Texts{"Informe o Campo Status!"});
+  EXPECT_EQ(Focus(), "DBComboBox1");
+  EXPECT_EQ(Buttons(), kAllEnabled);
 }
 
 TEST_F(ProposalWindow, EveryBoxIsBoundToItsField) {
@@ -86,7 +406,7 @@ TEST_F(ProposalWindow, EveryBoxIsBoundToItsField) {
   };
   for (const auto& [box, field] : expected) {
     SCOPED_TRACE(box->Name());
-    EXPECT_EQ(box->Link(), &Dataproposta);
+    EXPECT_EQ(box->Link(), &m.Dataproposta);
     ASSERT_GE(box->FieldIndex(), 0);
     EXPECT_EQ(IBProposta.Fields()[static_cast<std::size_t>(box->FieldIndex())].name, field);
   }
@@ -95,6 +415,7 @@ TEST_F(ProposalWindow, EveryBoxIsBoundToItsField) {
     if (dynamic_cast<const EditBox*>(c.get()) != nullptr) ++boxes;
   }
   EXPECT_EQ(boxes, static_cast<int>(expected.size()));
+  EXPECT_EQ(w.DBComboBox1.items, (Texts{"COTOU", "N\xC3O COTOU"}));
   EXPECT_EQ(w.BarraMensagem.caption, " ");
 }
 
@@ -104,55 +425,10 @@ TEST_F(ProposalWindow, NavigationMovesTheTable) {
   const std::vector<std::pair<Button*, const char*>> steps{
       {&w.dxButton4, "1"}, {&w.dxButton2, "2"}, {&w.dxButton1, "3"}, {&w.dxButton3, "2"}};
   for (const auto& [button, shown] : steps) {
-    app.Run([&] { w.UserClick(*button); });
+    Press(*button);
     EXPECT_EQ(w.EDCADCLICODIGO.Text(), shown) << button->Name();
   }
   EXPECT_TRUE(desk.Errors().empty());
-}
-
-TEST_F(ProposalWindow, AlterarEditsAndOnAnEmptyTableOpensARow) {
-  AddItems({"1"});
-  w.Show();
-  w.UserClick(w.dxButton6);
-  EXPECT_EQ(IBProposta.State(), TableState::Edit);
-  w.UserClick(w.CancelaBtn);
-  EXPECT_EQ(IBProposta.State(), TableState::Browse);
-
-  IBProposta.Close();
-  IBProposta.CreateEmpty();
-  w.UserClick(w.dxButton6);
-  EXPECT_EQ(IBProposta.State(), TableState::Insert);
-  EXPECT_EQ(IBProposta.RowCount(), 1u);
-  w.UserClick(w.CancelaBtn);
-  EXPECT_EQ(IBProposta.State(), TableState::Browse);
-  EXPECT_EQ(IBProposta.RowCount(), 0u);
-}
-
-TEST_F(ProposalWindow, FecharAndEscClose) {
-  AddItems({"1"});
-  w.Show();
-  w.UserClick(w.FechaBtn);
-  EXPECT_FALSE(w.Visible());
-
-  // Esc closes even while a row is being edited, and leaves the edit pending.
-  w.Show();
-  w.UserMouseDown(w.DBEdit3);
-  w.Type("acme");
-  EXPECT_EQ(IBProposta.State(), TableState::Edit);
-  w.Type("\x1b");
-  EXPECT_FALSE(w.Visible());
-  EXPECT_EQ(IBProposta.State(), TableState::Edit);
-  EXPECT_TRUE(desk.Errors().empty());
-}
-
-TEST_F(ProposalWindow, ClosedTableRefusesNavigationAndAlterar) {
-  w.Show();
-  for (Button* b : {&w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6}) {
-    EXPECT_FALSE(app.Run([&] { w.UserClick(*b); })) << b->Name();
-  }
-  EXPECT_EQ(desk.Errors(), std::vector<std::string>(5, kClosed));
-  EXPECT_TRUE(app.Run([&] { w.UserClick(w.CancelaBtn); }));
-  EXPECT_EQ(desk.Errors().size(), 5u);
 }
 
 }  // namespace

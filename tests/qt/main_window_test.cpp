@@ -16,6 +16,7 @@
 
 #include "app/windows.h"
 #include "qtui/qt_desktop.h"
+#include "regional/regional.h"
 #include "toolkit/application.h"
 
 namespace pregao {
@@ -162,10 +163,48 @@ class MainWindowTest : public QObject {
                                }});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(seen, (QStringList{"Tcadastro_fornecedor", "TCadastro01"}));
-    QCOMPARE(m_->ActiveControl(), &m_->DBGrid1);
+    // Closing the proposal window shows the export button and gives it the focus.
+    QCOMPARE(m_->ActiveControl(), &m_->JvXPButton1);
+    QVERIFY(desktop_->WidgetOf(m_->JvXPButton1)->isVisible());
     desktop_->WidgetOf(*m_)->activateWindow();
-    QTRY_COMPARE(QApplication::focusWidget(), desktop_->FocusWidgetOf(m_->DBGrid1));
+    QTRY_COMPARE(QApplication::focusWidget(), desktop_->FocusWidgetOf(m_->JvXPButton1));
     QVERIFY(!desktop_->WidgetOf(*windows_->Cadastro01)->isVisible());
+  }
+
+  // With "." as thousands separator a price shows as 1.234,50 and is edited as 1234,50 from the
+  // moment its box is clicked: a digit changed there reads back as a number.
+  void priceIsEditedWithoutThousandsSeparators() {
+    Import();
+    Regional().thousandSeparator = '.';
+    Table& t = m_->IBProposta;
+    const int price = t.FieldIndex("PR_UNITA");
+    t.Edit();
+    t.SetNumber(price, 1234.5);
+    t.Post();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QStringList texts;
+    robot_->windows.push_back({windows_->cadastro_fornecedor.get(), [&](QWidget*) {
+                                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F,
+                                                 Qt::AltModifier);
+                               }});
+    robot_->windows.push_back({windows_->Cadastro01.get(), [&](QWidget*) {
+                                 TCadastro01& w = *windows_->Cadastro01;
+                                 auto* box =
+                                     qobject_cast<QLineEdit*>(desktop_->WidgetOf(w.EDCADCLICIDADE));
+                                 texts << box->text();
+                                 QTest::mouseClick(box, Qt::LeftButton);
+                                 texts << box->text();
+                                 QTest::keyClick(box, Qt::Key_End);
+                                 QTest::keyClick(box, Qt::Key_Backspace);
+                                 QTest::keyClicks(box, QStringLiteral("9"));
+                                 QTest::keyClick(box, Qt::Key_Tab);
+                                 texts << box->text();
+                                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                               }});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(texts, (QStringList{"1.234,50", "1234,50", "1.234,59"}));
+    QCOMPARE(t.AsNumber(price), 1234.59);
+    QCOMPARE(robot_->boxes.size(), 3);  // the import's three notices, no error
   }
 
   // Alt + letter presses a navigation button without moving the focus.

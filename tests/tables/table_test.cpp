@@ -590,7 +590,7 @@ TEST_F(TableTest, ValuesReadAsTextNumberDateAndDisplayText) {
   EXPECT_EQ(proposta.DisplayText(kPreco), "");
   EXPECT_EQ(proposta.AsText(kQtd), "1234,5");
   EXPECT_EQ(proposta.DisplayText(kQtd), "1.234,50");
-  EXPECT_EQ(proposta.EditText(kQtd), "1.234,50");
+  EXPECT_EQ(proposta.EditText(kQtd), "1234,50");
   EXPECT_EQ(proposta.DisplayTextAt(0, kQtd), "1.234,50");
   EXPECT_EQ(proposta.NumberAt(0, kQtd), 1234.5);
 
@@ -606,6 +606,36 @@ TEST_F(TableTest, ValuesReadAsTextNumberDateAndDisplayText) {
   EXPECT_EQ(pregao.DateAt(0, kData), MakeDate(2008, 3, 5));
   EXPECT_TRUE(pregao.IsNullAt(0, kNum));
   EXPECT_EQ(pregao.StringAt(0, kNum), "");
+}
+
+// A number is shown for editing without the thousands separators, so that the text read back
+// from a box is a number again; the display keeps them.
+TEST_F(TableTest, NumbersAreEditedWithoutThousandsSeparators) {
+  struct Case {
+    char thousands;
+    double value;
+    const char* display;
+    const char* edit;
+  } cases[] = {
+      {'.', 1234.5, "1.234,50", "1234,50"},
+      {',', 1234.5, "1,234,50", "1234,50"},
+      {'.', -1234567.891, "-1.234.567,89", "-1234567,89"},
+      {'.', 0, "0,00", "0,00"},
+      {0, 1234.5, "1234,50", "1234,50"},
+  };
+  proposta.CreateEmpty();
+  proposta.Insert();
+  const int kPreco = proposta.FieldIndex("PR_UNITA");
+  EXPECT_EQ(proposta.EditText(kPreco), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    Regional().thousandSeparator = c.thousands;
+    proposta.SetNumber(kPreco, c.value);
+    EXPECT_EQ(proposta.DisplayText(kPreco), c.display);
+    EXPECT_EQ(proposta.EditText(kPreco), c.edit);
+    proposta.SetFromText(kPreco, proposta.EditText(kPreco));
+    EXPECT_EQ(proposta.EditText(kPreco), c.edit);
+  }
 }
 
 TEST_F(TableTest, AMaskedFieldStoresWhatIsWrittenUnchanged) {
