@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "exchange/import.h"
+#include "app/import.h"
 #include "proposal/Formitens.h"
 #include "regional/regional.h"
 #include "supplier/formcadfor.h"
