@@ -65,6 +65,8 @@ class Tmenuprincipal : public Form {
   void dxButton11Click() { IBpregao.Last(); }
   void dxButton3Click() { Close(); }
   void Button1Click();
+  // The export, in export.cpp.
+  void JvXPButton1Click();
 
   // The proportional shrink for a screen narrower than the design: every control's place and
   // size, every font of its own, the window's font and client size are multiplied by num / den.
