@@ -1,9 +1,8 @@
 #include "proposal_paths.h"
 
+#include "exchange/export.h"
 #include "exchange/import.h"
-#include "exchange/line_format.h"
 #include "exchange/line_reader.h"
-#include "exchange/line_writer.h"
 
 namespace pregao::bench {
 
@@ -17,14 +16,7 @@ std::size_t ImportProposals(const std::string& fileName, Table& IBProposta) {
 }
 
 void ExportProposals(Table& IBProposta, const std::string& fileName) {
-  IBProposta.First();
-  ExchangeWriter out(fileName);
-  const PropostaLineFormat format(IBProposta);
-  while (!IBProposta.Eof()) {
-    out.WriteLineWith([&](std::string& buffer) { format.Append(buffer); });
-    IBProposta.Next();
-  }
-  out.Close();
+  WriteReturnFile(IBProposta, fileName, ReturnFormat::Proposta);
 }
 
 }  // namespace pregao::bench

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "exchange/import.h"
+#include "app/import.h"
 #include "proposal/Formitens.h"
 #include "regional/regional.h"
 #include "supplier/formcadfor.h"
@@ -139,6 +139,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app)
   OnClose = [this] { FormClose(); };
   OnKeyPress = [this](char& key) { FormKeyPress(key); };
   Button1.OnClick = [this] { Button1Click(); };
+  JvXPButton1.OnClick = [this] { JvXPButton1Click(); };
   dxButton2.OnClick = [this] { dxButton2Click(); };
   numpreg.OnChange = [this] { numpregChange(); };
   numpreg.OnExit = [this] { numpregExit(); };

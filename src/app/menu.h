@@ -67,6 +67,8 @@ class Tmenuprincipal : public Form {
   void Button1Click();
   // The proposal window's buttons follow IBProposta's state, whether that window shows or not.
   void DatapropostaStateChange();
+  // The export, in export.cpp.
+  void JvXPButton1Click();
 
   // The proportional shrink for a screen narrower than the design: every control's place and
   // size, every font of its own, the window's font and client size are multiplied by num / den.

@@ -184,6 +184,8 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QStringList texts;
     robot_->windows.push_back({windows_->cadastro_fornecedor.get(), [&](QWidget*) {
+                                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
+                                                 Qt::AltModifier);
                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F,
                                                  Qt::AltModifier);
                                }});

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "tables/table.h"
+#include "toolkit/desktop.h"
+
+namespace pregao {
+
+// What the import works on: the three tables, the open dialog, the path box and the focus.
+struct ImportContext {
+  Table& IBFornecedor;
+  Table& IBpregao;
+  Table& IBProposta;
+  FileDialog& OpenDialog1;
+  Desktop& desktop;
+  std::string title;                                 // the message boxes' caption
+  std::function<void(const std::string&)> showPath;  // arqvorda
+  std::function<void()> focusSearch;                 // dxButton2
+};
+
+// "Importar": empties the three tables, then reads the pregão file and the proposal file, each
+// through the open dialog, with their notices. A failure ends it where it happens (the file is
+// closed, the failing line leaves no row) and goes on to the caller.
+void ImportPublishedFiles(ImportContext& ctx);
+
+}  // namespace pregao

@@ -1,0 +1,46 @@
+#include "exchange/export.h"
+
+#include "exchange/line_format.h"
+#include "tables/table.h"
+
+namespace pregao {
+
+namespace {
+
+template <class Format>
+void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize) {
+  table.First();
+  ExchangeWriter out(fileName, chunkSize);
+  const Format format(table);
+  while (!table.Eof()) {
+    out.WriteLineWith([&](std::string& pending) { format.Append(pending); });
+    table.Next();
+  }
+  out.Close();
+}
+
+}  // namespace
+
+void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
+                     std::size_t chunkSize) {
+  switch (format) {
+    case ReturnFormat::Pregao:
+      WriteRows<PregaoLineFormat>(table, fileName, chunkSize);
+      return;
+    case ReturnFormat::Proposta:
+      WriteRows<PropostaLineFormat>(table, fileName, chunkSize);
+      return;
+    case ReturnFormat::Fornecedor:
+      WriteRows<FornecedorLineFormat>(table, fileName, chunkSize);
+      return;
+  }
+}
+
+bool IsPlainFileName(std::string_view name) {
+  for (const char c : name) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) return false;
+  }
+  return true;
+}
+
+}  // namespace pregao

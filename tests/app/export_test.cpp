@@ -1,0 +1,286 @@
+// The export through the main window's button, driven headlessly through a scripted desktop.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+#include "exchange/temp_dir.h"
+#include "toolkit/scripted_desktop.h"
+
+namespace pregao {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ScriptedDesktop::Kind;
+using Texts = std::vector<std::string>;
+using Answers = std::deque<std::optional<std::string>>;
+
+const char* const kPregoes =
+    "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n"
+    "013/2008|01/04/2008|CONCEI\xC7\xC3O|12.345.678/0001-95\r\n"
+    "012/2008|02/03/2008|OUTRA|11.222.333/0001-81\r\n";
+
+const char* const kPropostas =
+    "012/2008|1|000123|CANETA|BIC|10,00|CX\n"
+    "012/2008|2|000124|PAPEL A4|CHAMEX|2,5|PCT\n"
+    "013/2008|1|000200|A\xC7\xDA"
+    "CAR|UNI\xC3O| 7 |KG\n";
+
+// What the export writes from those files, with no item priced and no supplier registered.
+const char* const kReturnPregoes =
+    "012/2008|02/03/2008|OUTRA|11.222.333/0001-81\r\n"
+    "013/2008|01/04/2008|CONCEI\xC7\xC3O|12.345.678/0001-95\r\n"
+    "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n";
+const char* const kReturnPropostas =
+    "013/2008|1|000200|A\xC7\xDA"
+    "CAR|UNI\xC3O|7|KG|0|0|\r\n"
+    "012/2008|2|000124|PAPEL A4|CHAMEX|2,5|PCT|0|0|\r\n"
+    "012/2008|1|000123|CANETA|BIC|10|CX|0|0|\r\n";
+
+// The process's current folder moved for a while.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
+    fs::current_path(folder);
+  }
+  ~InFolder() { fs::current_path(previous_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
+std::set<std::string> FilesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// The program as the start-up leaves it: the windows created, the main one shown.
+struct Session {
+  Session() : app(desk) {
+    CreateWindows(app, windows);
+    windows.menuprincipal->Show();
+  }
+  ScriptedDesktop desk;
+  Application app;
+  Windows windows;
+};
+
+class Export : public ::testing::Test {
+ protected:
+  Tmenuprincipal& Menu() { return *session->windows.menuprincipal; }
+  Table& IBFornecedor() { return session->windows.cadastro_fornecedor->IBFornecedor; }
+  ScriptedDesktop& Desk() { return session->desk; }
+  // A new run of the program.
+  void Restart() { session = std::make_unique<Session>(); }
+
+  // Imports the two files through the dialogs, then forgets what the desktop saw.
+  void Import(const char* pregoes = kPregoes) {
+    Desk().dialogAnswers = {published.Write("pregao.for", pregoes),
+                            published.Write("proposta.for", kPropostas)};
+    ASSERT_TRUE(session->app.Run([&] { Menu().Button1Click(); }));
+    Desk().events.clear();
+  }
+  // Runs the export with the save dialogs answered in turn (nullopt: cancelled).
+  bool RunExport(Answers answers) {
+    Desk().dialogAnswers = std::move(answers);
+    return session->app.Run([&] { Menu().JvXPButton1Click(); });
+  }
+  Texts SavePresets() {
+    Texts presets;
+    for (const auto& e : Desk().events) {
+      if (e.kind == Kind::SaveDialog) presets.push_back(e.caption);
+    }
+    return presets;
+  }
+  std::string Out(const char* name) const { return folder.File(name); }
+
+  std::unique_ptr<Session> session = std::make_unique<Session>();
+  TempDir published;  // the files imported
+  TempDir folder;     // where the export writes
+};
+
+TEST_F(Export, WritesTheThreeFilesThenSaysSo) {
+  Import();
+  Tmenuprincipal& m = Menu();
+  // One item priced and bid, one supplier registered.
+  m.IBProposta.Last();
+  m.IBProposta.Edit();
+  m.IBProposta.SetNumber(m.IBProposta.FieldIndex("PR_UNITA"), 1.5);
+  m.IBProposta.SetNumber(m.IBProposta.FieldIndex("PR_TOTAL"), 15);
+  m.IBProposta.SetText(m.IBProposta.FieldIndex("STATUS"), "COTOU");
+  m.IBProposta.Post();
+  Table& f = IBFornecedor();
+  f.Insert();
+  for (const auto& [field, text] : {std::pair{"Num_pregao", "012/2008"},
+                                    {"Pessoa", "J"},
+                                    {"CPF", "   .   .   -  "},
+                                    {"CNPJ", "11.222.333/0001-81"},
+                                    {"RAZAO", "A\xC7O LTDA"},
+                                    {"REPRESENTANTE", "FULANO"},
+                                    {"CPF_RPR", "123.456.789-09"},
+                                    {"RG", "1234567"},
+                                    {"Empresa", "N\xC3O"}}) {
+    f.SetText(f.FieldIndex(field), text);
+  }
+  f.Post();
+  m.IBpregao.Last();  // the grid elsewhere: the names still come from the first row
+
+  m.JvXPButton1.visible = true;
+  Desk().dialogAnswers = {Out("1.for"), Out("2.for"), Out("3.for")};
+  session->app.Run([&] {
+    m.UserMouseDown(m.JvXPButton1);
+    m.UserClick(m.JvXPButton1);
+  });
+
+  EXPECT_EQ(SavePresets(), (Texts{"1_Ret_Pregao_012_2008OUTRA", "2_Ret_Proposta_012_2008OUTRA",
+                                  "3_Ret_Fornecedor_012_2008OUTRA"}));
+  EXPECT_EQ(ReadBytes(Out("1.for")), kReturnPregoes);
+  std::string propostas = kReturnPropostas;  // the last row priced
+  propostas.replace(propostas.rfind("0|0|"), 4, "1,5|15|COTOU");
+  EXPECT_EQ(ReadBytes(Out("2.for")), propostas);
+  EXPECT_EQ(ReadBytes(Out("3.for")),
+            "012/2008|J|   .   .   -  |11.222.333/0001-81|A\xC7O LTDA|FULANO|123.456.789-09|"
+            "1234567|N\xC3O\r\n");
+  ASSERT_EQ(Desk().events.size(), 4u);
+  EXPECT_EQ(Desk().events.back(),
+            (ScriptedDesktop::Event{Kind::Message, "Pregao", "Preg\xE3o Transferido."}));
+  for (Table* t : {&m.IBpregao, &m.IBProposta, &f}) {
+    EXPECT_EQ(t->RecNo(), t->RowCount() - 1) << t->Name();
+    EXPECT_TRUE(t->Eof()) << t->Name();
+  }
+
+  // Again with the same names, after the supplier's row is gone: the files are replaced.
+  f.Delete();
+  Desk().events.clear();
+  EXPECT_TRUE(RunExport({Out("1.for"), Out("2.for"), Out("3.for")}));
+  EXPECT_EQ(Desk().Boxes(), Texts{"Preg\xE3o Transferido."});
+  EXPECT_EQ(ReadBytes(Out("1.for")), kReturnPregoes);
+  EXPECT_EQ(ReadBytes(Out("3.for")), "");
+  EXPECT_TRUE(fs::exists(Out("3.for")));
+}
+
+TEST_F(Export, CancelledDialogsWriteTheProposedNamesIntoTheCurrentFolder) {
+  // The last line names the files, accented letters and blanks included.
+  Import(
+      "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n"
+      "7/2009|01/04/2009|S\xC3O JOS\xC9 |12.345.678/0001-95\r\n");
+  {
+    InFolder here(folder.File(""));
+    EXPECT_TRUE(RunExport({std::nullopt, std::nullopt, std::nullopt}));
+  }
+  EXPECT_EQ(Desk().Boxes(), Texts{"Preg\xE3o Transferido."});
+  EXPECT_EQ(FilesIn(folder.File("")),
+            (std::set<std::string>{"1_Ret_Pregao_7_2009S\xC3\x83O JOS\xC3\x89 ",
+                                   "2_Ret_Proposta_7_2009S\xC3\x83O JOS\xC3\x89 ",
+                                   "3_Ret_Fornecedor_7_2009S\xC3\x83O JOS\xC3\x89 "}));
+  EXPECT_EQ(ReadBytes(folder.File("2_Ret_Proposta_7_2009S\xC3\x83O JOS\xC3\x89 ")),
+            kReturnPropostas);
+  EXPECT_EQ(ReadBytes(folder.File("3_Ret_Fornecedor_7_2009S\xC3\x83O JOS\xC3\x89 ")), "");
+}
+
+// A failure ends the export at its step: the files before it are whole, none after it is written,
+// no notice follows, and the error goes to the error box.
+TEST_F(Export, FailuresLeaveTheEarlierFilesWhole) {
+  const std::string plain = published.Write("plain", "x");
+  const struct {
+    const char* what;
+    bool imported;
+    Answers answers;
+    const char* error;
+    int dialogs;
+    std::set<std::string> written;  // in the output folder, each one whole
+  } cases[] = {
+      {"no import yet",
+       false,
+       {Out("1.for")},
+       "IBpregao: Cannot perform this operation on a closed dataset",
+       0,
+       {}},
+      {"a missing folder", true, {Out("missing/1.for")}, "File not found", 1, {}},
+      {"a folder's name", true, {Out("1.for"), Out(".")}, "Invalid filename", 2, {"1.for"}},
+      {"a full device", true, {Out("1.for"), "/dev/full", Out("3.for")}, "Disk full", 2, {"1.for"}},
+      {"a file taken for a folder",
+       true,
+       {Out("1.for"), Out("2.for"), plain + "/3.for"},
+       "Path not found",
+       3,
+       {"1.for", "2.for"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& name : FilesIn(folder.File(""))) fs::remove(folder.File(name));
+    Restart();
+    if (c.imported) Import();
+    EXPECT_FALSE(RunExport(c.answers));
+    EXPECT_EQ(Desk().Boxes(), Texts{c.error});
+    EXPECT_EQ(Desk().Count(Kind::SaveDialog), c.dialogs);
+    EXPECT_EQ(FilesIn(folder.File("")), c.written);
+    if (c.written.count("1.for")) {
+      EXPECT_EQ(ReadBytes(Out("1.for")), kReturnPregoes);
+    }
+    if (c.written.count("2.for")) {
+      EXPECT_EQ(ReadBytes(Out("2.for")), kReturnPropostas);
+    }
+  }
+}
+
+// The number and the municipality come from the published file. A proposed name that would lead
+// out of the folder is refused when used as it stands; a name chosen in the dialog is the user's.
+TEST_F(Export, ProposedNamesThatLeaveTheFolderAreRefused) {
+  // Here the escape is real: the folder that the name goes through exists, and its "../.." leads
+  // to "outside", beside the current folder.
+  const fs::path current = fs::path(folder.File("current"));
+  fs::create_directories(current / "1_Ret_Pregao_012_2008");
+  const fs::path outside = fs::path(folder.File("x"));
+  const struct {
+    const char* number;
+    const char* municipality;
+    Answers answers;
+    std::set<std::string> written;  // in the output folder
+  } cases[] = {
+      {"012/2008", "/../../x", {std::nullopt}, {}},
+      {"012/2008", "/../../x", {"1_Ret_Pregao_012_2008/../../x"}, {}},
+      // The preset confirmed as a dialog gives it back: in the folder it shows, with ".for".
+      {"012/2008", "/../../x", {(current / "1_Ret_Pregao_012_2008/../../x.for").string()}, {}},
+      {"012/2008", "/../../x", {Out("chosen.for"), std::nullopt}, {"chosen.for"}},
+      {"012/2008", "A\\B", {std::nullopt}, {}},
+      {"012/2008", "A\tB", {std::nullopt}, {}},
+      {"1/2/3", "X", {std::nullopt}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + " " + c.municipality);
+    fs::remove(Out("chosen.for"));
+    Import();
+    Table& p = Menu().IBpregao;
+    p.First();
+    p.Edit();
+    p.SetText(p.FieldIndex("NUM_PREGAO"), c.number);
+    p.SetText(p.FieldIndex("PREFEITURA"), c.municipality);
+    p.Post();
+    {
+      InFolder here(current);
+      EXPECT_FALSE(RunExport(c.answers));
+    }
+    EXPECT_EQ(Desk().Boxes(), Texts{"Invalid filename"});
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(FilesIn(current), std::set<std::string>{"1_Ret_Pregao_012_2008"});
+    EXPECT_TRUE(fs::is_empty(current / "1_Ret_Pregao_012_2008"));
+    std::set<std::string> written = FilesIn(folder.File(""));
+    written.erase("current");
+    EXPECT_EQ(written, c.written);
+  }
+}
+
+}  // namespace
+}  // namespace pregao
