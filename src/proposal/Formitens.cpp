@@ -246,13 +246,6 @@ void TCadastro01::FormKeyPress(char& key) {
     Close();
     return;
   }
-  // A button disabled under the focus (OK once its row is stored) cannot be pressed: Enter
-  // moves on to the next control that can take the focus.
-  if (key == 13 && ActiveControl() != nullptr && !ActiveControl()->CanFocus()) {
-    key = 0;
-    SelectNext(true);
-    return;
-  }
   EnterActsAsTab(key);
 }
 

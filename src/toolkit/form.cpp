@@ -122,7 +122,9 @@ void Form::SelectNext(bool forward) {
 void Form::EnterActsAsTab(char& key) {
   if (key != 13) return;
   key = 0;
-  if (focused_ != nullptr && focused_->Kind() == ControlKind::Button) {
+  // A button disabled under the focus (OK once its row is stored) cannot be pressed: Enter moves
+  // on to the next control that can take the focus.
+  if (focused_ != nullptr && focused_->Kind() == ControlKind::Button && focused_->CanFocus()) {
     static_cast<Button*>(focused_)->Click();
   } else {
     SelectNext(true);

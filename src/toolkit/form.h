@@ -95,7 +95,8 @@ class Form {
   // The tab order: every control that takes the focus, container by container.
   std::vector<Control*> TabOrderList() const;
   // The window's Enter rule: Enter is swallowed and the focus moves on in tab order; on a focused
-  // button it presses the button instead. Call it from a key-preview handler.
+  // button it presses the button instead, unless the button was disabled under the focus. Call it
+  // from a key-preview handler.
   void EnterActsAsTab(char& key);
 
   // --- what the user does (the renderer or a test calls these; errors propagate) ------------
