@@ -51,25 +51,28 @@ int QtDesktop::Exec() {
 QWidget* QtDesktop::DialogParent() {
   QWidget* active = QApplication::activeWindow();
   if (active != nullptr && active->isVisible()) return active;
-  return nullptr;
+  // Between two boxes no window may be active yet: the program's top window owns the next one.
+  return renderer_->TopWindow();
+}
+
+void QtDesktop::ShowBox(bool error, const std::string& caption, const std::string& text) {
+  renderer_->SyncAll();
+  QWidget* parent = DialogParent();
+  QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(caption),
+                  ToQString(text), QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+  // The window beneath takes the keys again, with or without a window manager to hand them back.
+  if (parent != nullptr && parent->isVisible()) parent->activateWindow();
+  renderer_->SyncAll();
 }
 
 void QtDesktop::ShowMessage(const std::string& caption, const std::string& text) {
-  renderer_->SyncAll();
-  QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
-                  DialogParent());
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
-  renderer_->SyncAll();
+  ShowBox(false, caption, text);
 }
 
 void QtDesktop::ShowError(const std::string& caption, const std::string& text) {
-  renderer_->SyncAll();
-  QMessageBox box(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok,
-                  DialogParent());
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
-  renderer_->SyncAll();
+  ShowBox(true, caption, text);
 }
 
 bool QtDesktop::RunOpenDialog(FileDialog& dialog) {

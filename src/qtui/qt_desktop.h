@@ -55,6 +55,8 @@ class QtDesktop : public Desktop {
  private:
   bool RunDialog(FileDialog& dialog, bool save);
   QWidget* DialogParent();
+  // The plain message box or the error box, modal over the active window.
+  void ShowBox(bool error, const std::string& caption, const std::string& text);
 
   std::unique_ptr<Renderer> renderer_;
   Application* app_ = nullptr;

@@ -176,12 +176,17 @@ void Renderer::ReleaseAll() {
   byControl_.clear();
   byForm_.clear();
   modal_.clear();
+  shown_.clear();
   pressed_ = nullptr;
   mouseFocus_ = nullptr;
   for (auto& view : views_) {
     for (auto& cv : view->controls) {
       if (cv->grid != nullptr) cv->grid->Detach();
     }
+    // A window destroyed while shown loses its focus on the way: nothing it says then reaches
+    // the model.
+    for (QObject* child : view->top->findChildren<QObject*>()) child->blockSignals(true);
+    view->top->blockSignals(true);
   }
   views_.clear();
 }
@@ -698,6 +703,8 @@ void Renderer::Place(FormView& view) {
 void Renderer::UpdateVisibility(Form& form) {
   FormView& view = Build(form);
   QWidget* top = view.top.get();
+  shown_.erase(std::remove(shown_.begin(), shown_.end(), &form), shown_.end());
+  if (form.Visible()) shown_.push_back(&form);
   if (form.Visible()) {
     ++syncing_;
     SyncForm(view);
@@ -716,8 +723,10 @@ void Renderer::UpdateVisibility(Form& form) {
     const bool wasActive = top->isActiveWindow();
     top->hide();
     if (wasActive) {
-      // The window beneath takes the keys again: the innermost modal one, else the main window.
+      // The window beneath takes the keys again: the innermost modal one, else the one shown
+      // last, else the main window.
       Form* next = !modal_.empty() && modal_.back() != &form ? modal_.back() : nullptr;
+      if (next == nullptr && !shown_.empty()) next = shown_.back();
       if (next == nullptr) next = form.App().MainForm();
       if (FormView* nv = next != nullptr ? Find(*next) : nullptr; nv && nv->top->isVisible()) {
         nv->top->activateWindow();
@@ -737,6 +746,12 @@ void Renderer::PopModal(Form& form) {
   if (FormView* view = Find(form); view && !view->top->isVisible()) {
     view->top->setWindowModality(Qt::NonModal);
   }
+}
+
+QWidget* Renderer::TopWindow() const {
+  Form* form = !modal_.empty() ? modal_.back() : !shown_.empty() ? shown_.back() : nullptr;
+  const FormView* view = form != nullptr ? Find(*form) : nullptr;
+  return view != nullptr && view->top->isVisible() ? view->top.get() : nullptr;
 }
 
 Form* Renderer::ActiveForm() const {

@@ -73,6 +73,8 @@ class Renderer : public QObject {
   void PopModal(Form& form);
   // Counts the modal displays started so far.
   int ModalCount() const { return modalCount_; }
+  // The program's window on top: the innermost modal one, else the one shown last.
+  QWidget* TopWindow() const;
 
   // Drops every widget; the grids stop listening to their tables. Call before the windows and
   // their tables are destroyed.
@@ -122,6 +124,7 @@ class Renderer : public QObject {
   std::unordered_map<const Control*, ControlView*> byControl_;
   QHash<const QObject*, Target> targets_;
   std::vector<Form*> modal_;
+  std::vector<Form*> shown_;  // the visible windows, in the order they were shown
   int modalCount_ = 0;
   int syncing_ = 0;                    // while the renderer itself changes widgets
   ControlView* mouseFocus_ = nullptr;  // the control a mouse press is giving the focus to

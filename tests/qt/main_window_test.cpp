@@ -183,12 +183,11 @@ class MainWindowTest : public QObject {
     t.Post();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QStringList texts;
-    robot_->windows.push_back({windows_->cadastro_fornecedor.get(), [&](QWidget*) {
-                                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
-                                                 Qt::AltModifier);
-                                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F,
-                                                 Qt::AltModifier);
-                               }});
+    robot_->windows.push_back(
+        {windows_->cadastro_fornecedor.get(), [&](QWidget*) {
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+         }});
     robot_->windows.push_back({windows_->Cadastro01.get(), [&](QWidget*) {
                                  TCadastro01& w = *windows_->Cadastro01;
                                  auto* box =
