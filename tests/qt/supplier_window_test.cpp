@@ -22,29 +22,7 @@ namespace {
 
 using supplier_traces::Trace;
 
-// The Qt desktop, saying aloud what the window shows.
-class ListeningDesktop : public QtDesktop {
- public:
-  std::vector<std::string> said;
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    said.push_back("box: " + text);
-    QtDesktop::ShowMessage(caption, text);
-  }
-  void ShowError(const std::string& caption, const std::string& text) override {
-    said.push_back("error: " + text);
-    QtDesktop::ShowError(caption, text);
-  }
-  void Beep() override {
-    said.push_back("beep");
-    QtDesktop::Beep();
-  }
-  void RunModal(Form& form) override {
-    if (form.ClassName() == "TFormMensagem") {
-      said.push_back("window: " + form.FindControl("Frase")->caption);
-    }
-    QtDesktop::RunModal(form);
-  }
-};
+using ListeningDesktop = supplier_traces::ListeningDesktop<QtDesktop>;
 
 // A user who reads each message and closes it with Enter.
 class Reader : public QObject {

@@ -18,29 +18,7 @@ namespace {
 
 using supplier_traces::Trace;
 
-// The scripted desktop, saying aloud what the window shows.
-class ListeningDesktop : public ScriptedDesktop {
- public:
-  std::vector<std::string> said;
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    said.push_back("box: " + text);
-    ScriptedDesktop::ShowMessage(caption, text);
-  }
-  void ShowError(const std::string& caption, const std::string& text) override {
-    said.push_back("error: " + text);
-    ScriptedDesktop::ShowError(caption, text);
-  }
-  void Beep() override {
-    said.push_back("beep");
-    ScriptedDesktop::Beep();
-  }
-  void RunModal(Form& form) override {
-    if (form.ClassName() == "TFormMensagem") {
-      said.push_back("window: " + form.FindControl("Frase")->caption);
-    }
-    ScriptedDesktop::RunModal(form);
-  }
-};
+using ListeningDesktop = supplier_traces::ListeningDesktop<ScriptedDesktop>;
 
 // Drives the window as the renderer would: each user action goes through the application's one
 // error handler.

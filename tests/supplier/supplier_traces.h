@@ -223,6 +223,31 @@ std::vector<std::string> Records(Table& t, Format format) {
   return out;
 }
 
+// A desktop that says aloud what the window shows, in the trace's words, and does what Base does.
+template <class Base>
+class ListeningDesktop : public Base {
+ public:
+  std::vector<std::string> said;
+  void ShowMessage(const std::string& caption, const std::string& text) override {
+    said.push_back("box: " + text);
+    Base::ShowMessage(caption, text);
+  }
+  void ShowError(const std::string& caption, const std::string& text) override {
+    said.push_back("error: " + text);
+    Base::ShowError(caption, text);
+  }
+  void Beep() override {
+    said.push_back("beep");
+    Base::Beep();
+  }
+  void RunModal(Form& form) override {
+    if (form.ClassName() == "TFormMensagem") {
+      said.push_back("window: " + form.FindControl("Frase")->caption);
+    }
+    Base::RunModal(form);
+  }
+};
+
 // Runs the steps through a driver with Show, Numpreg, Click, Type and Alt.
 template <class Driver>
 void Replay(Driver& d, const std::vector<std::string>& steps) {
