@@ -47,6 +47,11 @@ void Keys(const QString& text) {
   }
 }
 
+// The item shown in the proposal window: its pregão and its number.
+std::string Item(const TCadastro01& p) {
+  return p.DBEdit2.Text() + " " + p.EDCADCLICODIGO.Text();
+}
+
 // The process's current folder moved for a while.
 class InFolder {
  public:
@@ -111,106 +116,106 @@ class WholeRoadTest : public QObject {
 
     // 3. The supplier window: a new registration for that pregão, from the keyboard.
     Tcadastro_fornecedor& f = *windows_->cadastro_fornecedor;
-    robot_->windows.push_back({&f, [&](QWidget*) {
-                                 QCOMPARE(f.ActiveControl(), &f.EDCADFORRAZAO);
-                                 Keys(QString::fromUtf8("padaria são joão ltda"));
-                                 Key(Qt::Key_Return);
-                                 Keys(QStringLiteral("J"));  // a legal entity: to the CNPJ box
-                                 Key(Qt::Key_Return);
-                                 QCOMPARE(f.ActiveControl(), &f.EDCADFORCGC);
-                                 Keys(QStringLiteral("11222333000181"));
-                                 Key(Qt::Key_Return);  // its check digits pass
-                                 QCOMPARE(f.ActiveControl(), &f.EDCADFORENDE);
-                                 Keys(QString::fromUtf8("josé da silva"));
-                                 Key(Qt::Key_Return);
-                                 Key(Qt::Key_Return);  // over the pregão's number
-                                 Keys(QStringLiteral("12345678909"));
-                                 Key(Qt::Key_Return);
-                                 Keys(QStringLiteral("mg-12.345.678"));
-                                 Key(Qt::Key_Return);
-                                 QCOMPARE(f.ActiveControl(), &f.DBComboBox2);
-                                 Key(Qt::Key_Down);  // "Micro Empresa?" SIM, the list's first
-                                 Key(Qt::Key_O, Qt::AltModifier);  // "&OK"
-                                 QCOMPARE(f.IBFornecedor.State(), TableState::Browse);
-                                 Key(Qt::Key_F, Qt::AltModifier);  // "&Fechar"
-                               }});
+    const auto registerSupplier = [&](QWidget*) {
+      QCOMPARE(f.ActiveControl(), &f.EDCADFORRAZAO);
+      Keys(QString::fromUtf8("padaria são joão ltda"));
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("J"));  // a legal entity: to the CNPJ box
+      Key(Qt::Key_Return);
+      QCOMPARE(f.ActiveControl(), &f.EDCADFORCGC);
+      Keys(QStringLiteral("11222333000181"));
+      Key(Qt::Key_Return);  // its check digits pass
+      QCOMPARE(f.ActiveControl(), &f.EDCADFORENDE);
+      Keys(QString::fromUtf8("josé da silva"));
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Return);  // over the pregão's number
+      Keys(QStringLiteral("12345678909"));
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("mg-12.345.678"));
+      Key(Qt::Key_Return);
+      QCOMPARE(f.ActiveControl(), &f.DBComboBox2);
+      Key(Qt::Key_Down);                // "Micro Empresa?" SIM, the list's first
+      Key(Qt::Key_O, Qt::AltModifier);  // "&OK"
+      QCOMPARE(f.IBFornecedor.State(), TableState::Browse);
+      Key(Qt::Key_F, Qt::AltModifier);  // "&Fechar"
+    };
+    robot_->windows.push_back({&f, registerSupplier});
 
     // 4. The proposal window over every item, opened on the proposal file's last line; the rows
     // run from that line back to the first.
     TCadastro01& p = *windows_->Cadastro01;
-    robot_->windows.push_back(
-        {&p, [&](QWidget*) {
-           QCOMPARE(p.ActiveControl(), &p.Paginas);
-           // The beans: Shift+Tab to "&Alterar" and Enter; Enter on to the status, where the
-           // arrow keys pick "NÃO COTOU" from the list; both prices 0; Enter presses "&OK".
-           QCOMPARE(p.EDCADCLIFANTASIA.Text(), std::string("FEIJ\xC3O CARIOCA"));
-           Key(Qt::Key_Tab, Qt::ShiftModifier);
-           QCOMPARE(p.ActiveControl(), &p.dxButton6);
-           Key(Qt::Key_Return);
-           QCOMPARE(p.IBProposta.State(), TableState::Edit);
-           for (int i = 0; i < 6; ++i) Key(Qt::Key_Return);
-           QCOMPARE(p.ActiveControl(), &p.DBComboBox1);
-           Key(Qt::Key_Down);
-           Key(Qt::Key_Down);
-           Key(Qt::Key_Return);
-           Key(Qt::Key_Return);  // over the quantity
-           Keys(QStringLiteral("0"));
-           Key(Qt::Key_Return);
-           Keys(QStringLiteral("0"));
-           Key(Qt::Key_Return);
-           Key(Qt::Key_Return);
-           QCOMPARE(p.IBProposta.State(), TableState::Browse);
+    const auto priceTheItems = [&](QWidget*) {
+      QCOMPARE(p.ActiveControl(), &p.Paginas);
+      // The beans: Shift+Tab to "&Alterar" and Enter; Enter on to the status, where the
+      // arrow keys pick "NÃO COTOU" from the list; both prices 0; Enter presses "&OK".
+      QCOMPARE(Item(p), std::string("045/2026 2"));
+      Key(Qt::Key_Tab, Qt::ShiftModifier);
+      QCOMPARE(p.ActiveControl(), &p.dxButton6);
+      Key(Qt::Key_Return);
+      QCOMPARE(p.IBProposta.State(), TableState::Edit);
+      for (int i = 0; i < 6; ++i) Key(Qt::Key_Return);
+      QCOMPARE(p.ActiveControl(), &p.DBComboBox1);
+      Key(Qt::Key_Down);
+      Key(Qt::Key_Down);
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Return);  // over the quantity
+      Keys(QStringLiteral("0"));
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("0"));
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Return);
+      QCOMPARE(p.IBProposta.State(), TableState::Browse);
 
-           // Alt+R, "P&róximo": the coffee. Back to the status, typed in small letters, which
-           // starts editing the row; the prices; Alt+O.
-           Key(Qt::Key_R, Qt::AltModifier);
-           QCOMPARE(p.EDCADCLIFANTASIA.Text(), std::string("CAF\xC9 TORRADO E MO\xCD"
-                                                           "DO"));
-           for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
-           QCOMPARE(p.ActiveControl(), &p.DBComboBox1);
-           Keys(QStringLiteral("cotou"));
-           Key(Qt::Key_Return);
-           Key(Qt::Key_Return);
-           Keys(QStringLiteral("8,50"));
-           Key(Qt::Key_Return);
-           Keys(QStringLiteral("102"));
-           Key(Qt::Key_O, Qt::AltModifier);
-           QCOMPARE(p.IBProposta.State(), TableState::Browse);
+      // Alt+R, "P&róximo": the coffee. Back to the status, typed in small letters, which
+      // starts editing the row; the prices; Alt+O.
+      Key(Qt::Key_R, Qt::AltModifier);
+      QCOMPARE(Item(p), std::string("045/2026 1"));
+      for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
+      QCOMPARE(p.ActiveControl(), &p.DBComboBox1);
+      Keys(QStringLiteral("cotou"));
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("8,50"));
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("102"));
+      Key(Qt::Key_O, Qt::AltModifier);
+      QCOMPARE(p.IBProposta.State(), TableState::Browse);
 
-           // Alt+R again: the sugar, a brand of its own; the first entry of the status list.
-           Key(Qt::Key_R, Qt::AltModifier);
-           QCOMPARE(p.EDCADCLIFANTASIA.Text(), std::string("A\xC7\xDA"
-                                                           "CAR CRISTAL"));
-           for (int i = 0; i < 5; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
-           QCOMPARE(p.ActiveControl(), &p.DBEdit3);
-           Keys(QString::fromUtf8("união"));
-           Key(Qt::Key_Return);
-           Key(Qt::Key_Return);
-           Key(Qt::Key_Down);
-           Key(Qt::Key_Return);
-           Key(Qt::Key_Return);
-           Keys(QStringLiteral("4,35"));
-           Key(Qt::Key_Return);
-           Keys(QStringLiteral("21,75"));
-           Key(Qt::Key_Return);
-           Key(Qt::Key_Return);
-           QCOMPARE(p.IBProposta.State(), TableState::Browse);
+      // Alt+R again: the sugar, a brand of its own; Down on its empty status picks the list's
+      // first entry, whatever the rows before were given.
+      Key(Qt::Key_R, Qt::AltModifier);
+      QCOMPARE(Item(p), std::string("012/2008 3"));
+      for (int i = 0; i < 5; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
+      QCOMPARE(p.ActiveControl(), &p.DBEdit3);
+      Keys(QString::fromUtf8("união"));
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Down);
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("4,35"));
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("21,75"));
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Return);
+      QCOMPARE(p.IBProposta.State(), TableState::Browse);
 
-           // Alt+L, "Ú&ltimo": the pen; the paper in between is never edited.
-           Key(Qt::Key_L, Qt::AltModifier);
-           QCOMPARE(p.EDCADCLIFANTASIA.Text(), std::string("CANETA ESFEROGR\xC1"
-                                                           "FICA AZUL"));
-           for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
-           Keys(QStringLiteral("COTOU"));
-           Key(Qt::Key_Return);
-           Key(Qt::Key_Return);
-           Keys(QStringLiteral("1,2"));
-           Key(Qt::Key_Return);
-           Keys(QStringLiteral("12"));
-           Key(Qt::Key_O, Qt::AltModifier);
-           QCOMPARE(p.IBProposta.State(), TableState::Browse);
-           Key(Qt::Key_F, Qt::AltModifier);  // "&Fechar"
-         }});
+      // Alt+L, "Ú&ltimo": the pen; the paper in between is never edited.
+      Key(Qt::Key_L, Qt::AltModifier);
+      QCOMPARE(Item(p), std::string("012/2008 1"));
+      for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
+      QCOMPARE(p.ActiveControl(), &p.DBComboBox1);
+      Keys(QStringLiteral("COTOU"));
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("1,2"));
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("12"));
+      Key(Qt::Key_O, Qt::AltModifier);
+      QCOMPARE(p.IBProposta.State(), TableState::Browse);
+      Key(Qt::Key_F, Qt::AltModifier);  // "&Fechar"
+    };
+    robot_->windows.push_back({&p, priceTheItems});
 
     // Enter moves on to the grid: leaving the number box shows both windows in turn.
     Key(Qt::Key_Return);

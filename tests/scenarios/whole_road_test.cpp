@@ -69,6 +69,10 @@ class WholeRoad : public ::testing::Test {
     app.Run([&] { box.UserPicked(entry); });
   }
   static const Control* Focus(const Form& form) { return form.ActiveControl(); }
+  // The item shown in the proposal window: its pregão and its number.
+  static std::string Item(const TCadastro01& p) {
+    return p.DBEdit2.Text() + " " + p.EDCADCLICODIGO.Text();
+  }
 
   ScriptedDesktop desk;
   Application app{desk};
@@ -126,7 +130,7 @@ TEST_F(WholeRoad, FromThePublishedFilesToTheReturnFiles) {
   desk.modalScripts["TCadastro01"] = [&](Form&) {
     TCadastro01& p = proposta;
     // The beans: "&Alterar", "NÃO COTOU" picked from the list, both prices 0.
-    EXPECT_EQ(p.EDCADCLIFANTASIA.Text(), "FEIJ\xC3O CARIOCA");
+    EXPECT_EQ(Item(p), "045/2026 2");
     Click(p, p.dxButton6);
     Click(p, p.DBComboBox1);
     Pick(p.DBComboBox1, 1);
@@ -136,9 +140,7 @@ TEST_F(WholeRoad, FromThePublishedFilesToTheReturnFiles) {
 
     // "P&róximo", the coffee: the status typed in small letters starts editing the row; Alt+O.
     Click(p, p.dxButton3);
-    EXPECT_EQ(p.EDCADCLIFANTASIA.Text(),
-              "CAF\xC9 TORRADO E MO\xCD"
-              "DO");
+    EXPECT_EQ(Item(p), "045/2026 1");
     Click(p, p.DBComboBox1);
     Type(p, "cotou\r\r8,50\r102");
     EXPECT_EQ(p.DBComboBox1.Text(), "COTOU");
@@ -147,18 +149,14 @@ TEST_F(WholeRoad, FromThePublishedFilesToTheReturnFiles) {
 
     // "P&róximo", the sugar: a brand of its own, everything else by Enter, OK included.
     Click(p, p.dxButton3);
-    EXPECT_EQ(p.EDCADCLIFANTASIA.Text(),
-              "A\xC7\xDA"
-              "CAR CRISTAL");
+    EXPECT_EQ(Item(p), "012/2008 3");
     Click(p, p.DBEdit3);
     Type(p, "uni\xE3o\r\rCOTOU\r\r4,35\r21,75\r\r");
     EXPECT_EQ(p.IBProposta.State(), TableState::Browse);
 
     // "Ú&ltimo", the pen: the paper in between is never edited.
     Click(p, p.dxButton4);
-    EXPECT_EQ(p.EDCADCLIFANTASIA.Text(),
-              "CANETA ESFEROGR\xC1"
-              "FICA AZUL");
+    EXPECT_EQ(Item(p), "012/2008 1");
     Click(p, p.dxButton6);
     Click(p, p.DBComboBox1);
     Type(p, "COTOU\r\r1,2\r12");
