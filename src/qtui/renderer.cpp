@@ -642,6 +642,16 @@ void Renderer::SyncEdit(ControlView& cv) {
       cv.combo->setCurrentIndex(-1);
       edit->setText(text);
     }
+    // The list's current entry is the one that the text spells, none otherwise, so that the
+    // arrow keys go on from what the box shows and not from an entry picked on another row.
+    const int entry = cv.combo->findText(ToQString(box.Text()));
+    if (cv.combo->currentIndex() != entry) {
+      const QString text = edit->text();
+      const int cursor = edit->cursorPosition();
+      cv.combo->setCurrentIndex(entry);  // puts the entry's text into the line
+      edit->setText(text);
+      edit->setCursorPosition(cursor);
+    }
   }
   const QString want = ToQString(mask.Empty() ? box.Text() : mask.ShownText(box.Text()));
   const QString have = mask.Empty() ? edit->text() : edit->displayText();

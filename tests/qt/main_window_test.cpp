@@ -17,65 +17,12 @@
 #include "app/windows.h"
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"
+#include "robot.h"
 #include "toolkit/application.h"
 
 namespace pregao {
 
 namespace {
-
-// Answers whatever modal window comes up, as a user would: a file dialog gets the next name of
-// its queue, a message box is read and closed, a window of the program gets its script.
-class Robot : public QObject {
- public:
-  explicit Robot(QtDesktop& desktop) : desktop_(desktop) {
-    timer_.setInterval(10);
-    connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
-    timer_.start();
-  }
-  std::deque<QString> files;
-  QStringList boxes;
-  std::vector<std::pair<Form*, std::function<void(QWidget*)>>> windows;
-
- private:
-  void Step() {
-    QWidget* modal = QApplication::activeModalWidget();
-    // A user reads a window before answering it (a file dialog loads its folder meanwhile).
-    if (modal != seen_) {
-      seen_ = modal;
-      ticks_ = 0;
-    }
-    if (modal == nullptr || ++ticks_ < 10) return;
-    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-      if (files.empty()) {
-        dialog->reject();
-      } else {
-        // As a user: the name typed into the name box, then Enter.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        name->setText(files.front());
-        files.pop_front();
-        QTest::keyClick(name, Qt::Key_Return);
-      }
-      return;
-    }
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      boxes << box->text();
-      box->accept();
-      return;
-    }
-    for (auto it = windows.begin(); it != windows.end(); ++it) {
-      if (modal == desktop_.WidgetOf(*it->first)) {
-        auto script = it->second;
-        windows.erase(it);
-        script(modal);
-        return;
-      }
-    }
-  }
-  QtDesktop& desktop_;
-  QTimer timer_;
-  QWidget* seen_ = nullptr;
-  int ticks_ = 0;
-};
 
 QString WriteFile(const QTemporaryDir& dir, const char* name, const char* bytes) {
   const QString path = dir.filePath(QString::fromLatin1(name));

@@ -213,6 +213,16 @@ class QtUiTest : public QObject {
     QCOMPARE(f_->status.Text(), std::string("N\xC3O COTOU"));
     QCOMPARE(combo->currentText(), QStringLiteral("N\u00c3O COTOU"));
     QCOMPARE(f_->form.ActiveControl(), &f_->status);
+    // The arrow keys go on from the entry that the box shows, whatever was picked before: a text
+    // set by the program (another row's) that is no entry starts again from the first one.
+    f_->status.SetText("");
+    f_->desktop.Refresh();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(f_->status.Text(), std::string("COTOU"));
+    f_->status.SetText("N\xC3O COTOU");
+    f_->desktop.Refresh();
+    QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(f_->status.Text(), std::string("COTOU"));
   }
 
   // A masked box shows "_" where nothing was typed and gives the model blanks there; leaving it

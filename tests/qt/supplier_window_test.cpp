@@ -34,8 +34,8 @@ class Reader : public QObject {
       if (modal == nullptr) return;
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         box->accept();
-      } else if (QWidget* focus = QApplication::focusWidget(); focus != nullptr) {
-        QTest::keyClick(focus, Qt::Key_Return);  // the message window's OK
+      } else if (modal->isActiveWindow() && modal->focusWidget() != nullptr) {
+        QTest::keyClick(modal->focusWidget(), Qt::Key_Return);  // the message window's OK
       }
     });
     timer_.start();

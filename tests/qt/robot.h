@@ -1,0 +1,91 @@
+// A user at the real windows, for the Qt tests: it answers whatever modal window comes up.
+#pragma once
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "qtui/qt_desktop.h"
+#include "toolkit/form.h"
+
+namespace pregao {
+
+// Answers whatever modal window comes up, as a user would: a file dialog gets the next name of
+// its queue (with none left it is cancelled), a message box is read and closed, a window of the
+// program gets its script. A window of the program that comes up with no script left for it is
+// noted and closed, so that a road gone wrong fails instead of waiting for ever.
+class Robot : public QObject {
+ public:
+  explicit Robot(QtDesktop& desktop) : desktop_(desktop) {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+    timer_.start();
+  }
+  std::deque<QString> files;
+  QStringList boxes;   // the texts of every message and error box, in order
+  QStringList errors;  // the texts of the error boxes alone
+  std::vector<std::pair<Form*, std::function<void(QWidget*)>>> windows;
+  QStringList unexpected;  // the program's windows that came up with no script
+
+ private:
+  void Step() {
+    QWidget* modal = QApplication::activeModalWidget();
+    // A user reads a window before answering it (a file dialog loads its folder meanwhile).
+    if (modal != seen_) {
+      seen_ = modal;
+      ticks_ = 0;
+    }
+    if (modal == nullptr || modal == scripted_ || ++ticks_ < 10) return;
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (files.empty()) {
+        dialog->reject();
+      } else {
+        // As a user: the name typed into the name box, then Enter.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(files.front());
+        files.pop_front();
+        QTest::keyClick(name, Qt::Key_Return);
+      }
+      return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxes << box->text();
+      if (box->icon() == QMessageBox::Critical) errors << box->text();
+      box->accept();
+      return;
+    }
+    for (auto it = windows.begin(); it != windows.end(); ++it) {
+      if (modal == desktop_.WidgetOf(*it->first)) {
+        auto script = it->second;
+        windows.erase(it);
+        // The script runs from a timer of its own, so that this one goes on answering the boxes
+        // that the script's keys bring up.
+        scripted_ = modal;
+        QTimer::singleShot(0, this, [this, script, window = QPointer<QWidget>(modal)] {
+          script(window);
+          scripted_ = nullptr;
+          seen_ = nullptr;
+        });
+        return;
+      }
+    }
+    unexpected << modal->objectName();
+    modal->close();
+  }
+  QtDesktop& desktop_;
+  QTimer timer_;
+  QWidget* seen_ = nullptr;
+  QWidget* scripted_ = nullptr;  // the window whose script is running
+  int ticks_ = 0;
+};
+
+}  // namespace pregao
