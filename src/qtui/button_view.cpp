@@ -43,8 +43,6 @@ class ButtonView final : public ControlView {
     button_.SetCaption(ToQString(c.caption));
     button_.SetGlyph(ToQString(c.picture));
     if (button_.isFlat() != c.flat) button_.setFlat(c.flat);
-    const QString plain = ToQString(c.PlainCaption());
-    if (button_.accessibleName() != plain) button_.setAccessibleName(plain);
   }
 
  private:

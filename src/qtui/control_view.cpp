@@ -123,6 +123,24 @@ void ControlView::Sync() {
 
   SyncContent();
 
+  const std::string name = c.GetForm().AccessibleNameOf(c);
+  if (!accessibleSynced_ || name != accessibleName_ || c.hint != accessibleDescription_) {
+    accessibleSynced_ = true;
+    accessibleName_ = name;
+    accessibleDescription_ = c.hint;
+    const QString qname = ToQString(name);
+    const QString description = ToQString(c.hint);
+    // The widget, the part that takes the focus and the part that really holds it (the line
+    // edit of a combo box) all read alike.
+    QWidget* holder = focus_;
+    while (holder != nullptr && holder->focusProxy() != nullptr) holder = holder->focusProxy();
+    for (QWidget* part : {w, focus_, holder}) {
+      if (part == nullptr) continue;
+      part->setAccessibleName(qname);
+      part->setAccessibleDescription(description);
+    }
+  }
+
   QRect geometry(c.left, c.top, c.width, c.height);
   if (const std::optional<QSize> own = AutoSize()) geometry.setSize(*own);
   if (w->geometry() != geometry) w->setGeometry(geometry);

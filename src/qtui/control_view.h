@@ -55,6 +55,8 @@ class ViewHost {
   // Runs a model call for a user event, then brings every window up to date.
   virtual bool Forward(Form& form, const std::function<void()>& call) = 0;
   virtual void SyncAll() = 0;
+  // The widget that takes the keys and Qt's focus for a control, nullptr when not built.
+  virtual QWidget* FocusWidgetOf(const Control& control) const = 0;
 
  protected:
   ~ViewHost() = default;
@@ -76,7 +78,8 @@ class ControlView {
   // Where the children's widgets go.
   QWidget* Container() const { return container_ != nullptr ? container_ : widget_; }
 
-  // Brings the widgets up to the control's properties.
+  // Brings the widgets up to the control's properties, and what screen readers read of it: its
+  // name (see Form::AccessibleNameOf) and its hint as its description.
   void Sync();
 
   // --- what the user does, as the kind takes it -------------------------------------------
@@ -118,6 +121,9 @@ class ControlView {
   std::string hint_;
   bool showHint_ = false;
   Cursor cursor_ = Cursor::Default;
+  std::string accessibleName_;
+  std::string accessibleDescription_;
+  bool accessibleSynced_ = false;
 };
 
 // Builds the view of a control's kind, its widgets placed in parent.

@@ -44,8 +44,13 @@ class LabelView final : public ControlView {
     FillBackground(&label_, background, GetControl().transparent);
   }
   void SyncContent() override {
-    const QString text = Lines(GetControl().PlainCaption());
+    const auto& label = static_cast<const Label&>(GetControl());
+    const QString text = Lines(label.PlainCaption());
     if (label_.text() != text) label_.setText(text);
+    // A label that names a box is its buddy, so screen readers relate the two.
+    QWidget* buddy =
+        label.focusControl != nullptr ? Host().FocusWidgetOf(*label.focusControl) : nullptr;
+    if (label_.buddy() != buddy) label_.setBuddy(buddy);
   }
   std::optional<QSize> AutoSize() const override {
     if (!static_cast<const Label&>(GetControl()).autoSize) return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "qtui/control_view.h"
 #include "qtui/qt_text.h"
+#include "qtui/widgets.h"
 
 namespace pregao {
 
@@ -42,7 +43,7 @@ std::string MaskKey(const EditMask& mask) {
 class EditView : public ControlView {
  public:
   EditView(EditBox& box, FormView& form, ViewHost& host, QWidget* parent)
-      : ControlView(box, form, host), edit_(new QLineEdit(parent)) {
+      : ControlView(box, form, host), edit_(new BoxLineEdit(parent)) {
     SetWidgets(edit_, edit_);
     Watch(edit_, kHover | kKeys | kMouse);
     Connect();

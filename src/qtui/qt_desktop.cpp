@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include "qtui/accessibility.h"
 #include "qtui/qt_text.h"
 #include "qtui/renderer.h"
 #include "toolkit/application.h"
@@ -17,6 +18,7 @@ namespace pregao {
 
 QtDesktop::QtDesktop() : renderer_(std::make_unique<Renderer>()) {
   InstallFontSubstitutes();
+  InstallAccessibility();
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);
   }

@@ -12,6 +12,7 @@
 
 #include "qtui/input_router.h"
 #include "qtui/qt_text.h"
+#include "qtui/widgets.h"
 #include "toolkit/application.h"
 
 namespace pregao {
@@ -113,7 +114,7 @@ FormView& Renderer::Build(Form& form) {
             Qt::MSWindowsFixedSizeDialogHint;
   }
   if (form.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
-  view.top = std::make_unique<QWidget>(nullptr, flags);
+  view.top = std::make_unique<FormWidget>(flags, form.border == BorderStyle::Dialog);
   QWidget* top = view.top.get();
   top->setObjectName(ToQString(form.ClassName()));
   top->setAutoFillBackground(true);

@@ -39,7 +39,7 @@ class Renderer : public QObject, public ViewHost {
   QWidget* WidgetOf(const Control& control) const;
   // The widget that takes the keys and Qt's focus for a control (a page control's tab strip, a
   // combo box); nullptr for controls that take no focus.
-  QWidget* FocusWidgetOf(const Control& control) const;
+  QWidget* FocusWidgetOf(const Control& control) const override;
   // The control a widget stands for (any of its parts), or nullptr.
   Control* ControlOf(const QObject* widget) const;
 
