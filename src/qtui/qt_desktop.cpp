@@ -1,3 +1,6 @@
+// The desktop on Qt: message and error boxes, Qt's own file dialogs, the beep, event processing,
+// the screen's size, and the nested event loop of a window shown modally.
+
 #include "qtui/qt_desktop.h"
 
 #include <QApplication>

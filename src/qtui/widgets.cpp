@@ -1,3 +1,7 @@
+// Our own widgets: pictures from the resources, raised texts, buttons with a picture beside the
+// caption, panels with a caption, the status bar's panels, and the top-level and edit widgets
+// that screen readers read in their own way.
+
 #include "qtui/widgets.h"
 
 #include <qdrawutil.h>
