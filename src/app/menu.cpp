@@ -84,6 +84,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app)
 
   Label10.SetBounds(28, 75, 0, 0);
   Label10.caption = "Selecione o Arquivo a ser Importado:";
+  Label10.focusControl = &arqvorda;
 
   arqvorda.SetBounds(252, 73, 409, 19);
   arqvorda.upperCase = true;
@@ -101,6 +102,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app)
   dxButton2.Declare(4, 97, 132, 40, " &Buscar Preg\xE3o     ", pictures::Search, kBigButtonFont);
   HintedButton(dxButton2, "Localiza o Preg\xE3o a ser Trabalhado", 0);
   NumberBox(numpreg, 141, 101, 231, 2);
+  numpreg.accessibleName = "N\xFAmero do Preg\xE3o";
   dxButton1.Declare(282, 138, 110, 33, "&Primeiro", pictures::First, kNavigationFont);
   HintedButton(dxButton1, "Primeiro Registro", 4);
   dxButton9.Declare(392, 138, 110, 33, "&Anterior", pictures::Prior, kNavigationFont);
@@ -119,8 +121,12 @@ Tmenuprincipal::Tmenuprincipal(Application& app)
   DBGrid1.font = Font{"MS Sans Serif", 11, false, colors::Navy};
   DBGrid1.titleFont = DBGrid1.font;
   DBGrid1.titleColor = kGridTitleColor;
+  DBGrid1.accessibleName =
+      "Preg\xF5"
+      "es";
 
   NumberBox(edcnpj, -1, 176, 137, 9);
+  edcnpj.accessibleName = "CNPJ";
   JvXPButton1.Declare(3, 186, 132, 71, "&Copiar os Arquivos Com Preg\xE3o para Dispositivo.   ",
                       pictures::CopyToDevice, kBigButtonFont);
   HintedButton(JvXPButton1, "Efetua C\xF3pia dos dados", 10);

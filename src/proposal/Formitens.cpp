@@ -16,8 +16,11 @@ const Font kTextFont{"Courier New", 12, false, colors::Black};
 const Font kButtonFont{"Courier New", 11, false, colors::Blue};
 const Color kBarColor = Color::Rgb(230, 226, 223);
 
-void PageLabel(Label& label, const char* text, int left, int top, Color color = colors::Black) {
+// A label on the page, naming its box.
+void PageLabel(Label& label, Control& box, const char* text, int left, int top,
+               Color color = colors::Black) {
   label.caption = text;
+  label.focusControl = &box;
   label.parentFont = false;
   label.font = kTextFont;
   label.font.color = color;
@@ -127,7 +130,7 @@ TCadastro01::TCadastro01(Application& app, DataLink& link)
   Paginas.cursor = Cursor::Hand;
   Paginas.tabStop = true;
 
-  PageLabel(LabelNumPregao, "N\xFAmero do Preg\xE3o:", 12, 5);
+  PageLabel(LabelNumPregao, DBEdit2, "N\xFAmero do Preg\xE3o:", 12, 5);
   LabelNumPregao.font = Font{"MS Sans Serif", 13, false, colors::Black};
   LabelNumPregao.AutoSizeFixedPitch(kCharWidth, 16);
   PageBox(DBEdit2, Dataproposta, "NUM_PREGAO", 133, 2, 121, "");
@@ -136,37 +139,37 @@ TCadastro01::TCadastro01(Application& app, DataLink& link)
   DBEdit2.enabled = false;
   DBEdit2.readOnly = true;
 
-  PageLabel(LabelItem, "N\xBA Sequencial do Lote/\xCDtem:", 288, 4);
+  PageLabel(LabelItem, EDCADCLICODIGO, "N\xBA Sequencial do Lote/\xCDtem:", 288, 4);
   PageBox(EDCADCLICODIGO, Dataproposta, "NITEM", 479, 2, 85, "N\xFAmero sequencial de \xEDtens");
   EDCADCLICODIGO.readOnly = true;
   EDCADCLICODIGO.upperCase = false;
 
-  PageLabel(LabelDescricao, "Nome B\xE1sico:", 17, 32);
+  PageLabel(LabelDescricao, EDCADCLIFANTASIA, "Nome B\xE1sico:", 17, 32);
   PageBox(EDCADCLIFANTASIA, Dataproposta, "DESCRICAO", 101, 29, 564,
           "Nome b\xE1sico (simplificado) do \xEDtem");
   EDCADCLIFANTASIA.readOnly = true;
 
-  PageLabel(LabelMarca, "Marca:", 57, 58, colors::Red);
+  PageLabel(LabelMarca, DBEdit3, "Marca:", 57, 58, colors::Red);
   PageBox(DBEdit3, Dataproposta, "MARCA", 100, 55, 564, "Marca");
 
-  PageLabel(LabelUnidade, "Unid. Medida:", 10, 82);
+  PageLabel(LabelUnidade, EDCADCLIENDE, "Unid. Medida:", 10, 82);
   PageBox(EDCADCLIENDE, Dataproposta, "UNIDADE", 100, 80, 498, "Unidade de Medida");
   EDCADCLIENDE.readOnly = true;
 
-  PageLabel(LabelStatus, "Status:", 50, 108, colors::Red);
+  PageLabel(LabelStatus, DBComboBox1, "Status:", 50, 108, colors::Red);
   PageBox(DBComboBox1, Dataproposta, "STATUS", 100, 104, 145, "Status");
   DBComboBox1.height = 23;
   DBComboBox1.itemHeight = 15;
   DBComboBox1.items = {kCotou, kNaoCotou};
 
-  PageLabel(LabelQuantidade, "Quantidade:", 23, 132);
+  PageLabel(LabelQuantidade, DBEdit5, "Quantidade:", 23, 132);
   PageBox(DBEdit5, Dataproposta, "QTD", 99, 130, 100, "Quantidade de \xEDtens");
   DBEdit5.readOnly = true;
 
-  PageLabel(LabelPrecoUnitario, "Pre\xE7o Unit\xE1rio:", 202, 133, colors::Red);
+  PageLabel(LabelPrecoUnitario, EDCADCLICIDADE, "Pre\xE7o Unit\xE1rio:", 202, 133, colors::Red);
   PageBox(EDCADCLICIDADE, Dataproposta, "PR_UNITA", 312, 131, 204, "Pre\xE7o Unit\xE1rio");
 
-  PageLabel(LabelPrecoTotal, "Pre\xE7o Total:", 7, 158, colors::Red);
+  PageLabel(LabelPrecoTotal, DBEdit6, "Pre\xE7o Total:", 7, 158, colors::Red);
   PageBox(DBEdit6, Dataproposta, "PR_TOTAL", 99, 156, 196, "Pre\xE7o Total");
 
   order = 0;

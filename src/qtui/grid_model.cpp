@@ -1,3 +1,6 @@
+// The grid's table model: the rows of a table read by position as the view paints them, the
+// row indicator, and one deferred refresh for however many changes a handler makes.
+
 #include "qtui/grid_model.h"
 
 #include <QTimer>

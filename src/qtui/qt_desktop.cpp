@@ -1,3 +1,6 @@
+// The desktop on Qt: message and error boxes, Qt's own file dialogs, the beep, event processing,
+// the screen's size, and the nested event loop of a window shown modally.
+
 #include "qtui/qt_desktop.h"
 
 #include <QApplication>
@@ -8,6 +11,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include "qtui/accessibility.h"
 #include "qtui/qt_text.h"
 #include "qtui/renderer.h"
 #include "toolkit/application.h"
@@ -17,6 +21,7 @@ namespace pregao {
 
 QtDesktop::QtDesktop() : renderer_(std::make_unique<Renderer>()) {
   InstallFontSubstitutes();
+  InstallAccessibility();
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);
   }

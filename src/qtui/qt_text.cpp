@@ -1,3 +1,6 @@
+// The boundary between the model's Windows-1252 texts and Qt's Unicode, and the declared fonts
+// and colours as Qt's.
+
 #include "qtui/qt_text.h"
 
 #include <QStringList>

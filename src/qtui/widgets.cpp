@@ -1,3 +1,7 @@
+// Our own widgets: pictures from the resources, raised texts, buttons with a picture beside the
+// caption, panels with a caption, the status bar's panels, and the top-level and edit widgets
+// that screen readers read in their own way.
+
 #include "qtui/widgets.h"
 
 #include <qdrawutil.h>
@@ -220,29 +224,39 @@ void StatusBarWidget::SetSimpleText(const QString& text) {
   update();
 }
 
+int StatusBarWidget::CellCount() const {
+  return parts_.empty() ? 1 : static_cast<int>(parts_.size());
+}
+
+QString StatusBarWidget::CellText(int index) const {
+  if (parts_.empty()) return index == 0 ? simple_ : QString();
+  if (index < 0 || index >= CellCount()) return {};
+  return parts_[static_cast<std::size_t>(index)].text;
+}
+
+QRect StatusBarWidget::CellRect(int index) const {
+  const QRect bar = rect().adjusted(0, 2, 0, 0);
+  if (parts_.empty()) return index == 0 ? bar : QRect();
+  if (index < 0 || index >= CellCount()) return {};
+  int x = 0;
+  for (int i = 0; i < index; ++i) x += parts_[static_cast<std::size_t>(i)].width;
+  const bool last = index + 1 == CellCount();
+  const int w = last ? std::max(0, width() - x) : parts_[static_cast<std::size_t>(index)].width;
+  return QRect(x, bar.top(), std::max(0, w - 2), bar.height());
+}
+
 void StatusBarWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(font());
   const QFontMetrics fm(font());
-  auto drawCell = [&](QRect cell, const QString& text, bool centered) {
+  for (int i = 0; i < CellCount(); ++i) {
+    const QRect cell = CellRect(i);
+    const bool centered = !parts_.empty() && parts_[static_cast<std::size_t>(i)].centered;
     qDrawShadePanel(&p, cell, palette(), true, 1);
     const QRect inner = cell.adjusted(3, 1, -3, -1);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(inner, (centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
-               fm.elidedText(text, Qt::ElideRight, inner.width()));
-  };
-  const QRect bar = rect().adjusted(0, 2, 0, 0);
-  if (parts_.empty()) {
-    drawCell(bar, simple_, false);
-    return;
-  }
-  int x = 0;
-  for (std::size_t i = 0; i < parts_.size(); ++i) {
-    const bool last = i + 1 == parts_.size();
-    const int w = last ? std::max(0, width() - x) : parts_[i].width;
-    drawCell(QRect(x, bar.top(), std::max(0, w - 2), bar.height()), parts_[i].text,
-             parts_[i].centered);
-    x += w;
+               fm.elidedText(CellText(i), Qt::ElideRight, inner.width()));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -11,6 +12,28 @@
 class QSvgRenderer;
 
 namespace pregao {
+
+// A declared window's top-level widget; screen readers see a window, or a dialog for the windows
+// with a dialog frame, called by its caption.
+class FormWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  FormWidget(Qt::WindowFlags flags, bool dialog) : QWidget(nullptr, flags), dialog_(dialog) {}
+  bool IsDialog() const { return dialog_; }
+
+ private:
+  bool dialog_;
+};
+
+// An edit box. Screen readers read its text as it is shown, a masked box's untyped positions
+// included (Qt's own reading drops them: an empty CPF box would read "..-").
+class BoxLineEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit BoxLineEdit(QWidget* parent) : QLineEdit(parent) {}
+};
 
 // A picture from the resources: SVG drawn at any size, other formats as pixmaps. Stretched to
 // the widget, or at its own size in the top-left corner.
@@ -37,6 +60,8 @@ QPixmap RenderPicture(const QString& name, QSize size);
 // Text drawn three times for lightly raised letters: one pixel down and right in the shadow
 // colour, one pixel up and left in the highlight colour, then in place in its own colour.
 class Label3DWidget : public QWidget {
+  Q_OBJECT
+
  public:
   explicit Label3DWidget(QWidget* parent);
   void SetText(const QString& text);
@@ -74,6 +99,8 @@ class ButtonWidget : public QPushButton {
 
 // A container with an optional bevel and a centred caption.
 class PanelWidget : public QFrame {
+  Q_OBJECT
+
  public:
   explicit PanelWidget(QWidget* parent);
   void SetCaption(const QString& caption);
@@ -89,6 +116,8 @@ class PanelWidget : public QFrame {
 // A status bar of panels of fixed widths (the last one takes the rest), each sunken, its text
 // left-aligned or centred; with no panels, one simple text.
 class StatusBarWidget : public QWidget {
+  Q_OBJECT
+
  public:
   struct Part {
     int width = 50;
@@ -101,6 +130,10 @@ class StatusBarWidget : public QWidget {
   const std::vector<Part>& Parts() const { return parts_; }
   void SetSimpleText(const QString& text);
   const QString& SimpleText() const { return simple_; }
+  // The cells as drawn: the panels, or the one simple text when there are none.
+  int CellCount() const;
+  QString CellText(int index) const;
+  QRect CellRect(int index) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -33,8 +33,10 @@ constexpr int Row(int n) {
 const Font kTextFont{"Courier New", Pt(9), false, colors::Black};
 const Font kButtonFont{"Courier New", Pt(8), false, colors::Blue};
 
-void BoxLabel(Label& label, const char* text, int boxLeft, int row) {
+// A label right-aligned against its box, naming it.
+void BoxLabel(Label& label, Control& box, const char* text, int boxLeft, int row) {
   label.caption = text;
+  label.focusControl = &box;
   label.parentFont = false;
   label.font = kTextFont;
   label.AutoSizeFixedPitch(kCharWidth, kLineHeight);
@@ -162,47 +164,47 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app)
   }
 
   // Row 1: code and company name.
-  BoxLabel(LabelCodigo, "C\xF3\x64igo:", kColumn1, Row(1));
+  BoxLabel(LabelCodigo, EDCADFORCODIGO, "C\xF3\x64igo:", kColumn1, Row(1));
   TextBox(EDCADFORCODIGO, DataIBFornecedor, "codigo", kColumn1, Row(1), 60,
           "C\xF3\x64igo do Fornecedor");
   EDCADFORCODIGO.readOnly = true;
   EDCADFORCODIGO.upperCase = true;
-  BoxLabel(LabelRazao, "Raz\xE3o:", kColumn2, Row(1));
+  BoxLabel(LabelRazao, EDCADFORRAZAO, "Raz\xE3o:", kColumn2, Row(1));
   TextBox(EDCADFORRAZAO, DataIBFornecedor, "RAZAO", kColumn2, Row(1), kPageWidth - 8 - kColumn2,
           "Raz\xE3o Social");
   EDCADFORRAZAO.upperCase = true;
 
   // Row 2: person type, CPF, CNPJ.
-  BoxLabel(LabelPessoa, "Tipo de Pessoa:", kColumn1, Row(2));
+  BoxLabel(LabelPessoa, DBComboBox1, "Tipo de Pessoa:", kColumn1, Row(2));
   Box(DBComboBox1, DataIBFornecedor, "Pessoa", kColumn1, Row(2), 40, "Tipo de Pessoa");
   DBComboBox1.items = {"F", "J"};
-  BoxLabel(LabelCpf, "CPF:", kColumn2, Row(2));
+  BoxLabel(LabelCpf, EDCADFORCPF, "CPF:", kColumn2, Row(2));
   TextBox(EDCADFORCPF, DataIBFornecedor, "CPF", kColumn2, Row(2), 108, "CPF");
   EDCADFORCPF.readOnly = true;
-  BoxLabel(LabelCnpj, "CNPJ:", kColumn3, Row(2));
+  BoxLabel(LabelCnpj, EDCADFORCGC, "CNPJ:", kColumn3, Row(2));
   TextBox(EDCADFORCGC, DataIBFornecedor, "CNPJ", kColumn3, Row(2), 136, "CNPJ");
   EDCADFORCGC.readOnly = true;
   EDCADFORCGC.showHint = true;
 
   // Row 3: representative and pregão number.
-  BoxLabel(LabelRepresentante, "Representante:", kColumn1, Row(3));
+  BoxLabel(LabelRepresentante, EDCADFORENDE, "Representante:", kColumn1, Row(3));
   TextBox(EDCADFORENDE, DataIBFornecedor, "REPRESENTANTE", kColumn1, Row(3),
           kColumn2 + 108 - kColumn1, "REPRESENTANTE");
   EDCADFORENDE.upperCase = true;
-  BoxLabel(LabelNumPregao, "N\xBA Preg\xE3o:", kColumn3, Row(3));
+  BoxLabel(LabelNumPregao, DBEdit3, "N\xBA Preg\xE3o:", kColumn3, Row(3));
   TextBox(DBEdit3, DataIBFornecedor, "NUM_PREGAO", kColumn3, Row(3), 115,
           "N\xBA do Preg\xE3o a qual ir\xE1 participar");
   DBEdit3.readOnly = true;
   DBEdit3.upperCase = true;
 
   // Row 4: the representative's CPF, RG, micro enterprise.
-  BoxLabel(LabelCpfRepresentante, "CPF:", kColumn1, Row(4));
+  BoxLabel(LabelCpfRepresentante, DBEdit1, "CPF:", kColumn1, Row(4));
   TextBox(DBEdit1, DataIBFornecedor, "CPF_RPR", kColumn1, Row(4), 108, "CPF");
   DBEdit1.upperCase = true;
-  BoxLabel(LabelRg, "RG:", kColumn2, Row(4));
+  BoxLabel(LabelRg, DBEdit2, "RG:", kColumn2, Row(4));
   TextBox(DBEdit2, DataIBFornecedor, "RG", kColumn2, Row(4), 108, "RG");
   DBEdit2.upperCase = true;
-  BoxLabel(LabelEmpresa, "Micro Empresa?", kColumn3, Row(4));
+  BoxLabel(LabelEmpresa, DBComboBox2, "Micro Empresa?", kColumn3, Row(4));
   Box(DBComboBox2, DataIBFornecedor, "Empresa", kColumn3, Row(4), 60, "Micro Empresa");
   DBComboBox2.items = {"SIM", "N\xC3O"};
 

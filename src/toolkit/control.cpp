@@ -49,7 +49,7 @@ char Control::AccessKey() const {
   return 0;
 }
 
-std::string Control::PlainCaption() const {
+std::string WithoutAccessMarks(std::string_view caption) {
   std::string out;
   out.reserve(caption.size());
   for (std::size_t i = 0; i < caption.size(); ++i) {
@@ -57,6 +57,10 @@ std::string Control::PlainCaption() const {
     out += caption[i];
   }
   return out;
+}
+
+std::string Control::PlainCaption() const {
+  return WithoutAccessMarks(caption);
 }
 
 void Label::AutoSizeFixedPitch(int charWidth, int lineHeight) {

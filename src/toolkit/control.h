@@ -76,6 +76,9 @@ enum class ControlKind {
 
 enum class Cursor { Default, Hand };
 
+// A caption without its "&" marks ("&&" stands for one "&").
+std::string WithoutAccessMarks(std::string_view caption);
+
 // A control of a declared window: plain data that the renderer reads, plus the event handlers
 // that the window's code assigns. Positions are relative to the parent's client area.
 class Control {
@@ -108,6 +111,8 @@ class Control {
   std::string picture;  // resource name of a picture or a button's glyph
   bool stretch = false;
   bool flat = false;
+  // What a screen reader calls a control that no label names (see Form::AccessibleNameOf).
+  std::string accessibleName;
 
   void SetBounds(int l, int t, int w, int h) { left = l, top = t, width = w, height = h; }
   const Font& EffectiveFont() const;
@@ -151,6 +156,8 @@ class Label : public Control {
   Label(Form& form, std::string name, Control* parent, ControlKind kind = ControlKind::Label)
       : Control(form, kind, std::move(name), parent) {}
   bool autoSize = true;
+  // The control this label names: a screen reader calls that control by the label's text.
+  Control* focusControl = nullptr;
   // Sizes an auto-sized label to its text in a fixed-pitch font (characters x 7 px a line).
   void AutoSizeFixedPitch(int charWidth, int lineHeight);
 };

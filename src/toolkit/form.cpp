@@ -31,6 +31,52 @@ Control* Form::FindControl(std::string_view name) const {
   return nullptr;
 }
 
+const Label* Form::LabelOf(const Control& control) const {
+  for (const auto& c : controls_) {
+    if (c->Kind() != ControlKind::Label && c->Kind() != ControlKind::Label3D) continue;
+    const auto* label = static_cast<const Label*>(c.get());
+    if (label->focusControl == &control) return label;
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A text without the blanks and line breaks around it, and without a closing ":" when asked.
+std::string Trimmed(std::string_view text, bool colon) {
+  while (!text.empty() && (IsBlank(text.back()) || (colon && text.back() == ':'))) {
+    text.remove_suffix(1);
+  }
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return std::string(text);
+}
+
+// A caption as a name: without the access marks, the blanks around it and a closing ":".
+std::string NameOfCaption(std::string_view caption) {
+  return Trimmed(WithoutAccessMarks(caption), true);
+}
+
+}  // namespace
+
+std::string Form::AccessibleNameOf(const Control& control) const {
+  if (const Label* label = LabelOf(control)) return NameOfCaption(label->caption);
+  if (!control.accessibleName.empty()) return control.accessibleName;
+  switch (control.Kind()) {
+    case ControlKind::PageControl:
+      return NameOfCaption(static_cast<const PageControl&>(control).pageCaption);
+    case ControlKind::Label3D:
+      return Trimmed(control.caption, false);  // its text is drawn as it stands, "&" and all
+    case ControlKind::Picture:
+      return {};
+    default:
+      return NameOfCaption(control.caption);
+  }
+}
+
 // --- display ------------------------------------------------------------------------------
 
 void Form::Show() {

@@ -65,6 +65,12 @@ class Form {
   // The controls placed directly on the window, in declaration order.
   std::vector<Control*> TopLevelControls() const;
   Control* FindControl(std::string_view name) const;
+  // The label that names a control (its focusControl), or nullptr.
+  const Label* LabelOf(const Control& control) const;
+  // What a screen reader calls a control: the text of the label that names it, else its own
+  // accessible name, else its caption (buttons, texts, panels) or its page's caption (page
+  // controls); always without "&", a closing ":" and the blanks around. Empty for pictures.
+  std::string AccessibleNameOf(const Control& control) const;
 
   // --- events -------------------------------------------------------------------------
   std::function<void()> OnShow;

@@ -328,6 +328,30 @@ class QtUiTest : public QObject {
     f_->desktop.ReleaseForms();  // before the dialog goes
   }
 
+  // While a window is shown modally, keys and clicks sent to a window beneath it reach nothing,
+  // whichever widget Qt handed them to.
+  void windowBeneathAModalOneTakesNoInput() {
+    Form dialog(f_->app, "TDialog");
+    dialog.border = BorderStyle::Dialog;
+    dialog.clientWidth = 120;
+    dialog.clientHeight = 60;
+    QTimer::singleShot(0, [&] {
+      QTest::keyClicks(f_->Widget(f_->name), QStringLiteral("ab"));
+      QTest::keyClick(f_->Widget(f_->name), Qt::Key_Return);
+      QTest::keyClick(f_->Widget(f_->name), Qt::Key_O, Qt::AltModifier);
+      QTest::mouseClick(f_->Widget(f_->ok), Qt::LeftButton);
+      dialog.Close();
+    });
+    dialog.ShowModal();
+    QCOMPARE(f_->clicks, 0);
+    QCOMPARE(f_->form.ActiveControl(), &f_->name);
+    QCOMPARE(f_->name.Text(), std::string());
+    QVERIFY(f_->trace.empty());
+    QTest::keyClick(f_->Widget(f_->name), Qt::Key_O, Qt::AltModifier);  // once it has gone
+    QCOMPARE(f_->clicks, 1);
+    f_->desktop.ReleaseForms();  // before the dialog goes
+  }
+
   // A second window shown modally runs until the model hides it; its close box goes to the
   // model's Close, and the focus comes back to the main window's control.
   void modalWindowAndCloseBox() {

@@ -1,0 +1,102 @@
+// The views of the two kinds that take the focus but hold no text of the user's: buttons, whose
+// release the model decides on, and page controls, whose tab strip takes the focus.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "qtui/control_view.h"
+#include "qtui/qt_text.h"
+#include "qtui/widgets.h"
+
+namespace pregao {
+
+namespace {
+
+class ButtonView final : public ControlView {
+ public:
+  ButtonView(Button& button, FormView& form, ViewHost& host, QWidget* parent)
+      : ControlView(button, form, host), button_(*new ButtonWidget(parent)) {
+    button_.setAutoDefault(false);
+    button_.setDefault(false);
+    SetWidgets(&button_, &button_);
+    Watch(&button_, kHover | kKeys | kMouse);
+  }
+
+  bool Released(QMouseEvent* event, bool over) override {
+    // The button comes up first; its own clicked signal runs nothing. Whether the press acts is
+    // the model's to say.
+    static_cast<QObject&>(button_).event(event);
+    Control& control = GetControl();
+    Form& form = control.GetForm();
+    Host().Forward(form, [&] { form.UserMouseUp(control, over); });
+    return true;
+  }
+
+ protected:
+  void Style(const QColor& background) override {
+    if (background.isValid()) SetColor(&button_, QPalette::Button, background, true);
+  }
+  void SyncContent() override {
+    const Control& c = GetControl();
+    button_.SetCaption(ToQString(c.caption));
+    button_.SetGlyph(ToQString(c.picture));
+    if (button_.isFlat() != c.flat) button_.setFlat(c.flat);
+  }
+
+ private:
+  ButtonWidget& button_;
+};
+
+// A tabbed container of one page: the children go on the page, the tab strip takes the focus.
+class PageView final : public ControlView {
+ public:
+  PageView(PageControl& pages, FormView& form, ViewHost& host, QWidget* parent)
+      : ControlView(pages, form, host), tabs_(*new QTabWidget(parent)), page_(*new QWidget) {
+    const QString name = ToQString(pages.Name());
+    page_.setObjectName(name + QStringLiteral(".page"));
+    page_.setAutoFillBackground(true);
+    tabs_.addTab(&page_, ToQString(pages.pageCaption));
+    QWidget* strip = tabs_.tabBar();
+    SetWidgets(&tabs_, strip, &page_);
+    strip->setObjectName(name + QStringLiteral(".tabs"));
+    Watch(&tabs_, kHover);
+    Watch(strip, kKeys | kMouse);
+    page_.setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void Style(const QColor& background) override {
+    // The page is a sheet in the button face colour unless the control says otherwise.
+    const QColor sheet =
+        background.isValid() ? background : QApplication::palette().color(QPalette::Button);
+    SetColor(&page_, QPalette::Window, sheet, true);
+    const auto& pages = static_cast<const PageControl&>(GetControl());
+    FocusWidget()->setFont(ToQFont(pages.tabFont));
+    const QColor tabText = ToQColor(pages.tabFont.color, QApplication::palette());
+    if (tabText.isValid()) SetTextColor(FocusWidget(), tabText);
+  }
+  void SyncContent() override {
+    const QString caption = ToQString(static_cast<const PageControl&>(GetControl()).pageCaption);
+    if (tabs_.tabText(0) != caption) tabs_.setTabText(0, caption);
+  }
+
+ private:
+  QTabWidget& tabs_;
+  QWidget& page_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> MakeButtonView(Button& button, FormView& form, ViewHost& host,
+                                            QWidget* parent) {
+  return std::make_unique<ButtonView>(button, form, host, parent);
+}
+
+std::unique_ptr<ControlView> MakePageView(PageControl& pages, FormView& form, ViewHost& host,
+                                          QWidget* parent) {
+  return std::make_unique<PageView>(pages, form, host, parent);
+}
+
+}  // namespace pregao
