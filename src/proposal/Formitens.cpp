@@ -38,7 +38,7 @@ void PageBox(EditBox& box, DataLink& link, const char* field, int left, int top,
 }
 
 void BarButton(Button& button, int left, int top, int width, int height, const char* caption,
-               const char* glyph) {
+               PictureId glyph) {
   button.Declare(left, top, width, height, caption, glyph, kButtonFont);
   button.cursor = Cursor::Hand;
 }

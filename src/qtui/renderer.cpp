@@ -21,6 +21,7 @@
 #include "common/cp1252.h"
 #include "common/utf8.h"
 #include "qtui/grid_model.h"
+#include "qtui/pictures.h"
 #include "qtui/qt_text.h"
 #include "qtui/widgets.h"
 #include "toolkit/application.h"
@@ -551,7 +552,7 @@ void Renderer::SyncControl(ControlView& cv) {
       break;
     case ControlKind::Button: {
       cv.button->SetCaption(ToQString(c.caption));
-      cv.button->SetGlyph(ToQString(c.picture));
+      cv.button->SetGlyph(PicturePath(c.picture));
       if (cv.button->isFlat() != c.flat) cv.button->setFlat(c.flat);
       const QString plain = ToQString(c.PlainCaption());
       if (cv.button->accessibleName() != plain) cv.button->setAccessibleName(plain);
@@ -582,7 +583,7 @@ void Renderer::SyncControl(ControlView& cv) {
       break;
     }
     case ControlKind::Picture:
-      cv.picture->SetPicture(ToQString(c.picture), c.stretch);
+      cv.picture->SetPicture(PicturePath(c.picture), c.stretch);
       break;
     case ControlKind::Panel: {
       const auto bevel = static_cast<const Panel&>(c).bevel;
