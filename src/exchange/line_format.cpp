@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "exchange/byte_scan.h"
+#include "tables/row_values.h"
 #include "tables/table.h"
 
 namespace pregao {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/row_values.h"
+
 namespace pregao {
 namespace {
 
@@ -606,6 +608,18 @@ TEST_F(TableTest, ValuesReadAsTextNumberDateAndDisplayText) {
   EXPECT_EQ(pregao.DateAt(0, kData), MakeDate(2008, 3, 5));
   EXPECT_TRUE(pregao.IsNullAt(0, kNum));
   EXPECT_EQ(pregao.StringAt(0, kNum), "");
+
+  // A string view of a date or a number would have to point into a text made for it: refused.
+  for (auto read :
+       {+[](const Table& t) { t.StringAt(0, kData); }, +[](const Table& t) { t.AsString(kData); },
+        +[](const Table& t) { t.CurrentRow().String(kData); }}) {
+    try {
+      read(pregao);
+      ADD_FAILURE() << "read as a string";
+    } catch (const DatabaseError& e) {
+      EXPECT_STREQ(e.what(), "IBpregao: Field 'Data' is not a string field");
+    }
+  }
 }
 
 // A number is shown for editing without the thousands separators, so that the text read back
@@ -768,9 +782,10 @@ TEST_F(TableTest, RowReadsFollowEveryChange) {
     }
     const RowValues current = proposta.CurrentRow();
     for (int f = 0; f < fieldCount; ++f) {
-      EXPECT_EQ(current.String(f), proposta.AsString(f)) << f;
       if (proposta.Fields()[static_cast<std::size_t>(f)].kind == FieldKind::Float) {
         EXPECT_EQ(current.Number(f), proposta.AsNumber(f)) << f;
+      } else {
+        EXPECT_EQ(current.String(f), proposta.AsString(f)) << f;
       }
     }
   };
