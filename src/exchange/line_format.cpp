@@ -1,3 +1,5 @@
+// Cutting exchange lines into fields, the two published line formats, the three return line formats
+// and the return files' name part.
 #include "exchange/line_format.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Writing an exchange file in large chunks, with every failure reported.
 #include "exchange/line_writer.h"
 
 #include <fcntl.h>

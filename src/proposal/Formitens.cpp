@@ -1,3 +1,5 @@
+// The proposal window TCadastro01: its controls as declared, and the checks and storing of an
+// item's proposal.
 #include "proposal/Formitens.h"
 
 #include "common/trim.h"

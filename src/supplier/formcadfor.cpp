@@ -1,3 +1,5 @@
+// The supplier registration window Tcadastro_fornecedor: its controls as declared, and the rules of
+// its boxes and buttons.
 #include "supplier/formcadfor.h"
 
 #include <initializer_list>

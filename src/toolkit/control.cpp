@@ -1,3 +1,4 @@
+// The control kinds' own behaviour: buttons, labels, data-aware boxes and the grid.
 #include "toolkit/control.h"
 
 #include <algorithm>

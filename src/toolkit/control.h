@@ -1,5 +1,7 @@
 #pragma once
 
+// The controls of the window model: their properties as data, their events, and the data-aware
+// boxes and grid.
 #include <cstdint>
 #include <functional>
 #include <memory>
