@@ -165,18 +165,31 @@ const char* const* RowDecoder::Decode(const char* block, std::size_t field) {
   const std::uint8_t* fixed = fixedSizes_.data();
   const char** values = values_.data();
   const char* p = next_;
-  std::size_t first = decoded_;
-  for (; first <= field; first += 8) {
-    for (std::size_t k = 0; k < 8; ++k) values[first + k] = nullptr;
-    // A block sets no bit past the last field.
-    for (unsigned bits = static_cast<unsigned char>(block[first >> 3]); bits != 0;
-         bits &= bits - 1) {
-      const std::size_t i = first + static_cast<std::size_t>(std::countr_zero(bits));
-      values[i] = p;
-      p += fixed[i] != 0 ? fixed[i] : 1 + static_cast<std::size_t>(static_cast<unsigned char>(*p));
+  std::size_t i = decoded_;
+  const auto size = [&](std::size_t k) {
+    return fixed[k] != 0 ? fixed[k] : 1 + static_cast<std::size_t>(static_cast<unsigned char>(*p));
+  };
+  while (i <= field) {
+    if ((i & 7) == 0 && field - i >= 7) {
+      // A whole byte of the bitmap: its eight fields hold no value, then those whose bit is set
+      // get theirs, from one set bit to the next.
+      for (std::size_t k = 0; k < 8; ++k) values[i + k] = nullptr;
+      for (unsigned bits = static_cast<unsigned char>(block[i >> 3]); bits != 0; bits &= bits - 1) {
+        const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(bits));
+        values[k] = p;
+        p += size(k);
+      }
+      i += 8;
+    } else {  // one field
+      values[i] = nullptr;
+      if (row_format::HasValue(block, i)) {
+        values[i] = p;
+        p += size(i);
+      }
+      ++i;
     }
   }
-  decoded_ = first;
+  decoded_ = i;
   next_ = p;
   return values;
 }

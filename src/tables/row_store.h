@@ -51,10 +51,10 @@ class RowList {
   std::size_t size_ = 0;
 };
 
-// Where each field's value lies in a block, found a byte of the bitmap at a time (its eight fields
-// hold no value, then those whose bit is set get theirs, from one set bit to the next), as far as
-// the field asked for. The places found are kept until another block is asked about: the reads of
-// one row walk its block once. Blocks do not change once stored.
+// Where each field's value lies in a block, found in field order as far as the field asked for (a
+// whole byte of the bitmap at a time where the eight fields are all wanted). The places found are
+// kept until another block is asked about: the reads of one row walk its block once. Blocks do
+// not change once stored.
 class RowDecoder {
  public:
   // fixedSizes (filled in later, one per field): the bytes of a field's value; 0 for a string (a
@@ -70,7 +70,7 @@ class RowDecoder {
   std::size_t bitmapBytes_ = 0;
   std::vector<const char*> values_;  // room for whole bytes of the bitmap
   const char* block_ = nullptr;
-  std::size_t decoded_ = 0;  // the fields of block_ whose places are known; a multiple of 8
+  std::size_t decoded_ = 0;  // the fields of block_ whose places are known
   const char* next_ = nullptr;
 };
 

@@ -225,8 +225,7 @@ void Table::UpdateControls() {
   }
 }
 
-// --- Table: operations
-// -----------------------------------------------------------------------------
+// --- Table: operations ---------------------------------------------------------------------------
 
 void Table::Close() {
   if (state_ == TableState::Closed) return;
@@ -413,8 +412,7 @@ void Table::MoveTo(std::size_t position) {
   Changed();
 }
 
-// --- Table: reading
-// ---------------------------------------------------------------------------------
+// --- Table: reading ------------------------------------------------------------------------------
 
 std::size_t Table::RowCount() const {
   return rows_->Count();
@@ -534,8 +532,7 @@ std::string Table::EditText(int field) const {
   return TextOf(v);
 }
 
-// --- Table: writing
-// ---------------------------------------------------------------------------------
+// --- Table: writing ------------------------------------------------------------------------------
 
 void Table::BeginFieldWrite(int field) {
   CheckField(field);
