@@ -56,8 +56,9 @@ class Reader : public QObject {
       if (modal == nullptr) return;
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         box->accept();
-      } else if (QWidget* focus = QApplication::focusWidget(); focus != nullptr) {
-        QTest::keyClick(focus, Qt::Key_Return);  // the message window's OK
+      } else if (QWidget* focus = QApplication::focusWidget();
+                 focus != nullptr && focus->window() == modal) {
+        QTest::keyClick(focus, Qt::Key_Return);  // the message window's OK, once it has the focus
       }
     });
     timer_.start();
