@@ -1,3 +1,5 @@
+// The import handler: the three tables emptied, then the two published files read through the open
+// dialog, with their notices.
 #include "app/import.h"
 
 #include "common/utf8.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+// The main window's import handler and what it works on.
 #include <functional>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The main window Tmenuprincipal: its controls as declared, the choice of a pregão, and the road
+// through the supplier and proposal windows.
 #include "app/menu.h"
 
 #include <cmath>

@@ -1,5 +1,6 @@
 #pragma once
 
+// The main window Tmenuprincipal, which owns IBpregao and IBProposta.
 #include <string>
 
 #include "tables/table.h"

@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
   // The process reads no argument, no environment variable and no stored setting of its own;
   // the regional settings start as the user's.
   pregao::LoadSystemRegionalSettings();
-  pregao::InstallFontSubstitutes();
 
   pregao::QtDesktop desktop;
   pregao::Application app(desktop);

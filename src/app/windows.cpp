@@ -1,3 +1,4 @@
+// Creating the five windows in their order, and releasing them quietly at the end.
 #include "app/windows.h"
 
 namespace pregao {

@@ -1,5 +1,6 @@
 #pragma once
 
+// The five windows of the program and their creation in order.
 #include <memory>
 
 #include "app/menu.h"

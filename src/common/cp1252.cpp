@@ -1,3 +1,4 @@
+// Windows-1252 upper case.
 #include "common/cp1252.h"
 
 namespace pregao {

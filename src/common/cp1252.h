@@ -1,5 +1,6 @@
 #pragma once
 
+// Windows-1252 upper case, byte by byte.
 #include <string>
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// CPF and CNPJ check digits.
 #include "common/document_number.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #pragma once
 
+// CPF and CNPJ check-digit tests.
 #include <string>
 
 namespace pregao {

@@ -1,3 +1,4 @@
+// Trimming blanks, with an event-processing call for every blank removed.
 #include "common/trim.h"
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 #pragma once
 
+// TrimTrailingSpaces and TrimSpaces: blanks are the space byte alone.
 #include <functional>
 #include <string>
 

@@ -1,3 +1,4 @@
+// Windows-1252 to and from UTF-8 and Unicode characters.
 #include "common/utf8.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #pragma once
 
+// Windows-1252 to and from UTF-8, for the Qt layer's boundary.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// The message window and the question window: their controls as declared, and showing a message.
 #include "dialogs/message_windows.h"
 
 #include "toolkit/pictures.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+// The message window TFormMensagem with ShowMessageWindow, and the question window TFormPergunta.
 #include <string>
 
 #include "toolkit/application.h"

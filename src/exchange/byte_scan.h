@@ -1,5 +1,6 @@
 #pragma once
 
+// Finding separator and line-end bytes in a buffer, several bytes at a time.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Writing a whole table as a return file, row by row through its line format.
 #include "exchange/export.h"
 
 #include "exchange/line_format.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Writing the three return files from their tables, and the check that a return file's name stays
+// in its folder.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+// Reading a published file into a table: the reading loop, a row inserted in front of the current
+// one for each line.
 #include "exchange/import.h"
 
 #include "exchange/line_format.h"

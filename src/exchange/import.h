@@ -1,5 +1,6 @@
 #pragma once
 
+// Reading the two published files into their tables.
 #include "exchange/line_reader.h"
 #include "tables/table.h"
 

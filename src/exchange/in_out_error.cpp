@@ -1,3 +1,4 @@
+// The run time's wording for the system's file errors.
 #include "exchange/in_out_error.h"
 
 #include <cerrno>

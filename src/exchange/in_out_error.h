@@ -1,5 +1,6 @@
 #pragma once
 
+// InOutError, a file that cannot be opened, read, written or closed.
 #include <string>
 
 #include "regional/errors.h"

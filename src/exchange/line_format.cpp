@@ -1,9 +1,12 @@
+// Cutting exchange lines into fields, the two published line formats, the three return line formats
+// and the return files' name part.
 #include "exchange/line_format.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "exchange/byte_scan.h"
+#include "tables/row_values.h"
 #include "tables/table.h"
 
 namespace pregao {
@@ -81,8 +84,8 @@ PropostaLine ParsePropostaLine(std::string_view line) {
 
 namespace {
 
-// Copies n bytes by a few moves of whole words, the last word overlapping the one before: no
-// call for the short texts of a line, and no byte read or written outside the n.
+// Copies the n bytes of text to out by whole words, the last word overlapping the one before; no
+// byte of either is read or written outside the n.
 [[gnu::always_inline]] inline void CopyText(char* out, const char* text, std::size_t n) {
   if (n >= 16) {
     for (std::size_t k = 0; k + 16 < n; k += 16) std::memcpy(out + k, text + k, 16);
@@ -100,17 +103,19 @@ namespace {
   }
 }
 
-// A line put together in a buffer on the stack and appended to its string in one go (a field
-// holds at most 255 bytes, so a line of the formats fits; a longer one goes in several parts).
-// Every field goes in behind a separator, the line's first separator being left out.
+// A line put together in a buffer on the stack and appended to its string in one go by Finish (a
+// field holds at most 255 bytes, so a line of the formats fits; a longer one goes in several
+// parts). Every field goes in behind a separator, the line's first separator being left out. A
+// line left unfinished (a field's value failed) keeps back what the buffer holds; the string may
+// already have the parts of a longer line, which the exchange writer drops with the line.
 class LineBuilder {
  public:
   explicit LineBuilder(std::string& out) : out_(out) {}
-  ~LineBuilder() { Flush(); }
   LineBuilder(const LineBuilder&) = delete;
   LineBuilder& operator=(const LineBuilder&) = delete;
 
-  // The end is taken into a local once: a byte written could otherwise be the member's.
+  // The text behind a separator; a text that does not fit in the room left goes out through
+  // Overflow, the line then going to the string in parts.
   [[gnu::always_inline]] void Field(std::string_view text) {
     char* const at = end_;
     const std::size_t n = text.size();
@@ -133,12 +138,14 @@ class LineBuilder {
     AppendFloatText(scratch, value);
     Field(scratch);
   }
+  // Appends the rest of the line to the string; the line's last step.
+  void Finish() { Flush(); }
+
+ private:
   void Flush() {
     if (end_ > start_) out_.append(start_, static_cast<std::size_t>(end_ - start_));
     start_ = end_ = buffer_;
   }
-
- private:
   [[gnu::noinline]] void Overflow(std::string_view text) {
     if (end_ == buffer_ + sizeof buffer_) Flush();
     *end_++ = '|';
@@ -168,6 +175,7 @@ void PregaoLineFormat::Append(std::string& out) const {
   line.Field(DateToText(table_.AsDate(DATA_)));
   line.Field(row.String(PREFEITURA_));
   line.Field(row.String(CNPJ_PREF_));
+  line.Finish();
 }
 
 PropostaLineFormat::PropostaLineFormat(const Table& IBProposta)
@@ -196,6 +204,7 @@ void PropostaLineFormat::Append(std::string& out) const {
   line.NumberField(row.Number(PR_UNITA_), number_);
   line.NumberField(row.Number(PR_TOTAL_), number_);
   line.Field(row.String(STATUS_));
+  line.Finish();
 }
 
 FornecedorLineFormat::FornecedorLineFormat(const Table& IBFornecedor)
@@ -213,6 +222,7 @@ void FornecedorLineFormat::Append(std::string& out) const {
   const RowValues row = table_.CurrentRow();
   LineBuilder line(out);
   for (int field : fields_) line.Field(row.String(field));
+  line.Finish();
 }
 
 std::string FormatPregaoLine(const Table& IBpregao) {

@@ -1,3 +1,5 @@
+// Reading an exchange file line by line in large chunks: CR dropped, Ctrl-Z ending a line's text or
+// the file.
 #include "exchange/line_reader.h"
 
 #include <fcntl.h>

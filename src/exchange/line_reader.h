@@ -1,5 +1,6 @@
 #pragma once
 
+// ExchangeReader, an exchange file read line by line, and ReadExchangeLine.
 #include <cstddef>
 #include <memory>
 #include <string>

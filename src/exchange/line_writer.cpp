@@ -1,3 +1,5 @@
+// Writing an exchange file in large chunks: writes and Close report a failure; the destructor
+// writes what is pending and closes the file without reporting one.
 #include "exchange/line_writer.h"
 
 #include <fcntl.h>

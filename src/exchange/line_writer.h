@@ -1,5 +1,6 @@
 #pragma once
 
+// ExchangeWriter, an exchange file written in large chunks, lines ending in CR LF.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+// The proposal window TCadastro01: its controls as declared, and the checks and storing of an
+// item's proposal.
 #include "proposal/Formitens.h"
 
 #include "common/trim.h"
@@ -41,7 +43,7 @@ void PageBox(EditBox& box, DataLink& link, const char* field, int left, int top,
 }
 
 void BarButton(Button& button, int left, int top, int width, int height, const char* caption,
-               const char* glyph) {
+               PictureId glyph) {
   button.Declare(left, top, width, height, caption, glyph, kButtonFont);
   button.cursor = Cursor::Hand;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+// The proposal window TCadastro01.
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "qtui/control_view.h"
+#include "qtui/pictures.h"
 #include "qtui/qt_text.h"
 #include "qtui/widgets.h"
 
@@ -41,7 +42,7 @@ class ButtonView final : public ControlView {
   void SyncContent() override {
     const Control& c = GetControl();
     button_.SetCaption(ToQString(c.caption));
-    button_.SetGlyph(ToQString(c.picture));
+    button_.SetGlyph(PicturePath(c.picture));
     if (button_.isFlat() != c.flat) button_.setFlat(c.flat);
   }
 

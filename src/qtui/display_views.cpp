@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "qtui/control_view.h"
+#include "qtui/pictures.h"
 #include "qtui/qt_text.h"
 #include "qtui/widgets.h"
 
@@ -100,7 +101,7 @@ class PictureView final : public ControlView {
  protected:
   void Style(const QColor&) override {}
   void SyncContent() override {
-    picture_.SetPicture(ToQString(GetControl().picture), GetControl().stretch);
+    picture_.SetPicture(PicturePath(GetControl().picture), GetControl().stretch);
   }
 
  private:

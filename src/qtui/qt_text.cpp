@@ -37,6 +37,9 @@ QFont ToQFont(const Font& font) {
 }
 
 void InstallFontSubstitutes() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   const QStringList sans = {"Liberation Sans", "Arial", "DejaVu Sans", "Helvetica", "sans-serif"};
   const QStringList mono = {"Liberation Mono", "Courier New", "DejaVu Sans Mono", "Courier",
                             "monospace"};

@@ -21,7 +21,8 @@ std::optional<char> CharFrom(const QString& typed);
 
 // The declared font on this machine; a family it lacks falls back to a similar one.
 QFont ToQFont(const Font& font);
-// Teaches Qt the families to use for the designs' fonts where the machine lacks them.
+// Teaches Qt the families to use for the designs' fonts where the machine lacks them. The Qt
+// desktop does it when it is made; only the first call of a process has an effect.
 void InstallFontSubstitutes();
 
 // A declared colour; an invalid QColor for Color::System::Default.

@@ -1,7 +1,9 @@
 #pragma once
 
+// The errors every layer throws: Error, ConvertError, and the quoted wording of a conversion error.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace pregao {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// The regional profile, the clock, and dates and numbers as text.
 #include <chrono>
 #include <compare>
 #include <cstdint>

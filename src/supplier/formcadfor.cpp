@@ -1,3 +1,5 @@
+// The supplier registration window Tcadastro_fornecedor: its controls as declared, and the rules of
+// its boxes and buttons.
 #include "supplier/formcadfor.h"
 
 #include <initializer_list>
@@ -59,7 +61,7 @@ void TextBox(EditBox& box, DataLink& link, const char* field, int left, int row,
 }
 
 void BarButton(Button& button, int left, int top, int width, int height, const char* caption,
-               const char* hint, const char* glyph) {
+               const char* hint, PictureId glyph) {
   button.Declare(left, top, width, height, caption, glyph, kButtonFont);
   button.hint = hint;
   button.showHint = true;
@@ -144,7 +146,7 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app)
     Button* button;
     const char* caption;
     const char* hint;
-    const char* glyph;
+    PictureId glyph;
     bool visible;
   };
   const NavButton nav[] = {
@@ -152,9 +154,9 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app)
       {&dxButton3, "&Anterior", "REgistro Anterior", pictures::Prior, true},
       {&dxButton4, "P&r\xF3ximo", "Pr\xF3ximo Registro", pictures::Next, true},
       {&dxButton5, "\xDA&ltimo", "\xDAltimo Registro", pictures::Last, true},
-      {&dxButton6, "&Novo", "Novo Registro", "", false},
+      {&dxButton6, "&Novo", "Novo Registro", PictureId::None, false},
       {&dxButton7, "&Alterar", "Alterar Registro Selecionado", pictures::Edit, false},
-      {&dxButton8, "E&xcluir", "", "", false},
+      {&dxButton8, "E&xcluir", "", PictureId::None, false},
   };
   int order = 0;
   for (const NavButton& b : nav) {

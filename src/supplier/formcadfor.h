@@ -1,5 +1,6 @@
 #pragma once
 
+// The supplier registration window Tcadastro_fornecedor and its table IBFornecedor.
 #include <functional>
 #include <string>
 

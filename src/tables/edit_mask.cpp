@@ -1,3 +1,4 @@
+// Edit masks: parsing one, and fitting a text to it.
 #include "tables/edit_mask.h"
 
 namespace pregao {

@@ -1,5 +1,6 @@
 #pragma once
 
+// EditMask, a masked field's pattern, literal flag and blank character.
 #include <string>
 #include <string_view>
 

@@ -1,17 +1,17 @@
 #pragma once
 
+// The in-memory working table: its fields, its state and cursor, reading and writing the values
+// of its rows, and telling its links and observers of every change. The rows' bytes are kept by
+// the row store (row_store.h); the links and bound controls are declared in data_link.h.
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "regional/errors.h"
 #include "regional/regional.h"
+#include "tables/data_link.h"
 
 namespace pregao {
 
@@ -36,54 +36,9 @@ struct FieldDef {
 
 enum class TableState { Closed, Browse, Edit, Insert };
 
-class Table;
-class DataLink;
-
-// A data-aware control bound to a table through a DataLink.
-class BoundControl {
- public:
-  virtual ~BoundControl() = default;
-  // Writes the control's text into its field if the user changed it (post and settling).
-  // May throw (a float field refusing the text); the table then stays as it was.
-  virtual void UpdateRecord() = 0;
-  // The current row or the table's state changed (cursor move, post, cancel, insert, edit,
-  // close...): show the field anew, dropping what was typed.
-  virtual void DataChanged() = 0;
-  // One field of the current row was written (SetText, SetNumber, ... field is its index): a box
-  // bound to that field shows it anew; the others keep what the user typed. Field writes call
-  // this, not DataChanged.
-  virtual void FieldChanged(int field) { (void)field; }
-  // The link the control is bound through is being destroyed: the control must forget it.
-  virtual void LinkGone(DataLink& link) { (void)link; }
-};
-
-// A table's data source: the bound controls and one state-change listener.
-class DataLink {
- public:
-  DataLink(std::string name, Table& table);
-  ~DataLink();
-  DataLink(const DataLink&) = delete;
-  DataLink& operator=(const DataLink&) = delete;
-
-  const std::string& Name() const { return name_; }
-  Table& GetTable() const { return *table_; }
-
-  // Called once after every change of the table's state, with the new state in place.
-  std::function<void()> OnStateChange;
-
-  void Attach(BoundControl* control);
-  void Detach(BoundControl* control);
-  const std::vector<BoundControl*>& Controls() const { return controls_; }
-
-  // A bound control is being typed into: a browsed row starts editing (an empty table inserts).
-  void StartEditingByTyping();
-
- private:
-  friend class Table;
-  std::string name_;
-  Table* table_;
-  std::vector<BoundControl*> controls_;
-};
+class RowStore;
+class RowValues;
+struct FieldValue;
 
 // Something that wants to hear of every change in the rows (the grid's model).
 class TableObserver {
@@ -93,32 +48,9 @@ class TableObserver {
   virtual void TableChanged() = 0;
 };
 
-// The values of a table's current row, found in one walk of its block: for reading many fields of
-// each row (the exports). String and Number give what the table's AsString and AsNumber give.
-// Valid until the table changes or its current row is asked for again.
-class RowValues {
- public:
-  std::string_view String(int field) const;
-  double Number(int field) const;
-
- private:
-  friend class Table;
-  RowValues(const Table& table, const char* const* values, const FieldKind* kinds,
-            std::size_t count)
-      : table_(&table), values_(values), kinds_(kinds), count_(count) {}
-
-  const Table* table_;
-  // Per field, the value's bytes as the row's block stores them (a string's length byte and
-  // bytes, a float's 8 bytes...); nullptr when the field holds no value.
-  const char* const* values_;
-  const FieldKind* kinds_;
-  std::size_t count_;
-};
-
 // The in-memory working table: typed fields, rows in placement order, a cursor and a state.
-// Rows are stored compactly (one block of bytes each, in an arena) and kept in an array with room
-// at both ends, so that an insert in front of the first row costs O(1) and any row is read by
-// position in O(1).
+// Rows are stored compactly (one block of bytes each) in an array with room at both ends, so that
+// an insert in front of the first row costs O(1) and any row is read by position in O(1).
 class Table {
  public:
   Table(std::string name, std::vector<FieldDef> fields);
@@ -156,7 +88,7 @@ class Table {
 
   // --- rows by position, without moving the cursor (the grid) ------------------------------
   // The rows in table order; a row being inserted counts, at its place.
-  std::size_t RowCount() const { return rows_.size(); }
+  std::size_t RowCount() const;
   // The position of the current row; 0 on an empty table.
   std::size_t RecNo() const { return cursor_; }
   // Moves the cursor to a position (the grid's row choice); settles first.
@@ -166,20 +98,23 @@ class Table {
   std::string TextAt(std::size_t position, int field) const;
   // The display text: floats by their display format, dates "dd/mm/yyyy".
   std::string DisplayTextAt(std::size_t position, int field) const;
-  std::string_view StringAt(std::size_t position, int field) const;  // string fields only
-  double NumberAt(std::size_t position, int field) const;            // 0 when no value
-  Date DateAt(std::size_t position, int field) const;                // day zero when no value
+  // String fields only, without a copy; another kind fails ("<table>: Field '<name>' is not a
+  // string field").
+  std::string_view StringAt(std::size_t position, int field) const;
+  double NumberAt(std::size_t position, int field) const;  // 0 when no value
+  Date DateAt(std::size_t position, int field) const;      // day zero when no value
 
   // --- the current row (the pending row while editing) --------------------------------------
   bool IsNull(int field) const;
   std::string AsText(int field) const;
-  std::string_view AsString(int field) const;  // string fields only, no copy
+  std::string_view AsString(int field) const;  // string fields only, as StringAt
   double AsNumber(int field) const;
   Date AsDate(int field) const;
   std::string DisplayText(int field) const;
   // The text a box shows while it is being edited: floats by their display format without its
   // grouping (1234,50), so that it reads back as a number; other kinds as the display text.
   std::string EditText(int field) const;
+  // Every value of the current row in one walk (row_values.h).
   RowValues CurrentRow() const;
   // Writes need the edit or insert state ("<table>: Dataset not in edit or insert mode").
   void SetText(int field, std::string_view text);  // strings: cut at the size and at a byte 0
@@ -202,8 +137,6 @@ class Table {
 
  private:
   friend class DataLink;
-  class Impl;
-  struct Value;
 
   void CheckField(int field) const;
   [[noreturn]] void FailFieldIndex(int field) const;
@@ -223,11 +156,9 @@ class Table {
   void BeginFieldWrite(int field);
   // The bytes of a value as a block stores it; nullptr when the field holds none.
   const char* ValueBytes(std::size_t position, std::size_t field) const;
-  Value ValueAt(std::size_t position, int field) const;
-  Value CurrentValue(int field) const;
-  void AppendText(std::string& out, const Value& v) const;
-  std::string TextOf(const Value& v) const;
-  std::string DisplayTextOf(const Value& v, int field) const;
+  FieldValue ValueAt(std::size_t position, int field) const;
+  FieldValue CurrentValue(int field) const;
+  std::string DisplayTextOf(const FieldValue& v, int field) const;
 
   std::string name_;
   std::vector<FieldDef> fields_;
@@ -235,53 +166,13 @@ class Table {
   std::size_t cursor_ = 0;
   bool bof_ = true;
   bool eof_ = true;
-  // The rows' blocks in table order, in an array with room at both ends: a row placed in front
-  // of the first or behind the last costs O(1) (amortized), one placed or removed elsewhere
-  // moves the slots of the shorter side, and a row is read by position at once.
-  class RowList {
-   public:
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const char*& operator[](std::size_t i) { return slots_[head_ + i]; }
-    const char* operator[](std::size_t i) const { return slots_[head_ + i]; }
-    void insert(std::size_t position, const char* block);
-    void erase(std::size_t position);
-    void clear();  // gives the room back too
-
-   private:
-    void Rebuild(bool roomInFront);
-    struct FreeSlots {
-      void operator()(const char** slots) const noexcept;
-    };
-    using Slots = std::unique_ptr<const char*[], FreeSlots>;
-    Slots slots_;
-    std::size_t capacity_ = 0;
-    std::size_t head_ = 0;  // the slot of the first row
-    std::size_t size_ = 0;
-  };
-
-  RowList rows_;  // nullptr: the row being inserted (its values are pending)
+  std::unique_ptr<RowStore> rows_;
   std::vector<DataLink*> links_;
   std::vector<TableObserver*> observers_;
   std::size_t boundControls_ = 0;  // over all the links
-  std::unique_ptr<Impl> impl_;
+  int changedField_ = -1;
+  int quietControls_ = 0;  // bound controls are writing their texts (post, settling)
 };
-
-inline std::string_view RowValues::String(int field) const {
-  const auto f = static_cast<std::size_t>(field);
-  if (f >= count_ || kinds_[f] != FieldKind::String) return table_->AsString(field);
-  const char* p = values_[f];
-  if (p == nullptr) return {};
-  return std::string_view(p + 1, static_cast<unsigned char>(*p));
-}
-
-inline double RowValues::Number(int field) const {
-  const auto f = static_cast<std::size_t>(field);
-  if (f >= count_ || kinds_[f] != FieldKind::Float) return table_->AsNumber(field);
-  double number = 0;
-  if (values_[f] != nullptr) std::memcpy(&number, values_[f], sizeof number);
-  return number;
-}
 
 // The three working tables, field by field.
 std::vector<FieldDef> PregaoFields();

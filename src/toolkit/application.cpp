@@ -1,3 +1,4 @@
+// The application: its windows, the main window, and the one top-level error handler.
 #include "toolkit/application.h"
 
 #include <exception>

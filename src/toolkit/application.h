@@ -1,5 +1,6 @@
 #pragma once
 
+// Application: the title, the windows, the desktop under them and the top-level error handling.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The control kinds' own behaviour: buttons, labels, data-aware boxes and the grid.
 #include "toolkit/control.h"
 
 #include <algorithm>
@@ -88,8 +89,7 @@ void Button::Click() {
   if (Showing() && Usable() && OnClick) OnClick();
 }
 
-void Button::Declare(int l, int t, int w, int h, std::string text, const char* glyph,
-                     const Font& f) {
+void Button::Declare(int l, int t, int w, int h, std::string text, PictureId glyph, const Font& f) {
   SetBounds(l, t, w, h);
   caption = std::move(text);
   picture = glyph;

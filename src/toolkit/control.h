@@ -1,5 +1,7 @@
 #pragma once
 
+// The controls of the window model: their properties as data, their events, and the data-aware
+// boxes and grid.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "tables/edit_mask.h"
 #include "tables/table.h"
+#include "toolkit/pictures.h"
 
 namespace pregao {
 
@@ -108,7 +111,7 @@ class Control {
   bool tabStop = false;
   int tabOrder = 0;
   Cursor cursor = Cursor::Default;
-  std::string picture;  // resource name of a picture or a button's glyph
+  PictureId picture = PictureId::None;  // a picture, or a button's glyph
   bool stretch = false;
   bool flat = false;
   // What a screen reader calls a control that no label names (see Form::AccessibleNameOf).
@@ -218,7 +221,7 @@ class Button : public Control {
   // Presses the button: runs OnClick when it is showing and enabled.
   void Click();
   // Place, size, caption, glyph and font in one step, as the windows declare their buttons.
-  void Declare(int l, int t, int w, int h, std::string text, const char* glyph, const Font& f);
+  void Declare(int l, int t, int w, int h, std::string text, PictureId glyph, const Font& f);
 };
 
 // One-line edit box; data-aware when bound to a field through a data link.

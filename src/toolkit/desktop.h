@@ -1,5 +1,6 @@
 #pragma once
 
+// Desktop, the interface to the platform under the windows, and the file dialogs.
 #include <string>
 
 namespace pregao {

@@ -1,3 +1,4 @@
+// Form: its controls, the focus engine, key preview, access keys and display.
 #include "toolkit/form.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
 
+// Form, a declared window, and its focus engine.
 #include <functional>
 #include <memory>
 #include <string>

@@ -11,7 +11,7 @@
 
 #include "app/windows.h"
 #include "exchange/temp_dir.h"
-#include "toolkit/scripted_desktop.h"
+#include "support/scripted_desktop.h"
 
 namespace pregao {
 namespace {

@@ -8,7 +8,7 @@
 #include "common/cp1252.h"
 #include "exchange/temp_dir.h"
 #include "regional/regional.h"
-#include "toolkit/scripted_desktop.h"
+#include "support/scripted_desktop.h"
 
 namespace pregao {
 namespace {

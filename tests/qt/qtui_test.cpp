@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "qtui/pictures.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/renderer.h"
 #include "tables/table.h"
@@ -388,6 +391,18 @@ class QtUiTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(f_->desktop.WidgetOf(f_->form)));
     QCOMPARE(QApplication::focusWidget(), f_->Widget(f_->name));
     f_->desktop.ReleaseForms();  // before the dialog goes
+  }
+
+  // Every picture the windows can name is among the compiled-in resources and draws.
+  void everyPictureIdNamesAPicture() {
+    for (int id = static_cast<int>(PictureId::None) + 1; id <= static_cast<int>(PictureId::Import);
+         ++id) {
+      const QString path = PicturePath(static_cast<PictureId>(id));
+      QVERIFY2(path.startsWith(QStringLiteral(":/pictures/")), qPrintable(path));
+      QVERIFY2(QFile::exists(path), qPrintable(path));
+      QVERIFY2(QSvgRenderer(path).isValid(), qPrintable(path));
+    }
+    QVERIFY(PicturePath(PictureId::None).isEmpty());
   }
 
  private:

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "regional/regional.h"
-#include "toolkit/scripted_desktop.h"
+#include "support/scripted_desktop.h"
 
 namespace pregao {
 namespace {

@@ -11,7 +11,7 @@
 #include "regional/regional.h"
 #include "supplier/formcadfor.h"
 #include "supplier/supplier_traces.h"
-#include "toolkit/scripted_desktop.h"
+#include "support/scripted_desktop.h"
 
 namespace pregao {
 namespace {

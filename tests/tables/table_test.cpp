@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/row_values.h"
+
 namespace pregao {
 namespace {
 
@@ -107,51 +109,7 @@ class TableTest : public ::testing::Test {
   std::vector<std::string> states;
 };
 
-// --- definitions -------------------------------------------------------------------------------
-
-std::string Describe(const std::vector<FieldDef>& fields) {
-  std::string s;
-  for (const FieldDef& f : fields) {
-    s += f.name;
-    switch (f.kind) {
-      case FieldKind::String:
-        s += " S" + std::to_string(f.size);
-        break;
-      case FieldKind::Float:
-        s += " F";
-        break;
-      case FieldKind::Date:
-        s += " D";
-        break;
-      case FieldKind::AutoInc:
-        s += " A";
-        break;
-    }
-    if (!f.displayLabel.empty()) s += " [" + f.displayLabel + "]";
-    if (!f.displayFormat.empty()) s += " {" + f.displayFormat + "}";
-    if (!f.editMask.empty()) s += " <" + f.editMask + ">";
-    s += "\n";
-  }
-  return s;
-}
-
-TEST(TableDefinitions, FieldsAreThoseOfPart21) {
-  EXPECT_EQ(Describe(PregaoFields()),
-            "NUM_PREGAO S15 [N\xBA Preg\xE3o]\n"
-            "DATA D [Data]\n"
-            "PREFEITURA S50 [Prefeitura]\n"
-            "CNPJ_PREF S18 [CNPJ]\n");
-  EXPECT_EQ(Describe(PropostaFields()),
-            "Nitem S15\nNUM_PREGAO S15\nCODITEM S6\nDESCRICAO S255\nMARCA S255\n"
-            "PR_UNITA F {###,###,##0.00}\nPERC F {###,###,##0.00}\nPR_TOTAL F {###,###,##0.00}\n"
-            "STATUS S15\nQTD F {###,###,##0.00}\nUNIDADE S255\n");
-  EXPECT_EQ(Describe(FornecedorFields()),
-            "codigo A\nNum_pregao S15\nTipo_doc S4\nPessoa S1\n"
-            "CPF S14 <999.999.999-99;1;_>\nCNPJ S18 <99.999.999/9999-99;1;_>\n"
-            "RAZAO S80\nREPRESENTANTE S30\nCPF_RPR S14 <999.999.999-99;1;_>\nRG S14\n"
-            "Empresa S50\ncep S10 <99.999-999;1;_>\nEndereco S60\nBairro S50\nUF S2\n"
-            "Municipio S80\nEmail_fornecedor S100\nEmail_Representante S100\n");
-}
+// --- fields ------------------------------------------------------------------------------------
 
 TEST_F(TableTest, FieldNamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(proposta.FieldIndex("NITEM"), 0);
@@ -606,6 +564,18 @@ TEST_F(TableTest, ValuesReadAsTextNumberDateAndDisplayText) {
   EXPECT_EQ(pregao.DateAt(0, kData), MakeDate(2008, 3, 5));
   EXPECT_TRUE(pregao.IsNullAt(0, kNum));
   EXPECT_EQ(pregao.StringAt(0, kNum), "");
+
+  // A string view of a date or a number would have to point into a text made for it: refused.
+  for (auto read :
+       {+[](const Table& t) { t.StringAt(0, kData); }, +[](const Table& t) { t.AsString(kData); },
+        +[](const Table& t) { t.CurrentRow().String(kData); }}) {
+    try {
+      read(pregao);
+      ADD_FAILURE() << "read as a string";
+    } catch (const DatabaseError& e) {
+      EXPECT_STREQ(e.what(), "IBpregao: Field 'Data' is not a string field");
+    }
+  }
 }
 
 // A number is shown for editing without the thousands separators, so that the text read back
@@ -768,9 +738,10 @@ TEST_F(TableTest, RowReadsFollowEveryChange) {
     }
     const RowValues current = proposta.CurrentRow();
     for (int f = 0; f < fieldCount; ++f) {
-      EXPECT_EQ(current.String(f), proposta.AsString(f)) << f;
       if (proposta.Fields()[static_cast<std::size_t>(f)].kind == FieldKind::Float) {
         EXPECT_EQ(current.Number(f), proposta.AsNumber(f)) << f;
+      } else {
+        EXPECT_EQ(current.String(f), proposta.AsString(f)) << f;
       }
     }
   };

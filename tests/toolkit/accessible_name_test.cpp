@@ -6,7 +6,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/form.h"
-#include "toolkit/scripted_desktop.h"
+#include "support/scripted_desktop.h"
 
 namespace pregao {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "common/document_number.h"
 #include "regional/regional.h"
+#include "support/scripted_desktop.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
-#include "toolkit/scripted_desktop.h"
 
 namespace pregao {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+// ScriptedDesktop, the desktop the tests run the windows on. Only the tests link it.
 #include <deque>
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "toolkit/scripted_desktop.h"
+#include "support/scripted_desktop.h"
 
 #include <algorithm>
 

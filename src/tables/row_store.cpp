@@ -1,0 +1,365 @@
+// The rows of a working table: their memory, their list, the pending row and the reading of their
+// blocks.
+#include "tables/row_store.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <new>
+
+namespace pregao {
+
+namespace {
+
+// Memory for the arena's chunks and the row list. From 2 MiB up it is aligned to 2 MiB and, where
+// the system has them, asked to be backed by huge pages: a million rows then cost a few dozen
+// page faults instead of tens of thousands.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void* AllocateLarge(std::size_t size) {
+  void* p = nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (size >= kHugePage) {
+    size = (size + kHugePage - 1) / kHugePage * kHugePage;
+    p = std::aligned_alloc(kHugePage, size);
+    if (p != nullptr) ::madvise(p, size, MADV_HUGEPAGE);
+  } else {
+    p = std::malloc(size);
+  }
+#else
+  p = std::malloc(size);
+#endif
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+// The arena grows by chunks that double up to this size; a chunk is only touched as rows fill it.
+constexpr std::size_t kFirstChunk = 4096;
+constexpr std::size_t kLargestChunk = std::size_t{4} << 20;
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+
+bool HasZeroByte(std::uint64_t word) {
+  return ((word - kOnes) & ~word & (kOnes << 7)) != 0;
+}
+
+std::size_t CopyBytesBeforeZero(char* out, const char* text, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (text[k] == 0) return k;
+    out[k] = text[k];
+  }
+  return n;
+}
+
+// Copies the first n bytes of text up to its first byte 0 and gives how many that is. The bytes
+// go by whole words, the last word overlapping the one before, so that no byte is read or
+// written past the n; a word that holds a 0 is left to the byte loop.
+std::size_t CopyBeforeZero(char* out, const char* text, std::size_t n) {
+  if (n >= 16) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t k = 0;; k += 16) {
+      if (k + 16 > n) k = n - 16;
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)) != 0) return CopyBytesBeforeZero(out, text, n);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), x);
+      if (k + 16 == n) return n;
+    }
+#else
+    return CopyBytesBeforeZero(out, text, n);
+#endif
+  }
+  if (n >= 8) {
+    std::uint64_t first, last;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&last, text + n - 8, 8);
+    if (HasZeroByte(first) || HasZeroByte(last)) return CopyBytesBeforeZero(out, text, n);
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + n - 8, &last, 8);
+    return n;
+  }
+  return CopyBytesBeforeZero(out, text, n);
+}
+
+std::size_t RoundedToBytes(std::size_t fields) {
+  return (fields + 7) / 8 * 8;
+}
+
+}  // namespace
+
+// --- RowList ---------------------------------------------------------------------------------
+
+void RowList::FreeSlots::operator()(const char** slots) const noexcept {
+  std::free(slots);
+}
+
+void RowList::insert(std::size_t position, const char* block) {
+  if (position == 0 && head_ != 0) {  // the import's case
+    slots_[--head_] = block;
+    ++size_;
+    return;
+  }
+  const bool front = position < size_ - position;  // fewer slots to move on that side
+  if (front ? head_ == 0 : head_ + size_ == capacity_) Rebuild(front);
+  const char** first = slots_.get() + head_;
+  if (front) {
+    std::memmove(first - 1, first, position * sizeof block);
+    --head_;
+    --first;
+  } else {
+    std::memmove(first + position + 1, first + position, (size_ - position) * sizeof block);
+  }
+  first[position] = block;
+  ++size_;
+}
+
+void RowList::erase(std::size_t position) {
+  const std::size_t behind = size_ - 1 - position;
+  const char** first = slots_.get() + head_;
+  if (position < behind) {
+    std::memmove(first + 1, first, position * sizeof(const char*));
+    ++head_;
+  } else {
+    std::memmove(first + position, first + position + 1, behind * sizeof(const char*));
+  }
+  --size_;
+}
+
+void RowList::clear() {
+  slots_.reset();
+  capacity_ = head_ = size_ = 0;
+}
+
+// Twice the room the slots need, three quarters of what is free on the side that ran out: a
+// side is only rebuilt again after a quarter as many more slots, so each slot costs O(1).
+void RowList::Rebuild(bool roomInFront) {
+  const std::size_t capacity = std::max<std::size_t>(16, 2 * (size_ + 1));
+  const std::size_t free = capacity - size_;
+  const std::size_t head = roomInFront ? free - free / 4 : free / 4;
+  Slots slots(static_cast<const char**>(AllocateLarge(capacity * sizeof(const char*))));
+  if (size_ != 0)
+    std::memcpy(slots.get() + head, slots_.get() + head_, size_ * sizeof(const char*));
+  slots_ = std::move(slots);
+  capacity_ = capacity;
+  head_ = head;
+}
+
+// --- RowDecoder ------------------------------------------------------------------------------
+
+RowDecoder::RowDecoder(const std::vector<std::uint8_t>& fixedSizes, std::size_t fields)
+    : fixedSizes_(fixedSizes), bitmapBytes_((fields + 7) / 8), values_(RoundedToBytes(fields)) {}
+
+const char* const* RowDecoder::Decode(const char* block, std::size_t field) {
+  if (block != block_) {
+    block_ = block;
+    decoded_ = 0;
+    next_ = block + bitmapBytes_;
+  }
+  const std::uint8_t* fixed = fixedSizes_.data();
+  const char** values = values_.data();
+  const char* p = next_;
+  std::size_t i = decoded_;
+  const auto size = [&](std::size_t k) {
+    return fixed[k] != 0 ? fixed[k] : 1 + static_cast<std::size_t>(static_cast<unsigned char>(*p));
+  };
+  while (i <= field) {
+    if ((i & 7) == 0 && field - i >= 7) {
+      // A whole byte of the bitmap: its eight fields hold no value, then those whose bit is set
+      // get theirs, from one set bit to the next.
+      for (std::size_t k = 0; k < 8; ++k) values[i + k] = nullptr;
+      for (unsigned bits = static_cast<unsigned char>(block[i >> 3]); bits != 0; bits &= bits - 1) {
+        const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(bits));
+        values[k] = p;
+        p += size(k);
+      }
+      i += 8;
+    } else {  // one field
+      values[i] = nullptr;
+      if (row_format::HasValue(block, i)) {
+        values[i] = p;
+        p += size(i);
+      }
+      ++i;
+    }
+  }
+  decoded_ = i;
+  next_ = p;
+  return values;
+}
+
+// --- RowStore ----------------------------------------------------------------------------
+
+void RowStore::FreeChunk::operator()(char* chunk) const noexcept {
+  std::free(chunk);
+}
+
+RowStore::RowStore(const std::vector<FieldDef>& fields)
+    : bitmapBytes_((fields.size() + 7) / 8),
+      maxRowSize_(bitmapBytes_),
+      pending_(fields.size()),
+      pendingRow_(RoundedToBytes(fields.size())),
+      noValues_(RoundedToBytes(fields.size())),
+      reads_(fixedSizes_, fields.size()),
+      currentRow_(fixedSizes_, fields.size()),
+      chunkSize_(kFirstChunk) {
+  kinds_.reserve(fields.size());
+  limits_.reserve(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const FieldDef& f = fields[i];
+    kinds_.push_back(f.kind);
+    const std::size_t limit =
+        std::min(static_cast<std::size_t>(std::max(f.size, 0)), row_format::kMaxStringSize);
+    limits_.push_back(limit);
+    switch (f.kind) {
+      case FieldKind::String:
+        fixedSizes_.push_back(0);
+        maxRowSize_ += 1 + limit;
+        break;
+      case FieldKind::Float:
+        fixedSizes_.push_back(sizeof(double));
+        break;
+      case FieldKind::AutoInc:
+        autoIncFields_.push_back(i);
+        fixedSizes_.push_back(sizeof(std::int32_t));
+        break;
+      case FieldKind::Date:
+        fixedSizes_.push_back(sizeof(std::int32_t));
+        break;
+    }
+    maxRowSize_ += fixedSizes_.back();
+  }
+}
+
+RowStore::~RowStore() = default;
+
+void RowStore::Clear() {
+  rows_.clear();
+  chunks_.clear();
+  chunks_.shrink_to_fit();
+  next_ = nullptr;
+  left_ = 0;
+  chunkSize_ = kFirstChunk;
+  reads_.Forget();
+  currentRow_.Forget();
+  ClearPending();
+}
+
+void RowStore::ClearPending() {
+  for (Pending& p : pending_) p.null = true;
+  modified_ = false;
+}
+
+void RowStore::LoadPending(std::size_t position) {
+  modified_ = false;
+  if (kinds_.empty()) return;
+  const char* const* values = currentRow_.Decode(rows_[position], kinds_.size() - 1);
+  for (std::size_t i = 0; i < kinds_.size(); ++i) {
+    Pending& v = pending_[i];
+    v.null = values[i] == nullptr;
+    if (v.null) continue;
+    v.size = static_cast<std::uint16_t>(
+        fixedSizes_[i] != 0 ? fixedSizes_[i] : 1 + static_cast<unsigned char>(*values[i]));
+    std::memcpy(v.bytes, values[i], v.size);
+  }
+  modified_ = false;
+}
+
+void RowStore::StorePending(std::size_t position) {
+  rows_[position] = StoreBlock();
+}
+
+void RowStore::NumberPending() {
+  for (const std::size_t i : autoIncFields_) SetFixed(i, nextAutoInc_++);
+}
+
+void RowStore::SetString(std::size_t field, std::string_view text) {
+  Pending& p = pending_[field];
+  const std::size_t length =
+      CopyBeforeZero(p.bytes + 1, text.data(), std::min(text.size(), limits_[field]));
+  p.bytes[0] = static_cast<char>(static_cast<unsigned char>(length));
+  p.size = static_cast<std::uint16_t>(1 + length);
+  p.null = false;
+  modified_ = true;
+}
+
+// The pending values as a new block, written in one pass into room for the largest row; the room
+// it does not use stays for the next block.
+const char* RowStore::StoreBlock() {
+  const std::size_t room = maxRowSize_ + kCopyStep;
+  if (room > left_) NewChunk(room);
+  char* const block = next_;
+  char* w = block + bitmapBytes_;
+  const Pending* const values = pending_.data();
+  const std::size_t n = pending_.size();
+  for (std::size_t first = 0; first < n; first += 8) {
+    const std::size_t end = std::min(n, first + 8);
+    unsigned bits = 0;
+    for (std::size_t i = first; i < end; ++i) {
+      const Pending& v = values[i];
+      if (v.null) continue;
+      bits |= 1u << (i - first);
+      const std::size_t size = v.size;  // at least 1
+      std::memcpy(w, v.bytes, kCopyStep);
+      for (std::size_t k = kCopyStep; k < size; k += kCopyStep) {
+        std::memcpy(w + k, v.bytes + k, kCopyStep);
+      }
+      w += size;
+    }
+    block[first >> 3] = static_cast<char>(bits);
+  }
+  const auto used = static_cast<std::size_t>(w - block);
+  next_ += used;
+  left_ -= used;
+  modified_ = false;
+  return block;
+}
+
+void RowStore::NewChunk(std::size_t n) {
+  const std::size_t size = std::max(chunkSize_, n);
+  chunks_.emplace_back(static_cast<char*>(AllocateLarge(size)));
+  next_ = chunks_.back().get();
+  left_ = size;
+  if (chunkSize_ < kLargestChunk) chunkSize_ *= 2;
+}
+
+const char* const* RowStore::PendingRow() const {
+  for (std::size_t i = 0; i < pending_.size(); ++i) pendingRow_[i] = PendingBytes(i);
+  return pendingRow_.data();
+}
+
+const char* const* RowStore::StoredRow(std::size_t position) const {
+  const char* block = position < rows_.size() ? rows_[position] : nullptr;
+  if (block == nullptr || kinds_.empty()) return noValues_.data();
+  return currentRow_.Decode(block, kinds_.size() - 1);
+}
+
+FieldValue RowStore::Read(std::size_t field, const char* bytes) const {
+  FieldValue v;
+  v.kind = kinds_[field];
+  if (bytes == nullptr) return v;
+  v.null = false;
+  switch (v.kind) {
+    case FieldKind::String:
+      v.str = row_format::String(bytes);
+      break;
+    case FieldKind::Float:
+      v.number = row_format::Float(bytes);
+      break;
+    case FieldKind::Date:
+      v.date.days = row_format::Int32(bytes);
+      break;
+    case FieldKind::AutoInc:
+      v.integer = row_format::Int32(bytes);
+      break;
+  }
+  return v;
+}
+
+}  // namespace pregao

@@ -1,0 +1,178 @@
+#pragma once
+
+// The rows of a working table: the memory their blocks live in, the list of rows in table order,
+// the pending row (the values of the row being edited or inserted) and the reading of a block's
+// values. The table decides which row is current and when the pending row is stored; the store
+// only keeps and finds bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "tables/row_values.h"
+#include "tables/table.h"
+
+namespace pregao {
+
+// A value read from a row, without copying a string.
+struct FieldValue {
+  FieldKind kind = FieldKind::String;
+  bool null = true;
+  std::string_view str;
+  double number = 0;
+  Date date;
+  std::int32_t integer = 0;
+};
+
+// The rows' blocks in table order, in an array with room at both ends: a row placed in front of
+// the first or behind the last costs O(1) (amortized), one placed or removed elsewhere moves the
+// slots of the shorter side, and a row is read by position at once.
+class RowList {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const char*& operator[](std::size_t i) { return slots_[head_ + i]; }
+  const char* operator[](std::size_t i) const { return slots_[head_ + i]; }
+  void insert(std::size_t position, const char* block);
+  void erase(std::size_t position);
+  void clear();  // gives the room back too
+
+ private:
+  void Rebuild(bool roomInFront);
+  struct FreeSlots {
+    void operator()(const char** slots) const noexcept;
+  };
+  using Slots = std::unique_ptr<const char*[], FreeSlots>;
+  Slots slots_;
+  std::size_t capacity_ = 0;
+  std::size_t head_ = 0;  // the slot of the first row
+  std::size_t size_ = 0;
+};
+
+// Where each field's value lies in a block, found in field order as far as the field asked for (a
+// whole byte of the bitmap at a time where the eight fields are all wanted). The places found are
+// kept until another block is asked about: the reads of one row walk its block once. Blocks do
+// not change once stored.
+class RowDecoder {
+ public:
+  // fixedSizes (filled in later, one per field): the bytes of a field's value; 0 for a string (a
+  // length byte and its bytes).
+  RowDecoder(const std::vector<std::uint8_t>& fixedSizes, std::size_t fields);
+  // The values of the block's fields, valid at least up to field: nullptr where a field holds none.
+  const char* const* Decode(const char* block, std::size_t field);
+  // Forgets the block last decoded (its memory is given back, a new block may come to lie there).
+  void Forget() { block_ = nullptr; }
+
+ private:
+  const std::vector<std::uint8_t>& fixedSizes_;
+  std::size_t bitmapBytes_ = 0;
+  std::vector<const char*> values_;  // room for whole bytes of the bitmap
+  const char* block_ = nullptr;
+  std::size_t decoded_ = 0;  // the fields of block_ whose places are known
+  const char* next_ = nullptr;
+};
+
+class RowStore {
+ public:
+  explicit RowStore(const std::vector<FieldDef>& fields);
+  ~RowStore();
+  RowStore(const RowStore&) = delete;
+  RowStore& operator=(const RowStore&) = delete;
+
+  std::size_t FieldCount() const { return kinds_.size(); }
+  FieldKind Kind(std::size_t field) const { return kinds_[field]; }
+  const FieldKind* Kinds() const { return kinds_.data(); }
+
+  // --- the rows in table order; a row being inserted has its place but no block yet -----------
+  std::size_t Count() const { return rows_.size(); }
+  bool Empty() const { return rows_.empty(); }
+  void PlaceNewRow(std::size_t position) { rows_.insert(position, nullptr); }
+  void RemoveRow(std::size_t position) { rows_.erase(position); }
+  // Every row and the memory of their blocks go; the pending row is cleared.
+  void Clear();
+
+  // --- the pending row ------------------------------------------------------------------
+  void ClearPending();
+  void LoadPending(std::size_t position);
+  // The pending values become the block of the row at position (one written in one pass).
+  void StorePending(std::size_t position);
+  // Gives the auto-increment fields of the pending row the next numbers.
+  void NumberPending();
+  void RestartNumbering() { nextAutoInc_ = 1; }
+  bool Modified() const { return modified_; }
+  // Strings: cut at the field's size, then at a byte 0.
+  void SetString(std::size_t field, std::string_view text);
+  void SetFloat(std::size_t field, double value) { SetFixed(field, value); }
+  void SetInt32(std::size_t field, std::int32_t value) { SetFixed(field, value); }
+  void SetNull(std::size_t field) {
+    pending_[field].null = true;
+    modified_ = true;
+  }
+
+  // --- reading: a value's bytes as a block stores them; nullptr when the field holds none ---
+  const char* PendingBytes(std::size_t field) const {
+    const Pending& p = pending_[field];
+    return p.null ? nullptr : p.bytes;
+  }
+  const char* StoredBytes(std::size_t position, std::size_t field) const {
+    const char* block = rows_[position];
+    if (block == nullptr || !row_format::HasValue(block, field)) return nullptr;
+    return reads_.Decode(block, field)[field];
+  }
+  // Every field's bytes: of the pending row, or of the row at position (none for a new row or a
+  // position past the last). The two are kept apart from the reads above.
+  const char* const* PendingRow() const;
+  const char* const* StoredRow(std::size_t position) const;
+  FieldValue Read(std::size_t field, const char* bytes) const;
+
+ private:
+  // Pending values go into a new block by steps of this many bytes: a pending value has room for
+  // its last step, and the block's room for the bytes that a step writes past the value's end.
+  static constexpr std::size_t kCopyStep = 16;
+  static constexpr std::size_t kPendingBytes =
+      (1 + row_format::kMaxStringSize + kCopyStep - 1) / kCopyStep * kCopyStep;
+
+  // A value of the pending row as a block stores it; reused from row to row.
+  struct Pending {
+    bool null = true;
+    std::uint16_t size = 0;  // the bytes it takes in a block
+    alignas(8) char bytes[kPendingBytes] = {};
+  };
+  template <class T>
+  void SetFixed(std::size_t field, const T& value) {
+    Pending& p = pending_[field];
+    std::memcpy(p.bytes, &value, sizeof value);
+    p.size = sizeof value;
+    p.null = false;
+    modified_ = true;
+  }
+  const char* StoreBlock();
+  void NewChunk(std::size_t n);
+  struct FreeChunk {
+    void operator()(char* chunk) const noexcept;
+  };
+
+  std::vector<FieldKind> kinds_;
+  std::vector<std::size_t> limits_;         // string fields: the most bytes stored
+  std::vector<std::uint8_t> fixedSizes_;    // the bytes a value takes in a block; 0: a string
+  std::vector<std::size_t> autoIncFields_;  // numbered when a new row is posted
+  std::size_t bitmapBytes_;
+  std::size_t maxRowSize_;  // the block of a row with every field holding its largest value
+  RowList rows_;            // nullptr: the row being inserted (its values are pending)
+  std::vector<Pending> pending_;
+  bool modified_ = false;  // a field of the pending row was written
+  std::int32_t nextAutoInc_ = 1;
+  mutable std::vector<const char*> pendingRow_;
+  std::vector<const char*> noValues_;  // a new row's
+  mutable RowDecoder reads_;
+  mutable RowDecoder currentRow_;
+  // The arena: chunks that double up to a largest size, each only touched as rows fill it.
+  std::vector<std::unique_ptr<char[], FreeChunk>> chunks_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t chunkSize_;
+};
+
+}  // namespace pregao

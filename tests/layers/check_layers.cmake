@@ -1,0 +1,101 @@
+# The layers of src/, checked include by include: a file may include headers of its own folder and
+# of the folders beneath it, never of one above. Run by CTest (the test "layers") as
+#   cmake -DSOURCE_DIR=<src> -P check_layers.cmake
+# and fails naming every include that points upwards, with its file and line.
+#
+# From the bottom: regional, common, tables, exchange, toolkit, dialogs, the windows (supplier,
+# proposal, each on its own), app. qtui stands beside them on the toolkit: it may include toolkit
+# and what lies beneath it, and only the program's start-up (app/pregao.cpp) includes qtui. No file
+# outside qtui and the start-up includes a Qt header.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "check_layers.cmake: SOURCE_DIR (the src/ folder) is not set")
+endif()
+
+set(below_toolkit regional common tables exchange)
+set(allowed_regional regional)
+set(allowed_common regional common)
+set(allowed_tables regional common tables)
+set(allowed_exchange ${below_toolkit})
+set(allowed_toolkit ${below_toolkit} toolkit)
+set(allowed_dialogs ${below_toolkit} toolkit dialogs)
+set(allowed_supplier ${below_toolkit} toolkit dialogs supplier)
+set(allowed_proposal ${below_toolkit} toolkit dialogs proposal)
+set(allowed_app ${below_toolkit} toolkit dialogs supplier proposal app)
+set(allowed_qtui ${below_toolkit} toolkit qtui)
+# The start-up creates the Qt desktop and the windows.
+set(allowed_main ${allowed_app} qtui)
+set(layers regional common tables exchange toolkit dialogs supplier proposal app qtui)
+
+set(faults 0)
+macro(fault text)
+  message("${text}")
+  math(EXPR faults "${faults} + 1")
+endmacro()
+
+file(GLOB folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY "${SOURCE_DIR}/${folder}" AND NOT folder IN_LIST layers)
+    fault("src/${folder}: a folder with no place among the layers (add it to ${CMAKE_CURRENT_LIST_FILE})")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+list(SORT files)
+foreach(file IN LISTS files)
+  string(REGEX REPLACE "/.*" "" layer "${file}")
+  if(NOT layer IN_LIST layers)
+    continue()  # reported above
+  endif()
+  set(may_include ${allowed_${layer}})
+  set(may_include_qt OFF)
+  if(layer STREQUAL "qtui")
+    set(may_include_qt ON)
+  endif()
+  if(file STREQUAL "app/pregao.cpp")
+    set(may_include ${allowed_main})
+    set(may_include_qt ON)
+  endif()
+
+  # One list element per line: the characters that CMake's lists treat specially are masked first.
+  file(READ "${SOURCE_DIR}/${file}" text)
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "[" "<open>" text "${text}")
+  string(REPLACE "]" "<close>" text "${text}")
+  string(REPLACE "\\" "<backslash>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")
+      continue()
+    endif()
+    set(quote "${CMAKE_MATCH_1}")
+    set(header "${CMAKE_MATCH_2}")
+    set(where "src/${file}:${number}")
+    if(header MATCHES "^(Q[A-Za-z]|Qt)")
+      if(NOT may_include_qt)
+        fault("${where}: includes <${header}>: only src/qtui and app/pregao.cpp include Qt")
+      endif()
+      continue()
+    endif()
+    string(REGEX REPLACE "/.*" "" target "${header}")
+    if(header MATCHES "(^|/)\\.\\.(/|$)")
+      fault("${where}: includes \"${header}\": our headers are named from src/, without \"..\"")
+    elseif(target IN_LIST layers AND NOT header STREQUAL target)
+      if(NOT target IN_LIST may_include)
+        list(JOIN may_include ", " list)
+        fault("${where}: includes \"${header}\": ${layer} may include ${list} only")
+      endif()
+    elseif(quote STREQUAL "\"")
+      fault("${where}: includes \"${header}\": name our headers by their folder (\"${layer}/...\")")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH files count)
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} fault(s) against the layers in ${count} files under src/")
+endif()
+message(STATUS "layers: ${count} files under src/ include only their own layer and those beneath")
