@@ -172,26 +172,26 @@ TEST_F(MainWindow, ImportFailuresKeepWhatCameBefore) {
       {"first dialog cancelled before any choice", {std::nullopt}, {"File not found"}, 0, 0},
       {"pregao file ends with an empty line",
        {std::string("012/2008|01/03/2008|A|1\r\n013/2008|01/03/2008|B|2\r\n\r\n")},
-       {"'' is not a valid date"},
+       {"'' is not a valid date\nf0.for, linha 3"},
        2,
        0},
       {"bad quantity on line three",
        {std::string(kPregoes),
         std::string("1|1|1|A|B|1|U\n1|2|1|A|B|2|U\n1|3|1|A|B|2.5|U\n1|4|1|A|B|4|U\n")},
        {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
-        "'2.5' is not a valid floating point value"},
+        "'2.5' is not a valid floating point value\nf1.for, linha 3"},
        3,
        2},
       {"second dialog cancelled",
        {std::string(kPregoes), std::nullopt},
        {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
-        "'' is not a valid floating point value"},
+        "'' is not a valid floating point value\nf0.for, linha 1"},
        3,
        0},
       {"empty proposal file",
        {std::string(kPregoes), std::string()},
        {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
-        "'' is not a valid floating point value"},
+        "'' is not a valid floating point value\nf1.for, linha 1"},
        3,
        0},
   };
@@ -227,10 +227,22 @@ TEST_F(MainWindow, MissingFileIsReportedAndThePathStays) {
   const std::string missing = dir.File("nao_existe.for");
   desk.dialogAnswers = {missing};
   User([&] { m.Button1Click(); });
-  EXPECT_EQ(desk.Errors(), Texts{"File not found"});
+  EXPECT_EQ(desk.Errors(), Texts{"File not found\nnao_existe.for"});
   EXPECT_EQ(desk.events.back().caption, "Pregao");
   EXPECT_EQ(m.arqvorda.Text(), UpperCase1252(missing));
   EXPECT_TRUE(m.IBpregao.Active());
+}
+
+// The error box names the offending text on its first line and where it stands on the second: the
+// proposal file's fourth line, read after a lone CR and mixed line ends.
+TEST_F(MainWindow, AFailingLineIsNamedByItsFileAndNumber) {
+  Tmenuprincipal& m = Start();
+  desk.dialogAnswers = {Fixture("pregao_crlf.for"), Fixture("proposta_virgula.for")};
+  User([&] { m.Button1Click(); });
+  EXPECT_EQ(desk.Errors(),
+            Texts{"'10,' is not a valid floating point value\nproposta_virgula.for, linha 4"});
+  EXPECT_EQ(m.IBpregao.RowCount(), 2u);
+  EXPECT_EQ(Column(m.IBProposta, "Nitem"), (Texts{"3", "2", "1"}));
 }
 
 TEST_F(MainWindow, TypingANumberMovesTheGridWhenItMatches) {
