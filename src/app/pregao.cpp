@@ -5,13 +5,15 @@
 #include "app/windows.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
+#include "qtui/translations.h"
 #include "regional/regional.h"
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   // The process reads no argument, no environment variable and no stored setting of its own;
-  // the regional settings start as the user's.
+  // the regional settings start as the user's. Qt's own texts speak Portuguese.
+  pregao::InstallToolkitTranslations();
   pregao::LoadSystemRegionalSettings();
   pregao::InstallFontSubstitutes();
 
