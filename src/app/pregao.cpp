@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,9 @@
 #include "toolkit/application.h"
 
 namespace {
+
+// The name under which the desktop knows the program: its menu entry, icon and metainfo.
+constexpr const char* kDesktopId = "io.github.pregao.Pregao";
 
 // "--help" and "--version" are answered on the command line, before anything needs a display.
 // Answers the exit code when one of them was asked for; the program reads no other argument.
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
 
   QApplication qt(argc, argv);
   QGuiApplication::setApplicationVersion(QStringLiteral(PREGAO_VERSION));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopId)));
   // Beyond those two, the process reads no argument, no environment variable and no stored
   // setting of its own; the regional settings start as the user's. Qt's own texts speak Portuguese.
   pregao::InstallToolkitTranslations();
