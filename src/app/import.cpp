@@ -2,11 +2,54 @@
 // dialog, with their notices.
 #include "app/import.h"
 
+#include <cstddef>
+
 #include "common/utf8.h"
 #include "exchange/import.h"
+#include "exchange/in_out_error.h"
 #include "exchange/line_reader.h"
 
 namespace pregao {
+
+namespace {
+
+// The error's own text, then the file's name and the line's number on a line of their own. An
+// empty name adds nothing.
+std::string ErrorWithPlace(const std::string& error, const std::string& fileName,
+                           std::size_t lineNumber) {
+  const std::size_t slash = fileName.find_last_of('/');
+  std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  if (name.empty()) name = fileName;
+  if (name.empty()) return error;
+  std::string text = error + "\n" + name;
+  if (lineNumber > 0) text += ", linha " + std::to_string(lineNumber);
+  return text;
+}
+
+// Opens one published file and reads it into its table. An error on its way out says where it
+// happened: the file, and the line that failed.
+template <class Read>
+void ReadPublishedFile(const std::string& fileName, Table& table, Read read) {
+  std::size_t lineNumber = 0;
+  try {
+    ExchangeReader file(Cp1252ToUtf8(fileName));
+    read(file, table, lineNumber);
+    file.Close();
+  } catch (const ConvertError& e) {
+    throw ConvertError(ErrorWithPlace(e.what(), fileName, lineNumber));
+  } catch (const InOutError& e) {
+    throw InOutError(e.ErrorNumber(), ErrorWithPlace(e.what(), fileName, lineNumber));
+  }
+}
+
+void ReadPregao(ExchangeReader& file, Table& table, std::size_t& lineNumber) {
+  ReadPregaoFile(file, table, lineNumber);
+}
+void ReadProposta(ExchangeReader& file, Table& table, std::size_t& lineNumber) {
+  ReadPropostaFile(file, table, lineNumber);
+}
+
+}  // namespace
 
 void ImportPublishedFiles(ImportContext& ctx) {
   for (Table* t : {&ctx.IBFornecedor, &ctx.IBpregao, &ctx.IBProposta}) {
@@ -17,21 +60,13 @@ void ImportPublishedFiles(ImportContext& ctx) {
   // The dialogs' results are not consulted: the name each holds when it closes is read.
   ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
   ctx.showPath(ctx.OpenDialog1.fileName);
-  {
-    ExchangeReader file(Cp1252ToUtf8(ctx.OpenDialog1.fileName));
-    ReadPregaoFile(file, ctx.IBpregao);
-    file.Close();
-  }
+  ReadPublishedFile(ctx.OpenDialog1.fileName, ctx.IBpregao, ReadPregao);
   ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
   ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
 
   ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
   ctx.showPath(ctx.OpenDialog1.fileName);
-  {
-    ExchangeReader file(Cp1252ToUtf8(ctx.OpenDialog1.fileName));
-    ReadPropostaFile(file, ctx.IBProposta);
-    file.Close();
-  }
+  ReadPublishedFile(ctx.OpenDialog1.fileName, ctx.IBProposta, ReadProposta);
   ctx.desktop.ShowMessage(ctx.title, "Arquivo de Proposta Importado com Sucesso!");
   ctx.focusSearch();
 }

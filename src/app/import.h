@@ -23,7 +23,9 @@ struct ImportContext {
 
 // "Importar": empties the three tables, then reads the pregão file and the proposal file, each
 // through the open dialog, with their notices. A failure ends it where it happens (the file is
-// closed, the failing line leaves no row) and goes on to the caller.
+// closed, the failing line leaves no row) and goes on to the caller. The error's text gains a
+// second line that says where: the file's name without its folder and, when a line failed, its
+// number ("'2.5' is not a valid floating point value", then "proposta.for, linha 3").
 void ImportPublishedFiles(ImportContext& ctx);
 
 }  // namespace pregao

@@ -2,6 +2,7 @@
 // through the supplier and proposal windows.
 #include "app/menu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/import.h"
@@ -213,6 +214,15 @@ void Tmenuprincipal::ScaleBy(int num, int den) {
   font.pixels = Scale(font.pixels, num, den);
   clientWidth = Scale(clientWidth, num, den);
   clientHeight = Scale(clientHeight, num, den);
+  // Every control stays within reach: the client size shrunk before the scaling is smaller than
+  // the scaled controls, so it grows to hold them, and a control scaled to a place left of or
+  // above the client area moves onto it.
+  for (Control* c : TopLevelControls()) {
+    c->left = std::max(c->left, 0);
+    c->top = std::max(c->top, 0);
+    clientWidth = std::max(clientWidth, c->left + c->width);
+    clientHeight = std::max(clientHeight, c->top + c->height);
+  }
 }
 
 void Tmenuprincipal::FormShow() {

@@ -73,6 +73,7 @@ class Tmenuprincipal : public Form {
 
   // The proportional shrink for a screen narrower than the design: every control's place and
   // size, every font of its own, the window's font and client size are multiplied by num / den.
+  // The client area then grows where it must to hold every control placed on it.
   void ScaleBy(int num, int den);
 };
 

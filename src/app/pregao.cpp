@@ -1,17 +1,70 @@
 // The start-up: the application with its title, the five windows in their order, the event loop.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
+#include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "app/windows.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
+#include "qtui/translations.h"
 #include "regional/regional.h"
 #include "toolkit/application.h"
 
+namespace {
+
+// The name under which the desktop knows the program: its menu entry, icon and metainfo.
+constexpr const char* kDesktopId = "io.github.pregao.Pregao";
+
+// "--help" and "--version" are answered on the command line, before anything needs a display.
+// Answers the exit code when one of them was asked for; the program reads no other argument.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+  bool asked = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    asked = asked || arg == "--help" || arg == "--help-all" || arg == "-h" || arg == "-?" ||
+            arg == "--version" || arg == "-v";
+  }
+  if (!asked) return std::nullopt;
+
+  QCoreApplication core(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("pregao"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(PREGAO_VERSION));
+  pregao::InstallToolkitTranslations();
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Preg\u00e3o: importa os arquivos do preg\u00e3o publicados pela Prefeitura, cadastra o "
+      "fornecedor, comp\u00f5e a proposta item a item e grava os tr\u00eas arquivos de retorno."));
+  parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  if (!parser.parse(QCoreApplication::arguments())) {
+    std::fprintf(stderr, "pregao: %s\n", qPrintable(parser.errorText()));
+    return 2;
+  }
+  if (parser.isSet(version)) {
+    std::printf("pregao %s\n", PREGAO_VERSION);
+  } else {
+    std::fputs(qPrintable(parser.helpText()), stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) return *answered;
+
   QApplication qt(argc, argv);
-  // The process reads no argument, no environment variable and no stored setting of its own;
-  // the regional settings start as the user's.
+  QGuiApplication::setApplicationVersion(QStringLiteral(PREGAO_VERSION));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopId)));
+  // Beyond those two, the process reads no argument, no environment variable and no stored
+  // setting of its own; the regional settings start as the user's. Qt's own texts speak Portuguese.
+  pregao::InstallToolkitTranslations();
   pregao::LoadSystemRegionalSettings();
 
   pregao::QtDesktop desktop;

@@ -33,22 +33,34 @@ class PendingRow {
   bool posted_ = false;
 };
 
-// Each line is handed over as a view that lasts until the next line is read.
+// Each line is handed over as a view that lasts until the next line is read. The count stays in
+// a local while the loop runs and reaches the caller when the loop ends, however it ends.
 template <class Store>
-void ReadLines(ExchangeReader& file, Store&& store) {
+void ReadLines(ExchangeReader& file, std::size_t& lineNumber, Store&& store) {
   std::string scratch;
-  store(file.ReadLineView(scratch));
-  while (!file.Eof()) store(file.ReadLineView(scratch));
+  std::size_t n = 1;
+  try {
+    store(file.ReadLineView(scratch));
+    for (;;) {
+      ++n;  // the next line, whose first bytes the end test may already read
+      if (file.Eof()) break;
+      store(file.ReadLineView(scratch));
+    }
+  } catch (...) {
+    lineNumber = n;
+    throw;
+  }
+  lineNumber = n - 1;
 }
 
 }  // namespace
 
-void ReadPregaoFile(ExchangeReader& file, Table& t) {
+void ReadPregaoFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
   const int num = t.FieldIndex("NUM_PREGAO");
   const int data = t.FieldIndex("DATA");
   const int prefeitura = t.FieldIndex("PREFEITURA");
   const int cnpj = t.FieldIndex("CNPJ_PREF");
-  ReadLines(file, [&](std::string_view line) {
+  ReadLines(file, lineNumber, [&](std::string_view line) {
     const PregaoLine p = ParsePregaoLine(line);
     PendingRow row(t);
     t.SetText(num, p.NUM_PREGAO);
@@ -59,7 +71,7 @@ void ReadPregaoFile(ExchangeReader& file, Table& t) {
   });
 }
 
-void ReadPropostaFile(ExchangeReader& file, Table& t) {
+void ReadPropostaFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
   const int num = t.FieldIndex("NUM_PREGAO");
   const int nitem = t.FieldIndex("Nitem");
   const int coditem = t.FieldIndex("CODITEM");
@@ -67,7 +79,7 @@ void ReadPropostaFile(ExchangeReader& file, Table& t) {
   const int marca = t.FieldIndex("MARCA");
   const int qtd = t.FieldIndex("QTD");
   const int unidade = t.FieldIndex("UNIDADE");
-  ReadLines(file, [&](std::string_view line) {
+  ReadLines(file, lineNumber, [&](std::string_view line) {
     const PropostaLine p = ParsePropostaLine(line);
     PendingRow row(t);
     t.SetText(num, p.NUM_PREGAO);
@@ -79,6 +91,16 @@ void ReadPropostaFile(ExchangeReader& file, Table& t) {
     t.SetText(unidade, p.UNIDADE);
     row.Post();
   });
+}
+
+void ReadPregaoFile(ExchangeReader& file, Table& IBpregao) {
+  std::size_t lineNumber = 0;
+  ReadPregaoFile(file, IBpregao, lineNumber);
+}
+
+void ReadPropostaFile(ExchangeReader& file, Table& IBProposta) {
+  std::size_t lineNumber = 0;
+  ReadPropostaFile(file, IBProposta, lineNumber);
 }
 
 }  // namespace pregao

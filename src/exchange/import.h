@@ -1,6 +1,8 @@
 #pragma once
 
 // Reading the two published files into their tables.
+#include <cstddef>
+
 #include "exchange/line_reader.h"
 #include "tables/table.h"
 
@@ -11,6 +13,11 @@ namespace pregao {
 // row is inserted in front of the current one, given the values and posted, so the table lists
 // the file's lines from the last to the first. A line that fails leaves no row behind: the rows
 // posted before it stay, the table is browsing.
+//
+// lineNumber counts the lines as they are read, from 1: after a failure it is the number of the
+// line that failed (its conversion, or the read of it), and after success the number of lines read.
+void ReadPregaoFile(ExchangeReader& file, Table& IBpregao, std::size_t& lineNumber);
+void ReadPropostaFile(ExchangeReader& file, Table& IBProposta, std::size_t& lineNumber);
 void ReadPregaoFile(ExchangeReader& file, Table& IBpregao);
 void ReadPropostaFile(ExchangeReader& file, Table& IBProposta);
 

@@ -8,6 +8,9 @@ namespace pregao {
 InOutError::InOutError(int errorNumber)
     : Error(MessageFor(errorNumber)), errorNumber_(errorNumber) {}
 
+InOutError::InOutError(int errorNumber, const std::string& text)
+    : Error(text), errorNumber_(errorNumber) {}
+
 std::string InOutError::MessageFor(int errorNumber) {
   switch (errorNumber) {
     case ENOENT:

@@ -12,6 +12,8 @@ namespace pregao {
 class InOutError : public Error {
  public:
   explicit InOutError(int errorNumber);
+  // The same error told in a text of its own (one that adds the file's name, say).
+  InOutError(int errorNumber, const std::string& text);
   int ErrorNumber() const { return errorNumber_; }
 
   static std::string MessageFor(int errorNumber);

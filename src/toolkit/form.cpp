@@ -80,7 +80,15 @@ std::string Form::AccessibleNameOf(const Control& control) const {
 
 // --- display ------------------------------------------------------------------------------
 
+void Form::KeepOnScreen(int screenWidth, int screenHeight) {
+  if (position != FormPosition::Designed) return;
+  left = std::max(0, std::min(left, screenWidth - OuterWidth()));
+  top = std::max(0, std::min(top, screenHeight - OuterHeight()));
+}
+
 void Form::Show() {
+  const ScreenSize screen = App().GetDesktop().Screen();
+  KeepOnScreen(screen.width, screen.height);
   visible_ = true;
   App().GetDesktop().FormVisibilityChanged(*this);
   if (OnShow) OnShow();

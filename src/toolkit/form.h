@@ -52,7 +52,11 @@ class Form {
   // Outer size: the client size plus the frame the platform draws (dialog frames).
   int frameWidth = 0, frameHeight = 0;
   int OuterWidth() const { return clientWidth + frameWidth; }
+  int OuterHeight() const { return clientHeight + frameHeight; }
   void SetOuterWidth(int w) { clientWidth = w - frameWidth; }
+  // A window at its designed place that would leave the screen moves back inside it, by no more
+  // than it must; one larger than the screen keeps its left and top edges on it.
+  void KeepOnScreen(int screenWidth, int screenHeight);
 
   // --- controls -----------------------------------------------------------------------
   template <class T, class... Args>
@@ -83,7 +87,7 @@ class Form {
   bool Modal() const { return modal_; }
   bool ShownBefore() const { return shownBefore_; }
   // Shows the window (OnShow runs); the first time, the focus goes to the first control in tab
-  // order when none has it.
+  // order when none has it. A window at its designed place is first kept on the screen.
   void Show();
   // Shows the window modally and returns when it has been closed.
   void ShowModal();

@@ -1,6 +1,7 @@
 // The main window and the import, driven headlessly through a scripted desktop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ TEST_F(MainWindow, ScreenCheckWarnsAndShrinks) {
     bool warning;
     int clientWidth, clientHeight;
   } cases[] = {
-      {640, 480, true, 502, 205},  {799, 600, false, 782, 320}, {640, 600, false, 502, 256},
+      {640, 480, true, 627, 256},  {799, 600, false, 783, 320}, {640, 600, false, 627, 256},
       {800, 500, false, 784, 320}, {800, 600, false, 784, 320}, {1920, 1080, false, 784, 320},
   };
   for (const Case& c : cases) {
@@ -131,6 +132,64 @@ TEST_F(MainWindow, ShrinkScalesControlsAndFonts) {
   EXPECT_EQ(m.dxButton1.left, 226);  // 282 x 0.8, rounded
   EXPECT_EQ(m.dxButton1.width, 88);
   EXPECT_EQ(m.numpreg.font.pixels, 19);  // 24 x 0.8
+}
+
+// A window that would leave the screen moves back onto it, no further than it must, and the shrunk
+// main window holds every one of its scaled controls: on 640 x 480 its client area is the design
+// scaled by 640 : 800, with "&Sair" and the status bar at their scaled places inside it.
+TEST_F(MainWindow, OnASmallScreenEveryWindowAndControlIsWithinReach) {
+  const struct {
+    int w, h;
+    int left, top;  // the main window's place
+  } screens[] = {{640, 480, 13, 222}, {800, 600, 16, 222}, {1024, 768, 205, 222}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    ScriptedDesktop d;
+    d.screen = {s.w, s.h};
+    std::vector<Form*> shown;
+    for (const char* name : {"Tcadastro_fornecedor", "TCadastro01"}) {
+      d.modalScripts[name] = [&](Form& f) { shown.push_back(&f); };
+    }
+    Application a(d);
+    Windows w;
+    CreateWindows(a, w);
+    Tmenuprincipal& m = *w.menuprincipal;
+    m.Show();
+    a.Run([&] { m.dxButton2Click(); });
+    a.Run([&] { m.Type("\r"); });
+    shown.push_back(&m);
+    ASSERT_EQ(shown.size(), 3u);
+    for (const Form* f : shown) {
+      SCOPED_TRACE(f->ClassName());
+      EXPECT_GE(f->left, 0);
+      EXPECT_GE(f->top, 0);
+      // The proposal and supplier windows are wider than 640 pixels: they stand at the left edge.
+      EXPECT_LE(f->left + f->OuterWidth(), std::max(s.w, f->OuterWidth()));
+      EXPECT_LE(f->top + f->OuterHeight(), s.h);
+    }
+    EXPECT_EQ(m.left, s.left);
+    EXPECT_EQ(m.top, s.top);
+    for (const Control* c : m.TopLevelControls()) {
+      SCOPED_TRACE(c->Name());
+      EXPECT_GE(c->left, s.w < 800 ? 0 : -1);  // edcnpj is designed one pixel off the left edge
+      EXPECT_GE(c->top, 0);
+      EXPECT_LE(c->left + c->width, m.clientWidth);
+      EXPECT_LE(c->top + c->height, m.clientHeight);
+    }
+  }
+  // The designed sizes and the scaling stay: on 640 x 480 every place and size is 0.8 of its own.
+  ScriptedDesktop d;
+  d.screen = {640, 480};
+  Application a(d);
+  Windows w;
+  CreateWindows(a, w);
+  const Tmenuprincipal& m = *w.menuprincipal;
+  EXPECT_EQ(
+      (std::vector<int>{m.dxButton3.left, m.dxButton3.top, m.dxButton3.width, m.dxButton3.height}),
+      (std::vector<int>{2, 208, 106, 32}));
+  EXPECT_EQ((std::vector<int>{m.StatusBar1.left, m.StatusBar1.top, m.StatusBar1.width,
+                              m.StatusBar1.height}),
+            (std::vector<int>{0, 240, 627, 16}));
 }
 
 TEST_F(MainWindow, ImportListsBothFilesBackwardsWithItsNotices) {
@@ -172,26 +231,26 @@ TEST_F(MainWindow, ImportFailuresKeepWhatCameBefore) {
       {"first dialog cancelled before any choice", {std::nullopt}, {"File not found"}, 0, 0},
       {"pregao file ends with an empty line",
        {std::string("012/2008|01/03/2008|A|1\r\n013/2008|01/03/2008|B|2\r\n\r\n")},
-       {"'' is not a valid date"},
+       {"'' is not a valid date\nf0.for, linha 3"},
        2,
        0},
       {"bad quantity on line three",
        {std::string(kPregoes),
         std::string("1|1|1|A|B|1|U\n1|2|1|A|B|2|U\n1|3|1|A|B|2.5|U\n1|4|1|A|B|4|U\n")},
        {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
-        "'2.5' is not a valid floating point value"},
+        "'2.5' is not a valid floating point value\nf1.for, linha 3"},
        3,
        2},
       {"second dialog cancelled",
        {std::string(kPregoes), std::nullopt},
        {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
-        "'' is not a valid floating point value"},
+        "'' is not a valid floating point value\nf0.for, linha 1"},
        3,
        0},
       {"empty proposal file",
        {std::string(kPregoes), std::string()},
        {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
-        "'' is not a valid floating point value"},
+        "'' is not a valid floating point value\nf1.for, linha 1"},
        3,
        0},
   };
@@ -227,10 +286,22 @@ TEST_F(MainWindow, MissingFileIsReportedAndThePathStays) {
   const std::string missing = dir.File("nao_existe.for");
   desk.dialogAnswers = {missing};
   User([&] { m.Button1Click(); });
-  EXPECT_EQ(desk.Errors(), Texts{"File not found"});
+  EXPECT_EQ(desk.Errors(), Texts{"File not found\nnao_existe.for"});
   EXPECT_EQ(desk.events.back().caption, "Pregao");
   EXPECT_EQ(m.arqvorda.Text(), UpperCase1252(missing));
   EXPECT_TRUE(m.IBpregao.Active());
+}
+
+// The error box names the offending text on its first line and where it stands on the second: the
+// proposal file's fourth line, read after a lone CR and mixed line ends.
+TEST_F(MainWindow, AFailingLineIsNamedByItsFileAndNumber) {
+  Tmenuprincipal& m = Start();
+  desk.dialogAnswers = {Fixture("pregao_crlf.for"), Fixture("proposta_virgula.for")};
+  User([&] { m.Button1Click(); });
+  EXPECT_EQ(desk.Errors(),
+            Texts{"'10,' is not a valid floating point value\nproposta_virgula.for, linha 4"});
+  EXPECT_EQ(m.IBpregao.RowCount(), 2u);
+  EXPECT_EQ(Column(m.IBProposta, "Nitem"), (Texts{"3", "2", "1"}));
 }
 
 TEST_F(MainWindow, TypingANumberMovesTheGridWhenItMatches) {

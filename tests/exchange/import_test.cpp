@@ -30,21 +30,30 @@ class ImportTest : public ::testing::Test {
     for (std::size_t i = 0; i < t.RowCount(); ++i) out.push_back(t.TextAt(i, t.FindField(field)));
     return out;
   }
-  // Reads a file into a fresh table; the error's text, or "" when it read to the end.
+  // Reads a file into a fresh table; the error's text, or "" when it read to the end. lines_ is
+  // the reader's line count when it stopped.
   template <class Read>
   std::string ReadInto(Table& t, const std::string& bytes, Read read) {
     t.CreateEmpty();
     ExchangeReader file(dir_.Write("file.for", bytes));
+    lines_ = 0;
     try {
-      read(file, t);
+      read(file, t, lines_);
     } catch (const ConvertError& e) {
       return e.what();
     }
     return "";
   }
+  static void Pregoes(ExchangeReader& file, Table& t, std::size_t& lines) {
+    ReadPregaoFile(file, t, lines);
+  }
+  static void Propostas(ExchangeReader& file, Table& t, std::size_t& lines) {
+    ReadPropostaFile(file, t, lines);
+  }
 
   TempDir dir_;
   RegionalProfile saved_;
+  std::size_t lines_ = 0;
 };
 
 // A date or quantity that does not convert stops the import at its line, naming its text; the
@@ -72,8 +81,9 @@ TEST_F(ImportTest, APregaoFileStopsAtADateThatDoesNotExist) {
                                            std::string(c.date) +
                                            "|C|3\r\n"
                                            "004/2008|04/03/2008|D|4\r\n",
-                                       ReadPregaoFile);
+                                       Pregoes);
     EXPECT_EQ(error, c.error);
+    EXPECT_EQ(lines_, *c.error != 0 ? 3u : 4u);  // the line that failed, or all of them
     EXPECT_EQ(IBpregao.State(), TableState::Browse);
     if (*c.error != 0) {
       EXPECT_EQ(Column(IBpregao, "NUM_PREGAO"), (Texts{"002/2008", "001/2008"}));
@@ -108,8 +118,9 @@ TEST_F(ImportTest, AProposalFileStopsAtAQuantityWithACommaAtItsEdge) {
                                            std::string(c.quantity) +
                                            "|PCT\n"
                                            "001/2008|3|000003|CLIPS||7|CX\n",
-                                       ReadPropostaFile);
+                                       Propostas);
     EXPECT_EQ(error, c.error);
+    EXPECT_EQ(lines_, *c.error != 0 ? 2u : 3u);
     EXPECT_EQ(IBProposta.State(), TableState::Browse);
     if (*c.error != 0) {
       EXPECT_EQ(Column(IBProposta, "Nitem"), Texts{"1"});
@@ -117,6 +128,39 @@ TEST_F(ImportTest, AProposalFileStopsAtAQuantityWithACommaAtItsEdge) {
     } else {
       EXPECT_EQ(Column(IBProposta, "QTD"), (Texts{"7", c.stored, "3"}));
     }
+  }
+}
+
+// The count is the reader's own count of lines, whatever the line ends, a lone CR, a Ctrl-Z or
+// the chunks a line is read in: the line that failed, or every line read.
+TEST_F(ImportTest, TheLineCountIsTheNumberOfTheLineThatFailed) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::size_t lines;
+    bool fails;
+  } cases[] = {
+      {"empty file", "", 1, true},
+      {"CR LF after the last line", "1|1|1|D|M|1|U\r\n1|2|1|D|M|2|U\r\n", 2, false},
+      {"Ctrl-Z after the last line end", "1|1|1|D|M|1|U\r\n1|2|1|D|M|2|U\r\n\x1a\r\n", 2, false},
+      {"empty line at the end", "1|1|1|D|M|1|U\r\n1|2|1|D|M|2|U\r\n\r\n", 3, true},
+      {"lone CR inside the first line", "1|1|1|D|M|1|U\r1|2|1|D|M|2|U\n1|3|1|D|M|x|U\n", 2, true},
+      {"Ctrl-Z inside a line", "1|1|1|D|M|1|U\n1|2|1|D|M|2|U\x1aXX\n1|3|1|D|M|3.0|U", 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table IBProposta("IBProposta", PropostaFields());
+    IBProposta.CreateEmpty();
+    ExchangeReader file(dir_.Write("file.for", c.bytes), 5);  // lines cross the chunks
+    std::size_t lines = 0;
+    bool failed = false;
+    try {
+      ReadPropostaFile(file, IBProposta, lines);
+    } catch (const ConvertError&) {
+      failed = true;
+    }
+    EXPECT_EQ(failed, c.fails);
+    EXPECT_EQ(lines, c.lines);
   }
 }
 
