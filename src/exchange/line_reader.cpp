@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "exchange/byte_scan.h"
+#include "exchange/file_calls.h"
 #include "exchange/in_out_error.h"
 
 namespace pregao {
@@ -50,7 +51,7 @@ ExchangeReader::~ExchangeReader() {
 }
 
 void ExchangeReader::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) detail::CloseFile(fd_);
   fd_ = -1;
   pos_ = len_ = 0;
   endOfFile_ = true;
@@ -60,7 +61,7 @@ bool ExchangeReader::Fill() {
   if (endOfFile_) return false;
   ssize_t n;
   do {
-    n = ::read(fd_, buffer_.get(), chunkSize_);
+    n = detail::ReadFile(fd_, buffer_.get(), chunkSize_);
   } while (n < 0 && errno == EINTR);
   if (n < 0) throw InOutError(errno);
   pos_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "exchange/file_calls.h"
 #include "exchange/in_out_error.h"
 
 namespace pregao {
@@ -31,7 +32,7 @@ ExchangeWriter::~ExchangeWriter() {
 
 void ExchangeWriter::WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd_, data, size);
+    const ssize_t n = detail::WriteFile(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw InOutError(errno);
@@ -87,11 +88,11 @@ void ExchangeWriter::Close() {
     Flush();
   } catch (...) {
     fd_ = -1;
-    ::close(fd);
+    detail::CloseFile(fd);
     throw;
   }
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) throw InOutError(errno);
+  if (detail::CloseFile(fd) != 0 && errno != EINTR) throw InOutError(errno);
 }
 
 }  // namespace pregao
