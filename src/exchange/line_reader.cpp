@@ -34,14 +34,17 @@ ExchangeReader::ExchangeReader(const std::string& fileName, std::size_t chunkSiz
   if (fileName.empty()) throw InOutError(ENOENT);
   int fd;
   do {
-    fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a named pipe would hold the program until something wrote to it.
+    fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw InOutError(errno);
+  // Only a plain file is read: a folder, a pipe or a device is refused like a folder's name.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     throw InOutError(EISDIR);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   buffer_ = std::make_unique<char[]>(chunkSize_);
 }

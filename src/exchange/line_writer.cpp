@@ -15,9 +15,12 @@ ExchangeWriter::ExchangeWriter(const std::string& fileName, std::size_t chunkSiz
   if (fileName.empty()) throw InOutError(ENOENT);
   int fd;
   do {
-    fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Without waiting: a named pipe that nobody reads fails at once instead of holding the
+    // program.
+    fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw InOutError(errno);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   buffer_.reserve(chunkSize_);
 }
