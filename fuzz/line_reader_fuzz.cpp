@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> expected = PlainLines(bytes);
   // Chunk sizes that put the chunk boundaries everywhere: inside CR LF, before a byte 26...
   // The smallest only on short inputs, which they would otherwise read a byte at a time.
-  static const std::size_t kChunks[] = {1, 2, 3, 7, 16, 64, 0};
+  static const std::size_t kChunks[] = {1, 2, 3, 7, 16, 64, 4096};
   for (const std::size_t chunk : kChunks) {
     if (chunk != 0 && chunk < 7 && bytes.size() > 512) continue;
     FUZZ_CHECK(ReaderLines(path, chunk, false) == expected);
