@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "exchange/byte_scan.h"
+#include "exchange/file_calls.h"
 #include "exchange/in_out_error.h"
 
 namespace pregao {
@@ -35,14 +36,17 @@ ExchangeReader::ExchangeReader(const std::string& fileName, std::size_t chunkSiz
   if (fileName.empty()) throw InOutError(ENOENT);
   int fd;
   do {
-    fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a named pipe would hold the program until something wrote to it.
+    fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw InOutError(errno);
+  // Only a plain file is read: a folder, a pipe or a device is refused like a folder's name.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     throw InOutError(EISDIR);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   buffer_ = std::make_unique<char[]>(chunkSize_);
 }
@@ -52,7 +56,7 @@ ExchangeReader::~ExchangeReader() {
 }
 
 void ExchangeReader::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) detail::CloseFile(fd_);
   fd_ = -1;
   pos_ = len_ = 0;
   endOfFile_ = true;
@@ -62,7 +66,7 @@ bool ExchangeReader::Fill() {
   if (endOfFile_) return false;
   ssize_t n;
   do {
-    n = ::read(fd_, buffer_.get(), chunkSize_);
+    n = detail::ReadFile(fd_, buffer_.get(), chunkSize_);
   } while (n < 0 && errno == EINTR);
   if (n < 0) throw InOutError(errno);
   pos_ = 0;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "exchange/file_calls.h"
 #include "exchange/in_out_error.h"
 
 namespace pregao {
@@ -16,9 +17,12 @@ ExchangeWriter::ExchangeWriter(const std::string& fileName, std::size_t chunkSiz
   if (fileName.empty()) throw InOutError(ENOENT);
   int fd;
   do {
-    fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Without waiting: a named pipe that nobody reads fails at once instead of holding the
+    // program.
+    fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw InOutError(errno);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   buffer_.reserve(chunkSize_);
 }
@@ -33,7 +37,7 @@ ExchangeWriter::~ExchangeWriter() {
 
 void ExchangeWriter::WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd_, data, size);
+    const ssize_t n = detail::WriteFile(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw InOutError(errno);
@@ -89,11 +93,11 @@ void ExchangeWriter::Close() {
     Flush();
   } catch (...) {
     fd_ = -1;
-    ::close(fd);
+    detail::CloseFile(fd);
     throw;
   }
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) throw InOutError(errno);
+  if (detail::CloseFile(fd) != 0 && errno != EINTR) throw InOutError(errno);
 }
 
 }  // namespace pregao

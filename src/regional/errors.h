@@ -20,10 +20,16 @@ class ConvertError : public Error {
 };
 
 // "'%s' is not a valid date" and its kin: the quoted text followed by the rest of the message.
+// A byte 0 in the text is shown as #0: the error box shows what() only up to its first byte 0.
 inline std::string QuotedMessage(std::string_view text, std::string_view rest) {
   std::string m;
   m.reserve(text.size() + rest.size() + 3);
   m += '\'';
+  for (std::size_t zero; (zero = text.find('\0')) != std::string_view::npos;) {
+    m += text.substr(0, zero);
+    m += "#0";
+    text.remove_prefix(zero + 1);
+  }
   m += text;
   m += '\'';
   m += ' ';

@@ -238,6 +238,13 @@ TEST_F(RegionalTest, RefusesWhatIsNotANumber) {
   } catch (const ConvertError& e) {
     EXPECT_STREQ(e.what(), "'10,' is not a valid floating point value");
   }
+  // The error box shows what() up to its first byte 0: a byte 0 in the text is shown as #0.
+  try {
+    TextToDate(std::string_view("01/03\0/2008\0", 12));
+    FAIL();
+  } catch (const ConvertError& e) {
+    EXPECT_STREQ(e.what(), "'01/03#0/2008#0' is not a valid date");
+  }
 }
 
 TEST_F(RegionalTest, DisplayFormatGroupsWithTheSystemSeparator) {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <limits>
+
+#include "exchange/file_calls.h"
+
+namespace pregao {
+
+// A device that fails where a test says, put under the exchange files for as long as it lives.
+// Bytes are counted over every file read or written meanwhile, one after the other, so a fault
+// placed past the first file's size strikes the second file.
+class FailingDevice {
+ public:
+  static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+
+  struct Faults {
+    std::size_t writeFailsAt = kNever;  // the byte whose write fails, and every later one
+    int writeError = EIO;               // ENOSPC: the device is full
+    std::size_t readFailsAt = kNever;   // the byte whose read fails
+    int closeFails = -1;                // which close fails (0: the first), after closing
+  };
+
+  explicit FailingDevice(Faults faults) : faults_(faults) {
+    FileCalls& calls = ExchangeFileCalls();
+    calls.write = [this](int fd, const void* bytes, std::size_t size) -> ssize_t {
+      if (written_ >= faults_.writeFailsAt) {
+        errno = faults_.writeError;
+        return -1;
+      }
+      const std::size_t n = std::min(size, faults_.writeFailsAt - written_);
+      const ssize_t done = ::write(fd, bytes, n);
+      if (done > 0) written_ += static_cast<std::size_t>(done);
+      return done;
+    };
+    calls.read = [this](int fd, void* buffer, std::size_t size) -> ssize_t {
+      if (read_ >= faults_.readFailsAt) {
+        errno = EIO;
+        return -1;
+      }
+      const std::size_t n = std::min(size, faults_.readFailsAt - read_);
+      const ssize_t done = ::read(fd, buffer, n);
+      if (done > 0) read_ += static_cast<std::size_t>(done);
+      return done;
+    };
+    calls.close = [this](int fd) {
+      const int result = ::close(fd);
+      if (closes_++ == faults_.closeFails) {
+        errno = EIO;
+        return -1;
+      }
+      return result;
+    };
+  }
+  ~FailingDevice() { ExchangeFileCalls() = FileCalls{}; }
+  FailingDevice(const FailingDevice&) = delete;
+  FailingDevice& operator=(const FailingDevice&) = delete;
+
+ private:
+  Faults faults_;
+  std::size_t written_ = 0;
+  std::size_t read_ = 0;
+  int closes_ = 0;
+};
+
+}  // namespace pregao
