@@ -11,6 +11,7 @@
 
 #include "app/windows.h"
 #include "exchange/temp_dir.h"
+#include "support/folders.h"
 #include "support/scripted_desktop.h"
 
 namespace pregao {
@@ -42,28 +43,6 @@ const char* const kReturnPropostas =
     "CAR|UNI\xC3O|7|KG|0|0|\r\n"
     "012/2008|2|000124|PAPEL A4|CHAMEX|2,5|PCT|0|0|\r\n"
     "012/2008|1|000123|CANETA|BIC|10|CX|0|0|\r\n";
-
-// The process's current folder moved for a while.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() { fs::current_path(previous_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path previous_;
-};
-
-std::set<std::string> FilesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 // The program as the start-up leaves it: the windows created, the main one shown.
 struct Session {

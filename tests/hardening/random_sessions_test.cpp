@@ -24,6 +24,7 @@
 #include "exchange/line_reader.h"
 #include "program.h"
 #include "regional/regional.h"
+#include "support/folders.h"
 
 namespace pregao {
 namespace {
@@ -35,20 +36,6 @@ long EnvNumber(const char* name, long fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? std::strtol(value, nullptr, 10) : fallback;
 }
-
-// The process's current folder moved for a while (a cancelled save dialog writes there).
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() { fs::current_path(previous_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path previous_;
-};
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&

@@ -12,6 +12,7 @@
 #include "app/windows.h"
 #include "exchange/temp_dir.h"
 #include "regional/regional.h"
+#include "support/folders.h"
 #include "support/scripted_desktop.h"
 
 namespace pregao {
@@ -20,28 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = ScriptedDesktop::Kind;
 using Texts = std::vector<std::string>;
-
-// The process's current folder moved for a while.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() { fs::current_path(previous_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path previous_;
-};
-
-std::set<std::string> FilesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 class WholeRoad : public ::testing::Test {
  protected:
