@@ -2,16 +2,12 @@
 // the file.
 #include "exchange/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "exchange/byte_scan.h"
-#include "exchange/file_calls.h"
 #include "exchange/in_out_error.h"
+#include "platform/files.h"
 
 namespace pregao {
 
@@ -34,20 +30,9 @@ void AppendWithoutCr(std::string& out, const char* begin, const char* end) {
 ExchangeReader::ExchangeReader(const std::string& fileName, std::size_t chunkSize)
     : chunkSize_(chunkSize == 0 ? kDefaultChunkSize : chunkSize) {
   if (fileName.empty()) throw InOutError(ENOENT);
-  int fd;
-  do {
-    // Without waiting: a named pipe would hold the program until something wrote to it.
-    fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw InOutError(errno);
   // Only a plain file is read: a folder, a pipe or a device is refused like a folder's name.
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw InOutError(EISDIR);
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fd_ = fd;
+  file_ = platform::OpenForReading(fileName);
+  if (file_ == platform::kNoFile) throw InOutError(errno);
   buffer_ = std::make_unique<char[]>(chunkSize_);
 }
 
@@ -56,17 +41,17 @@ ExchangeReader::~ExchangeReader() {
 }
 
 void ExchangeReader::Close() {
-  if (fd_ >= 0) detail::CloseFile(fd_);
-  fd_ = -1;
+  if (file_ != platform::kNoFile) platform::Close(file_);
+  file_ = platform::kNoFile;
   pos_ = len_ = 0;
   endOfFile_ = true;
 }
 
 bool ExchangeReader::Fill() {
   if (endOfFile_) return false;
-  ssize_t n;
+  std::ptrdiff_t n;
   do {
-    n = detail::ReadFile(fd_, buffer_.get(), chunkSize_);
+    n = platform::Read(file_, buffer_.get(), chunkSize_);
   } while (n < 0 && errno == EINTR);
   if (n < 0) throw InOutError(errno);
   pos_ = 0;

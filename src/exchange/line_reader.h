@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace pregao {
 
 // An exchange file opened for reading, read in large chunks.
@@ -39,7 +41,7 @@ class ExchangeReader {
   bool TakeSimpleLine(std::string_view& line);
   void ComposeLine(std::string& line);
 
-  int fd_ = -1;
+  platform::FileHandle file_ = platform::kNoFile;
   std::unique_ptr<char[]> buffer_;
   std::size_t chunkSize_;
   std::size_t pos_ = 0;

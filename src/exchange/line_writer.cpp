@@ -2,28 +2,19 @@
 // writes what is pending and closes the file without reporting one.
 #include "exchange/line_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
-#include "exchange/file_calls.h"
 #include "exchange/in_out_error.h"
+#include "platform/files.h"
 
 namespace pregao {
 
 ExchangeWriter::ExchangeWriter(const std::string& fileName, std::size_t chunkSize)
     : chunkSize_(chunkSize == 0 ? kDefaultChunkSize : chunkSize) {
   if (fileName.empty()) throw InOutError(ENOENT);
-  int fd;
-  do {
-    // Without waiting: a named pipe that nobody reads fails at once instead of holding the
-    // program.
-    fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw InOutError(errno);
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fd_ = fd;
+  // A named pipe that nobody reads fails at once instead of holding the program.
+  file_ = platform::CreateForWriting(fileName);
+  if (file_ == platform::kNoFile) throw InOutError(errno);
   buffer_.reserve(chunkSize_);
 }
 
@@ -37,7 +28,7 @@ ExchangeWriter::~ExchangeWriter() {
 
 void ExchangeWriter::WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = detail::WriteFile(fd_, data, size);
+    const std::ptrdiff_t n = platform::Write(file_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw InOutError(errno);
@@ -60,7 +51,7 @@ void ExchangeWriter::Flush() {
 }
 
 void ExchangeWriter::CheckOpen() const {
-  if (fd_ < 0) FailClosed();
+  if (file_ == platform::kNoFile) FailClosed();
 }
 
 void ExchangeWriter::FailClosed() {
@@ -87,17 +78,17 @@ void ExchangeWriter::WriteLine(std::string_view line) {
 }
 
 void ExchangeWriter::Close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
+  if (file_ == platform::kNoFile) return;
+  const platform::FileHandle file = file_;
   try {
     Flush();
   } catch (...) {
-    fd_ = -1;
-    detail::CloseFile(fd);
+    file_ = platform::kNoFile;
+    platform::Close(file);
     throw;
   }
-  fd_ = -1;
-  if (detail::CloseFile(fd) != 0 && errno != EINTR) throw InOutError(errno);
+  file_ = platform::kNoFile;
+  if (platform::Close(file) != 0 && errno != EINTR) throw InOutError(errno);
 }
 
 }  // namespace pregao

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace pregao {
 
 // An exchange file created for writing (an existing file is emptied first), written in large
@@ -26,7 +28,7 @@ class ExchangeWriter {
   // Append), followed by CR LF. When append throws, nothing of its line is kept.
   template <class Append>
   void WriteLineWith(Append&& append) {
-    if (fd_ < 0) FailClosed();
+    if (file_ == platform::kNoFile) FailClosed();
     const std::size_t before = buffer_.size();
     try {
       append(buffer_);
@@ -46,7 +48,7 @@ class ExchangeWriter {
   void Flush();
   void WriteAll(const char* data, std::size_t size);
 
-  int fd_ = -1;
+  platform::FileHandle file_ = platform::kNoFile;
   std::size_t chunkSize_;
   std::string buffer_;
 };

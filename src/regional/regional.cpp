@@ -2,9 +2,6 @@
 // and written by the short date format. The numbers are in numbers.cpp.
 #include "regional/regional.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -14,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/user_settings.h"
 
 namespace pregao {
 
@@ -138,11 +137,10 @@ RegionalProfile& Regional() {
 }
 
 void LoadSystemRegionalSettings() {
-  locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-  if (loc == static_cast<locale_t>(nullptr)) return;
-  char dec = SeparatorByte(nl_langinfo_l(RADIXCHAR, loc));
-  char thou = SeparatorByte(nl_langinfo_l(THOUSEP, loc));
-  freelocale(loc);
+  const std::optional<platform::NumberSeparators> user = platform::UserNumberSeparators();
+  if (!user) return;
+  const char dec = SeparatorByte(user->decimal.c_str());
+  const char thou = SeparatorByte(user->thousands.c_str());
   if (dec != 0) Regional().decimalSeparator = dec;
   // A locale without a thousands separator (the C locale) keeps the Brazilian point.
   if (thou != 0 && thou != Regional().decimalSeparator) Regional().thousandSeparator = thou;
@@ -161,11 +159,8 @@ void ApplyRegionalSettings() {
 
 Date Today() {
   if (TodayProvider()) return TodayProvider()();
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return MakeDate(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1),
-                  static_cast<unsigned>(tm.tm_mday));
+  const platform::CalendarDay today = platform::LocalToday();
+  return MakeDate(today.year, today.month, today.day);
 }
 
 void SetTodayProvider(std::function<Date()> provider) {

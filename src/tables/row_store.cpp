@@ -2,9 +2,6 @@
 // blocks.
 #include "tables/row_store.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,31 +11,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/memory.h"
+
 namespace pregao {
 
 namespace {
-
-// Memory for the arena's chunks and the row list. From 2 MiB up it is aligned to 2 MiB and, where
-// the system has them, asked to be backed by huge pages: a million rows then cost a few dozen
-// page faults instead of tens of thousands.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-void* AllocateLarge(std::size_t size) {
-  void* p = nullptr;
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (size >= kHugePage) {
-    size = (size + kHugePage - 1) / kHugePage * kHugePage;
-    p = std::aligned_alloc(kHugePage, size);
-    if (p != nullptr) ::madvise(p, size, MADV_HUGEPAGE);
-  } else {
-    p = std::malloc(size);
-  }
-#else
-  p = std::malloc(size);
-#endif
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
 
 // The arena grows by chunks that double up to this size; a chunk is only touched as rows fill it.
 constexpr std::size_t kFirstChunk = 4096;
@@ -97,7 +74,7 @@ std::size_t RoundedToBytes(std::size_t fields) {
 // --- RowList ---------------------------------------------------------------------------------
 
 void RowList::FreeSlots::operator()(const char** slots) const noexcept {
-  std::free(slots);
+  platform::FreeLarge(slots);
 }
 
 void RowList::insert(std::size_t position, const char* block) {
@@ -143,7 +120,7 @@ void RowList::Rebuild(bool roomInFront) {
   const std::size_t capacity = std::max<std::size_t>(16, 2 * (size_ + 1));
   const std::size_t free = capacity - size_;
   const std::size_t head = roomInFront ? free - free / 4 : free / 4;
-  Slots slots(static_cast<const char**>(AllocateLarge(capacity * sizeof(const char*))));
+  Slots slots(static_cast<const char**>(platform::AllocateLarge(capacity * sizeof(const char*))));
   if (size_ != 0)
     std::memcpy(slots.get() + head, slots_.get() + head_, size_ * sizeof(const char*));
   slots_ = std::move(slots);
@@ -197,7 +174,7 @@ const char* const* RowDecoder::Decode(const char* block, std::size_t field) {
 // --- RowStore ----------------------------------------------------------------------------
 
 void RowStore::FreeChunk::operator()(char* chunk) const noexcept {
-  std::free(chunk);
+  platform::FreeLarge(chunk);
 }
 
 RowStore::RowStore(const std::vector<FieldDef>& fields)
@@ -323,7 +300,7 @@ const char* RowStore::StoreBlock() {
 
 void RowStore::NewChunk(std::size_t n) {
   const std::size_t size = std::max(chunkSize_, n);
-  chunks_.emplace_back(static_cast<char*>(AllocateLarge(size)));
+  chunks_.emplace_back(static_cast<char*>(platform::AllocateLarge(size)));
   next_ = chunks_.back().get();
   left_ = size;
   if (chunkSize_ < kLargestChunk) chunkSize_ *= 2;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <limits>
 
-#include "exchange/file_calls.h"
+#include "platform/files.h"
 
 namespace pregao {
 
@@ -25,29 +23,31 @@ class FailingDevice {
   };
 
   explicit FailingDevice(Faults faults) : faults_(faults) {
-    FileCalls& calls = ExchangeFileCalls();
-    calls.write = [this](int fd, const void* bytes, std::size_t size) -> ssize_t {
+    platform::FileCalls& calls = platform::FileCallsInForce();
+    calls.write = [this](platform::FileHandle file, const void* bytes,
+                         std::size_t size) -> std::ptrdiff_t {
       if (written_ >= faults_.writeFailsAt) {
         errno = faults_.writeError;
         return -1;
       }
       const std::size_t n = std::min(size, faults_.writeFailsAt - written_);
-      const ssize_t done = ::write(fd, bytes, n);
+      const std::ptrdiff_t done = platform::SystemWrite(file, bytes, n);
       if (done > 0) written_ += static_cast<std::size_t>(done);
       return done;
     };
-    calls.read = [this](int fd, void* buffer, std::size_t size) -> ssize_t {
+    calls.read = [this](platform::FileHandle file, void* buffer,
+                        std::size_t size) -> std::ptrdiff_t {
       if (read_ >= faults_.readFailsAt) {
         errno = EIO;
         return -1;
       }
       const std::size_t n = std::min(size, faults_.readFailsAt - read_);
-      const ssize_t done = ::read(fd, buffer, n);
+      const std::ptrdiff_t done = platform::SystemRead(file, buffer, n);
       if (done > 0) read_ += static_cast<std::size_t>(done);
       return done;
     };
-    calls.close = [this](int fd) {
-      const int result = ::close(fd);
+    calls.close = [this](platform::FileHandle file) {
+      const int result = platform::SystemClose(file);
       if (closes_++ == faults_.closeFails) {
         errno = EIO;
         return -1;
@@ -55,7 +55,7 @@ class FailingDevice {
       return result;
     };
   }
-  ~FailingDevice() { ExchangeFileCalls() = FileCalls{}; }
+  ~FailingDevice() { platform::FileCallsInForce() = platform::FileCalls{}; }
   FailingDevice(const FailingDevice&) = delete;
   FailingDevice& operator=(const FailingDevice&) = delete;
 

@@ -1,0 +1,222 @@
+// The platform on Windows: files through the wide (UTF-16) calls, large blocks from VirtualAlloc,
+// and the console of the program that started a windowed one.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/user_settings.h"
+
+namespace pregao::platform {
+
+namespace {
+
+HANDLE Handle(FileHandle file) {
+  return reinterpret_cast<HANDLE>(file);
+}
+
+// A UTF-8 name as UTF-16; nullopt-like empty result with ok false when it is not valid UTF-8.
+bool Widen(const std::string& name, std::wstring& wide) {
+  wide.clear();
+  if (name.empty()) return true;
+  const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
+                                      static_cast<int>(name.size()), nullptr, 0);
+  if (n <= 0) return false;
+  wide.resize(static_cast<std::size_t>(n));
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                        wide.data(), n);
+  return true;
+}
+
+// Whether a folder above the named file is a plain file: the cause of a path that cannot be
+// found when the folders do exist.
+bool FileStandsForAFolder(std::wstring path) {
+  for (;;) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos || slash == 0) return false;
+    path.resize(slash);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    }
+  }
+}
+
+bool IsFolder(const std::wstring& name) {
+  if (name.empty()) return false;
+  const DWORD attributes = ::GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Whether a part of the path is longer than a name may be (255 characters).
+bool HasTooLongAPart(const std::wstring& name) {
+  std::size_t run = 0;
+  for (const wchar_t c : name) {
+    run = (c == L'\\' || c == L'/') ? 0 : run + 1;
+    if (run > 255) return true;
+  }
+  return false;
+}
+
+// The system's error told as the errno of the same cause, so that the program shows the same
+// text as on other systems: a folder's name is EISDIR, a name too long EINVAL, a missing folder
+// ENOENT and a file taken for a folder ENOTDIR.
+int ErrnoFor(DWORD error, const std::wstring& name) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      if (IsFolder(name)) return EISDIR;
+      if (HasTooLongAPart(name)) return EINVAL;
+      if (error == ERROR_PATH_NOT_FOUND && FileStandsForAFolder(name)) return ENOTDIR;
+      if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+          error == ERROR_LOCK_VIOLATION)
+        return EACCES;
+      return ENOENT;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_PARAMETER:
+      return EINVAL;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    default:  // the device not ready, a sector not found, a cable pulled, ...
+      return EIO;
+  }
+}
+
+FileHandle Open(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
+  std::wstring wide;
+  if (!Widen(name, wide)) {
+    errno = EINVAL;
+    return kNoFile;
+  }
+  const HANDLE h = ::CreateFileW(wide.c_str(), access, share, nullptr, disposition,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = ErrnoFor(::GetLastError(), wide);
+    return kNoFile;
+  }
+  return reinterpret_cast<FileHandle>(h);
+}
+
+}  // namespace
+
+FileHandle OpenForReading(const std::string& name) {
+  const FileHandle file =
+      Open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  if (file == kNoFile) return kNoFile;
+  // Only a file on a disk: NUL, CON, COM1 and pipes are refused like a folder's name.
+  if (::GetFileType(Handle(file)) != FILE_TYPE_DISK) {
+    ::CloseHandle(Handle(file));
+    errno = EISDIR;
+    return kNoFile;
+  }
+  return file;
+}
+
+FileHandle CreateForWriting(const std::string& name) {
+  return Open(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+}
+
+std::ptrdiff_t SystemRead(FileHandle file, void* buffer, std::size_t size) {
+  DWORD done = 0;
+  const DWORD n = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+  if (!::ReadFile(Handle(file), buffer, n, &done, nullptr)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+    errno = ErrnoFor(error, {});
+    return -1;
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+std::ptrdiff_t SystemWrite(FileHandle file, const void* bytes, std::size_t size) {
+  DWORD done = 0;
+  const DWORD n = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+  if (!::WriteFile(Handle(file), bytes, n, &done, nullptr)) {
+    errno = ErrnoFor(::GetLastError(), {});
+    return -1;
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+int SystemClose(FileHandle file) {
+  if (!::CloseHandle(Handle(file))) {
+    errno = ErrnoFor(::GetLastError(), {});
+    return -1;
+  }
+  return 0;
+}
+
+void* AllocateLarge(std::size_t size) {
+  void* p = ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+void FreeLarge(void* block) noexcept {
+  if (block != nullptr) ::VirtualFree(block, 0, MEM_RELEASE);
+}
+
+void AttachToConsole() {
+  // Output already going to a file or a pipe keeps going there.
+  const auto redirected = [](DWORD which) {
+    const HANDLE h = ::GetStdHandle(which);
+    return h != nullptr && h != INVALID_HANDLE_VALUE && ::GetFileType(h) != FILE_TYPE_UNKNOWN;
+  };
+  const bool out = redirected(STD_OUTPUT_HANDLE);
+  const bool err = redirected(STD_ERROR_HANDLE);
+  if (out && err) return;
+  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!out) std::freopen("CONOUT$", "w", stdout);
+  if (!err) std::freopen("CONOUT$", "w", stderr);
+}
+
+CalendarDay LocalToday() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return CalendarDay{now.wYear, now.wMonth, now.wDay};
+}
+
+std::optional<NumberSeparators> UserNumberSeparators() {
+  const auto read = [](LCTYPE what, std::string& out) {
+    wchar_t wide[16] = {};
+    const int n = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, what, wide, 16);
+    if (n <= 1) return n == 1;
+    char utf8[64] = {};
+    const int m =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide, n - 1, utf8, sizeof utf8, nullptr, nullptr);
+    out.assign(utf8, m > 0 ? static_cast<std::size_t>(m) : 0);
+    return true;
+  };
+  NumberSeparators separators;
+  if (!read(LOCALE_SDECIMAL, separators.decimal) || !read(LOCALE_STHOUSAND, separators.thousands))
+    return std::nullopt;
+  return separators;
+}
+
+}  // namespace pregao::platform
