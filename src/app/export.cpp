@@ -2,11 +2,13 @@
 #include "exchange/export.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/menu.h"
 #include "common/utf8.h"
+#include "exchange/file_names.h"
 #include "exchange/in_out_error.h"
 #include "exchange/line_format.h"
 #include "supplier/formcadfor.h"
@@ -15,18 +17,6 @@ namespace pregao {
 
 namespace {
 
-// Whether the name a dialog holds is its preset as it stands: unchanged, or confirmed in the
-// folder the dialog shows (joined to it by "/"), with or without the default extension the
-// dialog adds to it.
-bool IsPresetAsItStands(std::string_view name, std::string_view preset, std::string_view ext) {
-  const auto isPreset = [preset](std::string_view n) {
-    return n == preset || (n.ends_with(preset) && n[n.size() - preset.size() - 1] == '/');
-  };
-  if (!ext.empty() && ext.front() == '*') ext.remove_prefix(1);  // "*.for"
-  return isPreset(name) || (!ext.empty() && name.ends_with(ext) &&
-                            isPreset(name.substr(0, name.size() - ext.size())));
-}
-
 // Shows the save dialog with the proposed name preset and gives the name it holds when it closes,
 // confirmed or cancelled, as a path to create. The proposed name carries the pregão's number and
 // the municipality's name as the published file gave them: used as it stands, it must not name a
@@ -34,10 +24,9 @@ bool IsPresetAsItStands(std::string_view name, std::string_view preset, std::str
 std::string SaveName(Desktop& desktop, FileDialog& dialog, const std::string& proposed) {
   dialog.fileName = proposed;
   desktop.RunSaveDialog(dialog);  // the result is not consulted
-  if (!IsPlainFileName(proposed) &&
-      IsPresetAsItStands(dialog.fileName, proposed, dialog.defaultExt)) {
-    throw InOutError(EINVAL);
-  }
+  const std::optional<std::string> asItStands =
+      PresetAsItStands(dialog.fileName, proposed, dialog.defaultExt);
+  if (asItStands && !IsPlainFileName(*asItStands)) throw InOutError(EINVAL);
   return Cp1252ToUtf8(dialog.fileName);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "common/utf8.h"
+#include "exchange/file_names.h"
 #include "exchange/import.h"
 #include "exchange/in_out_error.h"
 #include "exchange/line_reader.h"
@@ -17,8 +18,7 @@ namespace {
 // empty name adds nothing.
 std::string ErrorWithPlace(const std::string& error, const std::string& fileName,
                            std::size_t lineNumber) {
-  const std::size_t slash = fileName.find_last_of('/');
-  std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  std::string name(FileNameOf(fileName));
   if (name.empty()) name = fileName;
   if (name.empty()) return error;
   std::string text = error + "\n" + name;

@@ -37,11 +37,4 @@ void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat for
   }
 }
 
-bool IsPlainFileName(std::string_view name) {
-  for (const char c : name) {
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) return false;
-  }
-  return true;
-}
-
 }  // namespace pregao

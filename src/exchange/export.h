@@ -1,7 +1,6 @@
 #pragma once
 
-// Writing the three return files from their tables, and the check that a return file's name stays
-// in its folder.
+// Writing the three return files from their tables.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,9 +21,5 @@ enum class ReturnFormat { Pregao, Proposta, Fornecedor };
 // the file with the lines written before it and goes on to the caller (InOutError for the file).
 void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
                      std::size_t chunkSize = ExchangeWriter::kDefaultChunkSize);
-
-// Whether a name, written as it stands, names a file in the folder it is written to: it holds no
-// "/", no "\" and no control byte (byte 0 included).
-bool IsPlainFileName(std::string_view name);
 
 }  // namespace pregao

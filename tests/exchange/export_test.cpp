@@ -1,12 +1,16 @@
 #include "exchange/export.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/resource.h>
 
 #include <csignal>
+#endif
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "exchange/file_names.h"
 #include "exchange/in_out_error.h"
 #include "exchange/line_format.h"
 #include "regional/regional.h"
@@ -109,6 +113,7 @@ TEST_F(ExportTest, WritesWhatThePlainLineFormatsGive) {
   }
 }
 
+#if !defined(_WIN32)
 // While set, a write past the given size fails (EFBIG) instead of ending the process.
 class FileSizeLimit {
  public:
@@ -130,6 +135,7 @@ class FileSizeLimit {
   rlimit previous_{};
   void (*previousHandler_)(int);
 };
+#endif
 
 TEST_F(ExportTest, FailuresKeepWhatWasWrittenBefore) {
   Table IBFornecedor("IBFornecedor", FornecedorFields());
@@ -149,6 +155,7 @@ TEST_F(ExportTest, FailuresKeepWhatWasWrittenBefore) {
   WriteReturnFile(IBFornecedor, whole, ReturnFormat::Fornecedor);
   const std::string lines = ReadBytes(whole);  // ten lines of 30 bytes
 
+#if !defined(_WIN32)
   // A device that fills up on the way: the file keeps the bytes that went out before.
   const std::string partial = dir.File("partial");
   {
@@ -156,16 +163,19 @@ TEST_F(ExportTest, FailuresKeepWhatWasWrittenBefore) {
     EXPECT_THROW(WriteReturnFile(IBFornecedor, partial, ReturnFormat::Fornecedor, 64), InOutError);
   }
   EXPECT_EQ(ReadBytes(partial), lines.substr(0, 100));
+#endif
   EXPECT_TRUE(IBFornecedor.Active());
 
   const struct {
     std::string name;
     const char* message;
   } cases[] = {
-      {"/dev/full", "Disk full"},
-      {dir.File("missing/x"), "File not found"},
-      {whole + "/x", "Path not found"},
-      {dir.File("."), "Invalid filename"},
+#if !defined(_WIN32)
+    {"/dev/full", "Disk full"},
+#endif
+    {dir.File("missing/x"), "File not found"},
+    {whole + "/x", "Path not found"},
+    {dir.File("."), "Invalid filename"},
   };
   for (const auto& c : cases) {
     try {
@@ -177,23 +187,75 @@ TEST_F(ExportTest, FailuresKeepWhatWasWrittenBefore) {
   }
 }
 
+// Each name under the POSIX rules and under the Windows rules, whatever system runs the test.
 TEST(ExportNames, APlainFileNameStaysInItsFolder) {
   const struct {
     std::string_view name;
-    bool plain;
+    bool posix, windows;
   } cases[] = {
-      {"1_Ret_Pregao_012_2008S\xC3O JOS\xC9 ", true},
-      {"1_Ret_Pregao_012_2008..", true},
-      {"1_Ret_Pregao__", true},
-      {"1_Ret_Pregao_012_2008../../x", false},
-      {"1_Ret_Pregao_1_2/3X", false},
-      {"1_Ret_Pregao_012_2008A\\B", false},
-      {std::string_view("1_Ret_Pregao_A\0B", 16), false},
-      {"1_Ret_Pregao_A\tB", false},
-      {"1_Ret_Pregao_A\x1F", false},
-      {"1_Ret_Pregao_A\x7F\xFF", true},
+      {"1_Ret_Pregao_012_2008S\xC3O JOS\xC9", true, true},
+      {"1_Ret_Pregao_012_2008S\xC3O JOS\xC9 ", true, false},  // Windows drops the blank
+      {"1_Ret_Pregao_012_2008S\xC3O JOS\xC9 .for", true, true},
+      {"1_Ret_Pregao_012_2008..", true, false},
+      {"1_Ret_Pregao__", true, true},
+      {"1_Ret_Pregao_012_2008../../x", false, false},
+      {"1_Ret_Pregao_1_2/3X", false, false},
+      {"1_Ret_Pregao_012_2008A\\B", false, false},
+      {std::string_view("1_Ret_Pregao_A\0B", 16), false, false},
+      {"1_Ret_Pregao_A\tB", false, false},
+      {"1_Ret_Pregao_A\x1F", false, false},
+      {"1_Ret_Pregao_A\x7F\xFF", true, true},
+      // NTFS would write "S\xC3O JOS\xC9: CENTRO" into a stream of the file "…S\xC3O JOS\xC9".
+      {"1_Ret_Pregao_1_2008S\xC3O JOS\xC9: CENTRO", true, false},
+      {"1_Ret_Pregao_1_2008A<B", true, false},
+      {"1_Ret_Pregao_1_2008A>B", true, false},
+      {"1_Ret_Pregao_1_2008\"A\"", true, false},
+      {"1_Ret_Pregao_1_2008A|B", true, false},
+      {"1_Ret_Pregao_1_2008A?", true, false},
+      {"1_Ret_Pregao_1_2008A*", true, false},
+      // Windows' devices, in any case, with an extension or blanks after the name.
+      {"NUL", true, false},
+      {"con", true, false},
+      {"Aux.for", true, false},
+      {"PRN  .txt", true, false},
+      {"COM1", true, false},
+      {"lpt9.for", true, false},
+      {"COM0", true, true},
+      {"CONSOLE", true, true},
+      {"NULL.for", true, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsPlainFileName(c.name, FileNameRules::Posix), c.posix) << c.name;
+    EXPECT_EQ(IsPlainFileName(c.name, FileNameRules::Windows), c.windows) << c.name;
+  }
+}
+
+// The name a save dialog gives back, against its preset "P" and the extension "*.for".
+TEST(ExportNames, ThePresetAsItStandsWithAnyOfTheSystemsSeparators) {
+  const std::optional<std::string> none;
+  const struct {
+    std::string_view name;
+    std::optional<std::string> posix, windows;
+  } cases[] = {
+      {"P", "P", "P"},
+      {"P.for", "P.for", "P.for"},
+      {"/home/ana/P", "P", "P"},
+      {"/home/ana/P.for", "P.for", "P.for"},
+      {"C:\\Users\\Ana\\P.for", none, "P.for"},
+      {"C:/Users/Ana/P", "P", "P"},
+      {"C:\\Users\\Ana/P", "P", "P"},
+      {"XP", none, none},
+      {"P.txt", none, none},
+      {"/home/ana/Q.for", none, none},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PresetAsItStands(c.name, "P", "*.for", FileNameRules::Posix), c.posix) << c.name;
+    EXPECT_EQ(PresetAsItStands(c.name, "P", "*.for", FileNameRules::Windows), c.windows) << c.name;
+  }
+  EXPECT_EQ(FileNameOf("C:\\Temp\\a.for", FileNameRules::Windows), "a.for");
+  EXPECT_EQ(FileNameOf("C:\\Temp\\a.for", FileNameRules::Posix), "C:\\Temp\\a.for");
+  EXPECT_EQ(FileNameOf("/tmp/a.for", FileNameRules::Posix), "a.for");
+  EXPECT_EQ(FileNameOf("a.for", FileNameRules::Windows), "a.for");
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+// The rules of file names: which name of a return file stays in its folder, whether a save
+// dialog gave back its preset as it stands, and a path's own file name.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/system.h"
+
+namespace pregao {
+
+// The rules of a system's file names. On POSIX a name's last part holds any byte but "/" and 0;
+// Windows also takes "\" for a separator, refuses < > : " | ? * in a name (":" opens a hidden
+// stream of another file on NTFS), drops a trailing dot or blank, and keeps the names of its
+// devices (CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, with or without an extension).
+enum class FileNameRules { Posix, Windows };
+inline constexpr FileNameRules kSystemFileNameRules =
+    platform::kWindows ? FileNameRules::Windows : FileNameRules::Posix;
+
+// Whether a name, written as it stands, names a file of that very name in the folder it is
+// written to: it holds no "/", no "\" and no control byte (byte 0 included), and on Windows none
+// of the characters above, does not end in a dot or a blank and names no device.
+bool IsPlainFileName(std::string_view name, FileNameRules rules = kSystemFileNameRules);
+
+// Whether the name a save dialog holds is its preset as it stands: unchanged, or confirmed in the
+// folder the dialog shows (joined to it by a separator), with or without the default extension
+// ("*.for") the dialog adds to it. Gives the file's own name as it will be created (the preset,
+// with the extension when it was added); nullopt when the name is another.
+std::optional<std::string> PresetAsItStands(std::string_view name, std::string_view preset,
+                                            std::string_view defaultExt,
+                                            FileNameRules rules = kSystemFileNameRules);
+
+// The last part of a path, after its last separator; the path itself when it has none.
+std::string_view FileNameOf(std::string_view path, FileNameRules rules = kSystemFileNameRules);
+
+}  // namespace pregao
