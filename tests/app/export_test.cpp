@@ -150,22 +150,29 @@ TEST_F(Export, WritesTheThreeFilesThenSaysSo) {
 }
 
 TEST_F(Export, CancelledDialogsWriteTheProposedNamesIntoTheCurrentFolder) {
-  // The last line names the files, accented letters and blanks included.
-  Import(
-      "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n"
-      "7/2009|01/04/2009|S\xC3O JOS\xC9 |12.345.678/0001-95\r\n");
+  // The last line names the files, accented letters and blanks included. Windows drops a blank
+  // at the end of a name, so there the blank stands inside it.
+#if defined(_WIN32)
+  const std::string city = "S\xC3O JOS\xC9 DO PAR\xC1",
+                    cityUtf8 = "S\xC3\x83O JOS\xC3\x89 DO PAR\xC3\x81";
+#else
+  const std::string city = "S\xC3O JOS\xC9 ", cityUtf8 = "S\xC3\x83O JOS\xC3\x89 ";
+#endif
+  const std::string pregoes =
+      "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n7/2009|01/04/2009|" + city +
+      "|12.345.678/0001-95\r\n";
+  Import(pregoes.c_str());
   {
     InFolder here(folder.File(""));
     EXPECT_TRUE(RunExport({std::nullopt, std::nullopt, std::nullopt}));
   }
   EXPECT_EQ(Desk().Boxes(), Texts{"Preg\xE3o Transferido."});
-  EXPECT_EQ(FilesIn(folder.File("")),
-            (std::set<std::string>{"1_Ret_Pregao_7_2009S\xC3\x83O JOS\xC3\x89 ",
-                                   "2_Ret_Proposta_7_2009S\xC3\x83O JOS\xC3\x89 ",
-                                   "3_Ret_Fornecedor_7_2009S\xC3\x83O JOS\xC3\x89 "}));
-  EXPECT_EQ(ReadBytes(folder.File("2_Ret_Proposta_7_2009S\xC3\x83O JOS\xC3\x89 ")),
-            kReturnPropostas);
-  EXPECT_EQ(ReadBytes(folder.File("3_Ret_Fornecedor_7_2009S\xC3\x83O JOS\xC3\x89 ")), "");
+  EXPECT_EQ(
+      FilesIn(folder.File("")),
+      (std::set<std::string>{"1_Ret_Pregao_7_2009" + cityUtf8, "2_Ret_Proposta_7_2009" + cityUtf8,
+                             "3_Ret_Fornecedor_7_2009" + cityUtf8}));
+  EXPECT_EQ(ReadBytes(folder.File("2_Ret_Proposta_7_2009" + cityUtf8)), kReturnPropostas);
+  EXPECT_EQ(ReadBytes(folder.File("3_Ret_Fornecedor_7_2009" + cityUtf8)), "");
 }
 
 // A failure ends the export at its step: the files before it are whole, none after it is written,
@@ -180,21 +187,23 @@ TEST_F(Export, FailuresLeaveTheEarlierFilesWhole) {
     int dialogs;
     std::set<std::string> written;  // in the output folder, each one whole
   } cases[] = {
-      {"no import yet",
-       false,
-       {Out("1.for")},
-       "IBpregao: Cannot perform this operation on a closed dataset",
-       0,
-       {}},
-      {"a missing folder", true, {Out("missing/1.for")}, "File not found", 1, {}},
-      {"a folder's name", true, {Out("1.for"), Out(".")}, "Invalid filename", 2, {"1.for"}},
-      {"a full device", true, {Out("1.for"), "/dev/full", Out("3.for")}, "Disk full", 2, {"1.for"}},
-      {"a file taken for a folder",
-       true,
-       {Out("1.for"), Out("2.for"), plain + "/3.for"},
-       "Path not found",
-       3,
-       {"1.for", "2.for"}},
+    {"no import yet",
+     false,
+     {Out("1.for")},
+     "IBpregao: Cannot perform this operation on a closed dataset",
+     0,
+     {}},
+    {"a missing folder", true, {Out("missing/1.for")}, "File not found", 1, {}},
+    {"a folder's name", true, {Out("1.for"), Out(".")}, "Invalid filename", 2, {"1.for"}},
+#if !defined(_WIN32)  // a device that is always full
+    {"a full device", true, {Out("1.for"), "/dev/full", Out("3.for")}, "Disk full", 2, {"1.for"}},
+#endif
+    {"a file taken for a folder",
+     true,
+     {Out("1.for"), Out("2.for"), plain + "/3.for"},
+     "Path not found",
+     3,
+     {"1.for", "2.for"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,14 +237,20 @@ TEST_F(Export, ProposedNamesThatLeaveTheFolderAreRefused) {
     Answers answers;
     std::set<std::string> written;  // in the output folder
   } cases[] = {
-      {"012/2008", "/../../x", {std::nullopt}, {}},
-      {"012/2008", "/../../x", {"1_Ret_Pregao_012_2008/../../x"}, {}},
-      // The preset confirmed as a dialog gives it back: in the folder it shows, with ".for".
-      {"012/2008", "/../../x", {(current / "1_Ret_Pregao_012_2008/../../x.for").string()}, {}},
-      {"012/2008", "/../../x", {Out("chosen.for"), std::nullopt}, {"chosen.for"}},
-      {"012/2008", "A\\B", {std::nullopt}, {}},
-      {"012/2008", "A\tB", {std::nullopt}, {}},
-      {"1/2/3", "X", {std::nullopt}, {}},
+    {"012/2008", "/../../x", {std::nullopt}, {}},
+    {"012/2008", "/../../x", {"1_Ret_Pregao_012_2008/../../x"}, {}},
+    // The preset confirmed as a dialog gives it back: in the folder it shows, with ".for".
+    {"012/2008", "/../../x", {(current / "1_Ret_Pregao_012_2008/../../x.for").string()}, {}},
+    {"012/2008", "/../../x", {Out("chosen.for"), std::nullopt}, {"chosen.for"}},
+    {"012/2008", "A\\B", {std::nullopt}, {}},
+    {"012/2008", "A\tB", {std::nullopt}, {}},
+    {"1/2/3", "X", {std::nullopt}, {}},
+#if defined(_WIN32)
+    // A name Windows would not write as it stands: a stream of another file, a trailing blank.
+    {"012/2008", "S\xC3O JOS\xC9: CENTRO", {std::nullopt}, {}},
+    {"012/2008", "CENTRO ", {std::nullopt}, {}},
+    {"012/2008", "X?", {std::nullopt}, {}},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.number) + " " + c.municipality);

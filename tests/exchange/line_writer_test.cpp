@@ -125,6 +125,7 @@ TEST(LineWriterTest, FilesThatCannotBeCreated) {
   }
 }
 
+#if !defined(_WIN32)  // Linux's device that is always full
 TEST(LineWriterTest, AFullDeviceIsReportedByClose) {
   ExchangeWriter out("/dev/full");
   out.WriteLine("x");
@@ -141,6 +142,7 @@ TEST(LineWriterTest, AFullDeviceFailsALargeWrite) {
   ExchangeWriter out("/dev/full", 16);
   EXPECT_THROW(out.WriteLine(std::string(100, 'x')), InOutError);
 }
+#endif
 
 }  // namespace
 }  // namespace pregao

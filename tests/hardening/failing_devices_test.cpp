@@ -86,8 +86,10 @@ TEST_F(FailingDevices, ExportKeepsWhatWasWrittenAndNothingAfter) {
                      size,
                      "",
                      "I/O error 5"});
+#if !defined(_WIN32)  // a device that is always full
     cases.push_back(
         {"/dev/full as file " + std::to_string(file + 1), {}, file, 0, "/dev/full", "Disk full"});
+#endif
     before += size;
   }
 

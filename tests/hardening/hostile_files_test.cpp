@@ -2,7 +2,9 @@
 // with its error or imports, without a crash or a hang, and leaves the tables browsing with the
 // rows of the lines before the failure.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -54,8 +56,10 @@ void ExpectBrowsing(Program& p) {
 TEST(HostileFiles, EachGivesItsErrorAndKeepsTheRowsBefore) {
   TempDir dir;
   const std::string big(10 * 1024 * 1024, 'X');
+#if !defined(_WIN32)
   const std::string fifo = dir.File("pipe.for");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
   fs::create_directory(dir.File("folder.for"));
 
   struct Case {
@@ -70,57 +74,69 @@ TEST(HostileFiles, EachGivesItsErrorAndKeepsTheRowsBefore) {
   };
   const auto path = [](std::string name) { return [name] { return name; }; };
   const Case cases[] = {
-      {"a line of 10 MB in each file",
-       file("p", "012/2008|01/03/2008|" + big + "|46.643.466/0001-06\r\n" + kPregao),
-       file("q", "012/2008|1|000123|" + big + "|BIC|10,00|" + big),
-       {kImported, kNext, kDone},
-       "012/2008|012/2008",
-       "1"},
-      {"a line of 10 MB without a separator",
-       file("p", big + "\r\n"),
-       path(""),
-       {"'' is not a valid date"},
-       "",
-       ""},
-      {"a quantity of 10 MB",
-       file("p", kPregao),
-       file("q", "1|2|3|4|5|" + big + "|U"),
-       {kImported, kNext, "'" + big + "' is not a valid floating point value"},
-       "012/2008",
-       ""},
-      {"NUL bytes in fields",
-       file("p", std::string("012\0/2008|01/03/2008|CID\0ADE|46\0.643|X\r\n"sv) + kPregao),
-       file("q", std::string("012/2008|1\0B|C|D|E|2,5|F\0G\n012/2008|2|C|D|E|2\0|U\n"sv)),
-       {kImported, kNext, "'2#0' is not a valid floating point value"},
-       "012/2008|012",
-       "1"},
-      {"a byte-order mark",
-       file("p", std::string("\xEF\xBB\xBF") + kPregao),
-       file("q", std::string("\xEF\xBB\xBF") + kProposta),
-       {kImported, kNext, kDone},
-       "\xEF\xBB\xBF"
-       "012/2008",
-       "1"},
-      {"a folder for the first file",
-       path(dir.File("folder.for")),
-       path(""),
-       {"Invalid filename"},
-       "",
-       ""},
-      {"a folder for the second file",
-       file("p", kPregao),
-       path(dir.File("folder.for")),
-       {kImported, kNext, "Invalid filename"},
-       "012/2008",
-       ""},
-      {"a named pipe for the first file", path(fifo), path(""), {"Invalid filename"}, "", ""},
-      {"a named pipe for the second file",
-       file("p", kPregao),
-       path(fifo),
-       {kImported, kNext, "Invalid filename"},
-       "012/2008",
-       ""},
-      {"a device for the first file", path("/dev/zero"), path(""), {"Invalid filename"}, "", ""},
+    {"a line of 10 MB in each file",
+     file("p", "012/2008|01/03/2008|" + big + "|46.643.466/0001-06\r\n" + kPregao),
+     file("q", "012/2008|1|000123|" + big + "|BIC|10,00|" + big),
+     {kImported, kNext, kDone},
+     "012/2008|012/2008",
+     "1"},
+    {"a line of 10 MB without a separator",
+     file("p", big + "\r\n"),
+     path(""),
+     {"'' is not a valid date"},
+     "",
+     ""},
+    {"a quantity of 10 MB",
+     file("p", kPregao),
+     file("q", "1|2|3|4|5|" + big + "|U"),
+     {kImported, kNext, "'" + big + "' is not a valid floating point value"},
+     "012/2008",
+     ""},
+    {"NUL bytes in fields",
+     file("p", std::string("012\0/2008|01/03/2008|CID\0ADE|46\0.643|X\r\n"sv) + kPregao),
+     file("q", std::string("012/2008|1\0B|C|D|E|2,5|F\0G\n012/2008|2|C|D|E|2\0|U\n"sv)),
+     {kImported, kNext, "'2#0' is not a valid floating point value"},
+     "012/2008|012",
+     "1"},
+    {"a byte-order mark",
+     file("p", std::string("\xEF\xBB\xBF") + kPregao),
+     file("q", std::string("\xEF\xBB\xBF") + kProposta),
+     {kImported, kNext, kDone},
+     "\xEF\xBB\xBF"
+     "012/2008",
+     "1"},
+    {"a folder for the first file",
+     path(dir.File("folder.for")),
+     path(""),
+     {"Invalid filename"},
+     "",
+     ""},
+    {"a folder for the second file",
+     file("p", kPregao),
+     path(dir.File("folder.for")),
+     {kImported, kNext, "Invalid filename"},
+     "012/2008",
+     ""},
+#if defined(_WIN32)
+    // Windows keeps no pipe in a folder; its devices answer to their names in every folder.
+    {"the device NUL for the first file", path("NUL"), path(""), {"Invalid filename"}, "", ""},
+    {"the device CON for the second file",
+     file("p", kPregao),
+     path(dir.File("CON")),
+     {kImported, kNext, "Invalid filename"},
+     "012/2008",
+     ""},
+    {"the device COM1 for the first file", path("COM1"), path(""), {"Invalid filename"}, "", ""},
+#else
+    {"a named pipe for the first file", path(fifo), path(""), {"Invalid filename"}, "", ""},
+    {"a named pipe for the second file",
+     file("p", kPregao),
+     path(fifo),
+     {kImported, kNext, "Invalid filename"},
+     "012/2008",
+     ""},
+    {"a device for the first file", path("/dev/zero"), path(""), {"Invalid filename"}, "", ""},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,6 +209,9 @@ TEST(HostileFiles, RandomBytesImportUpToTheirFirstBadLine) {
 }
 
 TEST(HostileFiles, ANamedPipeToWriteToFailsAtOnce) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows keeps no named pipe in a folder";
+#else
   TempDir dir;
   const std::string fifo = dir.File("pipe.for");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -202,6 +221,7 @@ TEST(HostileFiles, ANamedPipeToWriteToFailsAtOnce) {
   EXPECT_FALSE(p.Export(fifo, dir.File("2.for"), dir.File("3.for")));
   EXPECT_EQ(FirstLines(p.desk.Boxes()), Texts{"I/O error 6"});
   EXPECT_FALSE(fs::exists(dir.File("2.for")));
+#endif
 }
 
 }  // namespace

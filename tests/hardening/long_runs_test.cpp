@@ -3,7 +3,6 @@
 //   PREGAO_LONG_RUNS=1000                       imports and exports (a few dozen by default)
 //   PREGAO_BIG_PROPOSAL=path (scripts/big-proposal writes one) imports that file
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,33 +11,12 @@
 #include <string>
 
 #include "program.h"
+#include "support/process_stats.h"
 
 namespace pregao {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::size_t OpenFiles() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
-
-// The resident memory now, in kB.
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
-
-long PeakKb() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;  // freed memory is held back on purpose

@@ -52,11 +52,21 @@ struct Cursor {
   bool AtEnd() const { return i == s.size(); }
 };
 
+// The C library's reading of a number written with a point, whatever the locale.
+double StrtodInCLocale(const char* number) {
+#if defined(_WIN32)
+  static const _locale_t c = _create_locale(LC_ALL, "C");
+  return _strtod_l(number, nullptr, c);
+#else
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(number, nullptr, c);
+#endif
+}
+
 // Blanks, an optional sign, digits, optionally "," and digits, optionally E or e with an optional
 // sign and digits, blanks. The value is the C library's reading of the same number written with
 // a point; a number too big for a double is refused.
 std::optional<double> ReferenceNumber(std::string_view text) {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   Cursor in{text};
   std::string number;
   in.Blanks();
@@ -87,7 +97,7 @@ std::optional<double> ReferenceNumber(std::string_view text) {
   }
   in.Blanks();
   if (!in.AtEnd()) return std::nullopt;
-  const double v = strtod_l(number.c_str(), nullptr, c);
+  const double v = StrtodInCLocale(number.c_str());
   if (std::isinf(v)) return std::nullopt;
   return v;
 }

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "support/paths.h"
+
 namespace pregao {
 
 class InFolder {
@@ -25,7 +27,7 @@ class InFolder {
 inline std::set<std::string> FilesIn(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
+    names.insert(Utf8Of(entry.path().filename()));
   }
   return names;
 }
