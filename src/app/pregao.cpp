@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/windows.h"
+#include "platform/console.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
 #include "qtui/translations.h"
@@ -30,6 +31,9 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
             arg == "--version" || arg == "-v";
   }
   if (!asked) return std::nullopt;
+  // A windowed program on Windows has no console of its own: the answers go to the one it was
+  // started from.
+  pregao::platform::AttachToConsole();
 
   QCoreApplication core(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("pregao"));

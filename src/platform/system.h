@@ -1,6 +1,8 @@
 #pragma once
 
-// Which system the program was built for, where a rule of the program depends on it.
+// Which system the program was built for, where a rule of the program depends on it, and the
+// names Windows keeps for its devices.
+#include <string_view>
 
 namespace pregao::platform {
 
@@ -10,5 +12,10 @@ inline constexpr bool kWindows = true;
 #else
 inline constexpr bool kWindows = false;
 #endif
+
+// Whether a file's own name (no folder) is one of Windows' devices, in every folder: its part
+// before the first dot, blanks at its end dropped, is CON, PRN, AUX, NUL, or COM or LPT with a
+// digit 1 to 9, in any case.
+bool IsWindowsDeviceName(std::string_view name);
 
 }  // namespace pregao::platform

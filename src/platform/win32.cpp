@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/system.h"
 #include "platform/user_settings.h"
 
 namespace pregao::platform {
@@ -126,6 +127,13 @@ FileHandle Open(const std::string& name, DWORD access, DWORD share, DWORD dispos
 }  // namespace
 
 FileHandle OpenForReading(const std::string& name) {
+  // A device's name is refused before it is opened: opening a serial port or the console may
+  // hold the program or change the device.
+  const std::size_t slash = name.find_last_of("\\/");
+  if (IsWindowsDeviceName(slash == std::string::npos ? name : name.substr(slash + 1))) {
+    errno = EISDIR;
+    return kNoFile;
+  }
   const FileHandle file =
       Open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
   if (file == kNoFile) return kNoFile;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include "platform/system.h"
 #include "qtui/accessibility.h"
 #include "qtui/qt_text.h"
 #include "qtui/renderer.h"
@@ -22,8 +23,11 @@ namespace pregao {
 QtDesktop::QtDesktop() : renderer_(std::make_unique<Renderer>()) {
   InstallFontSubstitutes();
   InstallAccessibility();
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-    QApplication::setStyle(fusion);
+  // Windows' own look on Windows, Fusion elsewhere: the same on every Linux desktop.
+  const QString style =
+      platform::kWindows ? QStringLiteral("windowsvista") : QStringLiteral("Fusion");
+  if (QStyle* chosen = QStyleFactory::create(style)) {
+    QApplication::setStyle(chosen);
   }
   // The application ends when its main window closes, not when Qt sees no window left.
   QApplication::setQuitOnLastWindowClosed(false);

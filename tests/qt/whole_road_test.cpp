@@ -226,13 +226,14 @@ class WholeRoadTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), desktop_->FocusWidgetOf(m.JvXPButton1));
 
     // 5. Enter presses the export button; the three save dialogs are cancelled, so the proposed
-    // names, built from the first pregão row (045/2026 of CONCEIÇÃO), land in the current folder.
+    // names, built from the first pregão row (045/2026 of CONCEIÇÃO DO PARÁ), land in the current
+    // folder.
     QTemporaryDir out;
     {
       InFolder here(out.path());
       Key(Qt::Key_Return);
     }
-    const QString part = QString::fromUtf8("045_2026CONCEIÇÃO");
+    const QString part = QString::fromUtf8("045_2026CONCEIÇÃO DO PARÁ");
     QCOMPARE(QDir(out.path()).entryList(QDir::Files),
              (QStringList{"1_Ret_Pregao_" + part, "2_Ret_Proposta_" + part,
                           "3_Ret_Fornecedor_" + part}));

@@ -151,7 +151,7 @@ TEST_F(WholeRoad, FromThePublishedFilesToTheReturnFiles) {
   ASSERT_EQ(Focus(menu), &menu.JvXPButton1);
 
   // 5. The export, its three save dialogs cancelled: the proposed names, built from the first
-  // pregão row (045/2026 of CONCEIÇÃO), land in the current folder.
+  // pregão row (045/2026 of CONCEIÇÃO DO PARÁ), land in the current folder.
   TempDir out;
   {
     InFolder here(out.File(""));
@@ -161,13 +161,14 @@ TEST_F(WholeRoad, FromThePublishedFilesToTheReturnFiles) {
   for (const auto& e : desk.events) {
     if (e.kind == Kind::SaveDialog) presets.push_back(e.caption);
   }
-  EXPECT_EQ(presets,
-            (Texts{"1_Ret_Pregao_045_2026CONCEI\xC7\xC3O", "2_Ret_Proposta_045_2026CONCEI\xC7\xC3O",
-                   "3_Ret_Fornecedor_045_2026CONCEI\xC7\xC3O"}));
+  EXPECT_EQ(presets, (Texts{"1_Ret_Pregao_045_2026CONCEI\xC7\xC3O DO PAR\xC1",
+                            "2_Ret_Proposta_045_2026CONCEI\xC7\xC3O DO PAR\xC1",
+                            "3_Ret_Fornecedor_045_2026CONCEI\xC7\xC3O DO PAR\xC1"}));
   // On the disk the names are UTF-8.
-  const std::string pregao = "1_Ret_Pregao_045_2026CONCEI\xC3\x87\xC3\x83O";
-  const std::string propostas = "2_Ret_Proposta_045_2026CONCEI\xC3\x87\xC3\x83O";
-  const std::string fornecedores = "3_Ret_Fornecedor_045_2026CONCEI\xC3\x87\xC3\x83O";
+  const std::string pregao = "1_Ret_Pregao_045_2026CONCEI\xC3\x87\xC3\x83O DO PAR\xC3\x81";
+  const std::string propostas = "2_Ret_Proposta_045_2026CONCEI\xC3\x87\xC3\x83O DO PAR\xC3\x81";
+  const std::string fornecedores =
+      "3_Ret_Fornecedor_045_2026CONCEI\xC3\x87\xC3\x83O DO PAR\xC3\x81";
   EXPECT_EQ(FilesIn(out.File("")), (std::set<std::string>{pregao, propostas, fornecedores}));
   EXPECT_EQ(ReadBytes(out.File(pregao)), ReadBytes(Fixture("road_1_Ret_Pregao.for")));
   EXPECT_EQ(ReadBytes(out.File(propostas)), ReadBytes(Fixture("road_2_Ret_Proposta.for")));
