@@ -10,6 +10,7 @@
 
 #include "app/windows.h"
 #include "platform/console.h"
+#include "platform/system.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
 #include "qtui/translations.h"
@@ -62,6 +63,11 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) return *answered;
 
+  // On Windows the text is drawn through DirectWrite: with Qt's GDI font engine the text of an edit
+  // box stays undrawn under Wine, while labels and buttons show theirs.
+  if (pregao::platform::kWindows && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "windows:fontengine=directwrite");
+  }
   QApplication qt(argc, argv);
   QGuiApplication::setApplicationVersion(QStringLiteral(PREGAO_VERSION));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
