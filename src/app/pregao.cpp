@@ -3,7 +3,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "app/windows.h"
 #include "platform/console.h"
 #include "platform/system.h"
+#include "qtui/pictures.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
 #include "qtui/translations.h"
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   QGuiApplication::setApplicationVersion(QStringLiteral(PREGAO_VERSION));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
-  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopId)));
+  QApplication::setWindowIcon(pregao::ProgramIcon());
   // Beyond those two, the process reads no argument, no environment variable and no stored
   // setting of its own; the regional settings start as the user's. Qt's own texts speak Portuguese.
   pregao::InstallToolkitTranslations();

@@ -1,5 +1,8 @@
-// The picture ids of the window model mapped to the resources compiled in from resources/pictures.
+// The picture ids of the window model mapped to the resources compiled in from resources/pictures,
+// and the program's icon from the sizes compiled in beside them.
 #include "qtui/pictures.h"
+
+#include <QDir>
 
 namespace pregao {
 
@@ -47,6 +50,15 @@ QString HighDensityPath(const QString& path) {
   const qsizetype dot = path.lastIndexOf(u'.');
   const qsizetype stem = dot > path.lastIndexOf(u'/') ? dot : path.size();
   return path.left(stem) + QStringLiteral("@2x") + path.mid(stem);
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  const QDir pictures(QStringLiteral(":/pictures"));
+  for (const QString& name : pictures.entryList({QStringLiteral("pregao-*.png")}, QDir::Files)) {
+    icon.addFile(pictures.filePath(name));
+  }
+  return icon;
 }
 
 }  // namespace pregao

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -454,6 +455,30 @@ class QtUiTest : public QObject {
     QVERIFY(own.save(single));
     QCOMPARE(RenderPicture(single, own.size() * 2, 1.0).size(), own.size() * 2);
     QVERIFY(RenderPicture(dir.filePath(QStringLiteral("absent.png")), QSize(16, 16), 1.0).isNull());
+  }
+
+  // The program's icon is compiled in from 16 to 256 pixels, and its Windows icon file holds the
+  // sizes Windows shows, as a reader of such files sees them.
+  void programIconInItsSizes() {
+    const QIcon icon = ProgramIcon();
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+      QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
+               qPrintable(QString::number(side)));
+      QCOMPARE(icon.pixmap(QSize(side, side)).size(), QSize(side, side));
+    }
+
+    QImageReader ico(QStringLiteral(PREGAO_ICO));
+    QCOMPARE(ico.format(), QByteArray("ico"));
+    QCOMPARE(ico.imageCount(), 6);
+    QList<int> sides;
+    for (int i = 0; i < ico.imageCount(); ++i) {
+      QVERIFY(ico.jumpToImage(i));
+      const QImage image = ico.read();
+      QVERIFY2(!image.isNull(), qPrintable(ico.errorString()));
+      QCOMPARE(image.width(), image.height());
+      sides.append(image.width());
+    }
+    QCOMPARE(sides, (QList<int>{16, 24, 32, 48, 64, 256}));
   }
 
  private:
