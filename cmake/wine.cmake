@@ -24,6 +24,16 @@ if(PREGAO_WINE)
   set(PREGAO_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
   set(PREGAO_WINE_PATH "Z:${PREGAO_QT_WINDOWS_DIR}/bin;Z:${PREGAO_MINGW_RUNTIME_DIR};Z:${PREGAO_MINGW_THREADS_DIR}")
   set(PREGAO_WINE_QT_PLUGINS "Z:${PREGAO_QT_WINDOWS_DIR}/plugins")
+  # The offscreen platform reads its fonts from the folder "fonts" of Qt's libraries folder (the
+  # test programs' qt.conf names this build's): the build machine's Liberation fonts (what Linux
+  # shows for "MS Sans Serif" and "Courier New") and DejaVu, gathered by links.
+  set(PREGAO_WINE_FONTS "${CMAKE_BINARY_DIR}/fonts")
+  file(GLOB font_files /usr/share/fonts/truetype/liberation/*.ttf /usr/share/fonts/truetype/dejavu/*.ttf)
+  file(MAKE_DIRECTORY "${PREGAO_WINE_FONTS}")
+  foreach(font IN LISTS font_files)
+    get_filename_component(font_name "${font}" NAME)
+    file(CREATE_LINK "${font}" "${PREGAO_WINE_FONTS}/${font_name}" SYMBOLIC)
+  endforeach()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
