@@ -59,7 +59,8 @@ answer=$("$wine" "$programs/pregao.exe" --version | tr -d '\r')
 echo "   $answer"
 
 echo "-- the main window"
-(cd "$profile/Documents" 2>/dev/null || cd "$profile"; "$wine" "$programs/pregao.exe" >/dev/null 2>&1) &
+( (cd "$profile/Documents" 2>/dev/null || cd "$profile"; exec "$wine" "$programs/pregao.exe") \
+  >/dev/null 2>&1 &)
 window=""
 for _ in $(seq 300); do
   window=$(xdotool search --onlyvisible --name '^Pregao$' 2>/dev/null | head -1 || true)
@@ -72,7 +73,15 @@ geometry=$(xdotool getwindowgeometry "$window" | tr -d ' ' | tr '\n' ' ')
 echo "   $geometry"
 echo "$geometry" | grep -q 'Position:205,222' || fail "the main window is not at 205,222"
 echo "$geometry" | grep -q 'Geometry:784x320' || fail "the main window is not 784 x 320"
-[ -n "$shot" ] && import -window root "$shot"
+if [ -n "$shot" ]; then
+  # Enter on " &Buscar Pregão " shows the number box; what is typed into it must show.
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool key --window "$window" Return
+  sleep 1
+  xdotool type --window "$window" --delay 50 "012/2008"
+  sleep 1
+  import -window root "$shot"
+fi
 "$wineserver" -k >/dev/null 2>&1 || true
 "$wineserver" -w 2>/dev/null || true
 
