@@ -182,6 +182,17 @@ inline std::vector<Trace> Traces() {
        kBrowse,
        "Fechar nav",
        {kAcme}},
+      // The person-type box keeps "FJ" as typed; its field holds "F", which the leave rule reads.
+      // The OK rule reads "FJ", which is neither "F" nor "J".
+      {"PersonTypeBoxKeepsMoreThanItsFieldHolds",
+       true,
+       {"show", "type:ACME\r", "type:FJ\r", "click:EDCADFORENDE", "type:FULANO", "click:DBEdit1",
+        "type:12345678909", "alt:O"},
+       {"beep", kBlankCpfWindow},
+       "DBEdit1",
+       kBrowse,
+       "Fechar nav",
+       {"012/2008|F|||ACME|FULANO|123.456.789-09||"}},
       {"RepresentativesBlankCpfIsReportedInTheMessageBox",
        true,
        {"show", "click:DBEdit1", "type:\r"},
