@@ -422,6 +422,7 @@ TEST_F(ProposalWindow, EveryBoxIsBoundToItsField) {
   EXPECT_EQ(boxes, static_cast<int>(expected.size()));
   EXPECT_EQ(w.DBComboBox1.items, (Texts{"COTOU", "N\xC3O COTOU"}));
   EXPECT_EQ(w.BarraMensagem.caption, " ");
+  EXPECT_EQ(w.BarraMensagem.alignment, TextAlign::Left);
 }
 
 TEST_F(ProposalWindow, NavigationMovesTheTable) {
