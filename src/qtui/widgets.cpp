@@ -191,12 +191,19 @@ void PanelWidget::SetCaption(const QString& caption) {
   update();
 }
 
+void PanelWidget::SetAlignment(Qt::Alignment alignment) {
+  if (alignment == alignment_) return;
+  alignment_ = alignment;
+  update();
+}
+
 void PanelWidget::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   if (caption_.trimmed().isEmpty()) return;
   QPainter p(this);
   p.setPen(palette().color(QPalette::WindowText));
-  p.drawText(contentsRect(), Qt::AlignCenter, caption_);
+  // A caption at a side keeps a little off the edge.
+  p.drawText(contentsRect().adjusted(2, 0, -2, 0), alignment_ | Qt::AlignVCenter, caption_);
 }
 
 // --- StatusBarWidget -----------------------------------------------------------------------

@@ -116,12 +116,15 @@ class PanelWidget : public QFrame {
   explicit PanelWidget(QWidget* parent);
   void SetCaption(const QString& caption);
   const QString& Caption() const { return caption_; }
+  // Where the caption stands across the panel: Qt::AlignLeft, AlignHCenter or AlignRight.
+  void SetAlignment(Qt::Alignment alignment);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QString caption_;
+  Qt::Alignment alignment_ = Qt::AlignHCenter;
 };
 
 // A status bar of panels of fixed widths (the last one takes the rest), each sunken, its text

@@ -278,7 +278,8 @@ class RandomSession {
 
   void Import(Tmenuprincipal& m) {
     p_.desk.dialogAnswers = {OpenAnswer(0), OpenAnswer(1)};
-    Log(m, "import " + Answer(p_.desk.dialogAnswers[0]) + " " + Answer(p_.desk.dialogAnswers[1]));
+    Log(m, "import " + Answer(p_.desk.dialogAnswers[0].name) + " " +
+               Answer(p_.desk.dialogAnswers[1].name));
     const int dialogs = p_.desk.Count(Kind::OpenDialog);
     const bool done = p_.app.Run([&] { m.UserClick(m.Button1); });
     // A press spent elsewhere runs no import; a successful one moves the focus, which may show

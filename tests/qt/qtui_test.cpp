@@ -410,6 +410,41 @@ class QtUiTest : public QObject {
     f_->desktop.ReleaseForms();  // before the dialog goes
   }
 
+  // A panel draws its caption where its alignment puts it: a left-aligned one from its left edge,
+  // a centred one about its middle.
+  void panelCaptionFollowsItsAlignment() {
+    Form bars(f_->app, "TBars");
+    bars.clientWidth = 320;
+    bars.clientHeight = 60;
+    Panel& left = bars.Add<Panel>("Left");
+    Panel& centred = bars.Add<Panel>("Centred");
+    left.SetBounds(0, 0, 320, 19);
+    left.alignment = TextAlign::Left;
+    centred.SetBounds(0, 30, 320, 19);
+    for (Panel* p : {&left, &centred}) {
+      p->caption = "Mensagem";
+      p->color = colors::White;
+    }
+    bars.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_->desktop.WidgetOf(bars)));
+    f_->desktop.Refresh();
+    // The first column, from the left, that holds a dark pixel.
+    const auto inkFrom = [this](const Control& panel) {
+      const QImage image = f_->Widget(panel)->grab().toImage();
+      for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+          if (qGray(image.pixel(x, y)) < 128) return x;
+        }
+      }
+      return -1;
+    };
+    const int leftInk = inkFrom(left);
+    const int centredInk = inkFrom(centred);
+    QVERIFY2(leftInk >= 0 && leftInk < 10, qPrintable(QString::number(leftInk)));
+    QVERIFY2(centredInk > 100, qPrintable(QString::number(centredInk)));
+    f_->desktop.ReleaseForms();  // before the window goes
+  }
+
   // Every picture the windows can name is compiled in at its own size and, beside it, at twice
   // that size; both are the same drawing.
   void everyPictureIdNamesAPicture() {

@@ -1,6 +1,7 @@
 // A user at the real windows, for the Qt tests: it answers whatever modal window comes up.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -20,9 +21,10 @@
 namespace pregao {
 
 // Answers whatever modal window comes up, as a user would: a file dialog gets the next name of
-// its queue (with none left it is cancelled), a message box is read and closed, a window of the
-// program gets its script. A window of the program that comes up with no script left for it is
-// noted and closed, so that a road gone wrong fails instead of waiting for ever.
+// its queue (with none left it is cancelled), a message box is read and closed (a question with
+// its "No"), a window of the program gets its script. A window of the program that comes up with
+// no script left for it is noted and closed, so that a road gone wrong fails instead of waiting
+// for ever.
 class Robot : public QObject {
  public:
   explicit Robot(QtDesktop& desktop) : desktop_(desktop) {
@@ -49,18 +51,24 @@ class Robot : public QObject {
       if (files.empty()) {
         dialog->reject();
       } else {
-        // As a user: the name typed into the name box, then Enter.
+        // As a user: the name typed into the name box, then Enter. Enter comes from a timer of
+        // its own, so that this one goes on to answer a question that the dialog asks then.
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         name->setText(files.front());
         files.pop_front();
-        QTest::keyClick(name, Qt::Key_Return);
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
       }
       return;
     }
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       boxes << box->text();
       if (box->icon() == QMessageBox::Critical) errors << box->text();
-      box->accept();
+      // A question is answered with its careful "No"; a notice is closed.
+      if (QAbstractButton* no = box->button(QMessageBox::No)) {
+        no->click();
+      } else {
+        box->accept();
+      }
       return;
     }
     for (auto it = windows.begin(); it != windows.end(); ++it) {
