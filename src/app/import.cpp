@@ -57,16 +57,26 @@ void ImportPublishedFiles(ImportContext& ctx) {
     t->CreateEmpty();
   }
 
-  // The dialogs' results are not consulted: the name each holds when it closes is read.
-  ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
-  ctx.showPath(ctx.OpenDialog1.fileName);
-  ReadPublishedFile(ctx.OpenDialog1.fileName, ctx.IBpregao, ReadPregao);
-  ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
-  ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
+  const auto finished = [&ctx] {
+    if (ctx.finished) ctx.finished();
+  };
+  try {
+    // The dialogs' results are not consulted: the name each holds when it closes is read.
+    ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
+    ctx.showPath(ctx.OpenDialog1.fileName);
+    ReadPublishedFile(ctx.OpenDialog1.fileName, ctx.IBpregao, ReadPregao);
+    ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
+    ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
 
-  ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
-  ctx.showPath(ctx.OpenDialog1.fileName);
-  ReadPublishedFile(ctx.OpenDialog1.fileName, ctx.IBProposta, ReadProposta);
+    ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
+    ctx.showPath(ctx.OpenDialog1.fileName);
+    ReadPublishedFile(ctx.OpenDialog1.fileName, ctx.IBProposta, ReadProposta);
+  } catch (...) {
+    // The rows read before the failure stay in the tables.
+    finished();
+    throw;
+  }
+  finished();
   ctx.desktop.ShowMessage(ctx.title, "Arquivo de Proposta Importado com Sucesso!");
   ctx.focusSearch();
 }
