@@ -47,7 +47,7 @@ class Input {
   bool Failed() const { return failed_; }
 
  private:
-  static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+  static constexpr std::size_t kBufferSize = std::size_t{64} << 10;
 
   // Whether a byte is waiting in the buffer, reading more when none is.
   bool Fill() {
