@@ -72,11 +72,21 @@ void ImportPublishedFiles(ImportContext& ctx) {
     t->CreateEmpty();
   }
 
-  ReadPublishedFile(ChooseFile(ctx), ctx.IBpregao, ReadPregao);
-  ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
-  ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
+  const auto finished = [&ctx] {
+    if (ctx.finished) ctx.finished();
+  };
+  try {
+    ReadPublishedFile(ChooseFile(ctx), ctx.IBpregao, ReadPregao);
+    ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
+    ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
 
-  ReadPublishedFile(ChooseFile(ctx), ctx.IBProposta, ReadProposta);
+    ReadPublishedFile(ChooseFile(ctx), ctx.IBProposta, ReadProposta);
+  } catch (...) {
+    // The rows read before the failure stay in the tables.
+    finished();
+    throw;
+  }
+  finished();
   ctx.desktop.ShowMessage(ctx.title, "Arquivo de Proposta Importado com Sucesso!");
   ctx.focusSearch();
 }

@@ -4,6 +4,7 @@
 // of its rows, and telling its links and observers of every change. The rows' bytes are kept by
 // the row store (row_store.h); the links and bound controls are declared in data_link.h.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,21 @@ class TableObserver {
   virtual ~TableObserver() = default;
   // Rows were added, removed or changed, or the cursor moved.
   virtual void TableChanged() = 0;
+};
+
+// Something that keeps what a table keeps (the recovery journal): it hears of every change of the
+// stored rows once the table holds it, and of the table emptied. A pending row that is cancelled
+// is no change. It must not throw.
+class RowKeeper {
+ public:
+  virtual ~RowKeeper() = default;
+  // The row at position was stored, by a post or a settling: a new row placed there (added), or
+  // the row there changed.
+  virtual void RowStored(const Table& table, std::size_t position, bool added) = 0;
+  // The stored row at position was deleted.
+  virtual void RowDeleted(const Table& table, std::size_t position) = 0;
+  // Every row went: the table was closed or created empty.
+  virtual void TableEmptied(const Table& table) = 0;
 };
 
 // The in-memory working table: typed fields, rows in placement order, a cursor and a state.
@@ -125,7 +141,15 @@ class Table {
   // read as a number, failing with "'%s' is not a valid floating point value for field '%s'".
   void SetFromText(int field, std::string_view text);
 
+  // The number the next new row posted gets in its auto-increment fields (1 after create empty).
+  std::int32_t NextNumber() const;
+  // Rows put back as a journal kept them carry their numbers on: the next new row posted gets
+  // this one.
+  void SetNextNumber(std::int32_t number);
+
   // --- links ----------------------------------------------------------------------------
+  // The one keeper told of the changes kept (nullptr: none).
+  void SetRowKeeper(RowKeeper* keeper) { keeper_ = keeper; }
   void AddObserver(TableObserver* observer);
   void RemoveObserver(TableObserver* observer);
   const std::vector<DataLink*>& Links() const { return links_; }
@@ -169,6 +193,7 @@ class Table {
   std::unique_ptr<RowStore> rows_;
   std::vector<DataLink*> links_;
   std::vector<TableObserver*> observers_;
+  RowKeeper* keeper_ = nullptr;
   std::size_t boundControls_ = 0;  // over all the links
   int changedField_ = -1;
   int quietControls_ = 0;  // bound controls are writing their texts (post, settling)
