@@ -14,6 +14,7 @@
 #include "exchange/line_reader.h"
 #include "proposal_paths.h"
 #include "regional/regional.h"
+#include "tables/definitions.h"
 #include "tables/table.h"
 
 namespace pregao::bench {
@@ -123,10 +124,10 @@ void LocateMissing(benchmark::State& state) {
   Table IBpregao("IBpregao", PregaoFields());
   DataLink Datapregao("Datapregao", IBpregao);
   IBpregao.CreateEmpty();
-  const int NUM_PREGAO = IBpregao.FieldIndex("NUM_PREGAO");
-  const int DATA = IBpregao.FieldIndex("DATA");
-  const int PREFEITURA = IBpregao.FieldIndex("PREFEITURA");
-  const int CNPJ_PREF = IBpregao.FieldIndex("CNPJ_PREF");
+  const int NUM_PREGAO = IBpregao.FieldIndex(PregaoField::NUM_PREGAO);
+  const int DATA = IBpregao.FieldIndex(PregaoField::DATA);
+  const int PREFEITURA = IBpregao.FieldIndex(PregaoField::PREFEITURA);
+  const int CNPJ_PREF = IBpregao.FieldIndex(PregaoField::CNPJ_PREF);
   char number[32];
   for (int i = 0; i < 1000000; ++i) {
     std::snprintf(number, sizeof number, "%03d/%04d", i % 1000, 2000 + i / 1000);
@@ -137,7 +138,8 @@ void LocateMissing(benchmark::State& state) {
     IBpregao.SetText(CNPJ_PREF, "46.643.466/0001-06");
     IBpregao.Post();
   }
-  for (auto _ : state) benchmark::DoNotOptimize(IBpregao.Locate("NUM_PREGAO", "012/1999"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(IBpregao.Locate(PregaoField::NUM_PREGAO, "012/1999"));
   state.counters["rows"] = static_cast<double>(IBpregao.RowCount());
   IBpregao.Close();
 }

@@ -8,6 +8,7 @@
 
 #include "proposal_paths.h"
 #include "regional/regional.h"
+#include "tables/definitions.h"
 #include "tables/table.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 #include "proposal_paths.h"
 
-#include "exchange/export.h"
-#include "exchange/import.h"
 #include "exchange/line_reader.h"
+#include "exchange/published_files.h"
+#include "exchange/return_files.h"
 
 namespace pregao::bench {
 

@@ -11,6 +11,7 @@
 #include "fuzz_check.h"
 #include "journal/format.h"
 #include "journal/reader.h"
+#include "tables/definitions.h"
 
 namespace pregao {
 namespace {

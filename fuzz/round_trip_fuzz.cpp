@@ -8,6 +8,7 @@
 #include "exchange/line_format.h"
 #include "fuzz_check.h"
 #include "regional/regional.h"
+#include "tables/definitions.h"
 #include "tables/table.h"
 
 namespace pregao {
@@ -41,10 +42,12 @@ void PropostaRoundTrip(std::string_view line, Table& t) {
   } catch (const ConvertError&) {
     return;
   }
-  const int num = t.FieldIndex("NUM_PREGAO"), nitem = t.FieldIndex("Nitem"),
-            coditem = t.FieldIndex("CODITEM"), descricao = t.FieldIndex("DESCRICAO"),
-            marca = t.FieldIndex("MARCA"), qtd = t.FieldIndex("QTD"),
-            unidade = t.FieldIndex("UNIDADE");
+  const int num = t.FieldIndex(PropostaField::NUM_PREGAO),
+            nitem = t.FieldIndex(PropostaField::Nitem),
+            coditem = t.FieldIndex(PropostaField::CODITEM),
+            descricao = t.FieldIndex(PropostaField::DESCRICAO),
+            marca = t.FieldIndex(PropostaField::MARCA), qtd = t.FieldIndex(PropostaField::QTD),
+            unidade = t.FieldIndex(PropostaField::UNIDADE);
   t.Insert();
   t.SetText(num, p.NUM_PREGAO);
   t.SetText(nitem, p.Nitem);

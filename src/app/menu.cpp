@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/import.h"
+#include "app/import_handler.h"
 #include "proposal/Formitens.h"
 #include "regional/regional.h"
 #include "supplier/formcadfor.h"
-#include "toolkit/pictures.h"
+#include "tables/definitions.h"
+#include "toolkit/picture_ids.h"
 
 namespace pregao {
 
@@ -247,7 +248,7 @@ void Tmenuprincipal::dxButton2Click() {
 
 void Tmenuprincipal::numpregChange() {
   // The answer is not used: a match moves the grid, no match leaves it where it is.
-  IBpregao.Locate("NUM_PREGAO", numpreg.Text());
+  IBpregao.Locate(PregaoField::NUM_PREGAO, numpreg.Text());
 }
 
 void Tmenuprincipal::numpregExit() {
@@ -261,8 +262,8 @@ void Tmenuprincipal::numpregKeyPress(char& key) {
 
 void Tmenuprincipal::DBGrid1DblClick() {
   numpreg.visible = true;
-  numpreg.SetText(IBpregao.AsText(IBpregao.FieldIndex("NUM_PREGAO")));
-  edcnpj.SetText(IBpregao.AsText(IBpregao.FieldIndex("CNPJ_PREF")));
+  numpreg.SetText(IBpregao.AsText(IBpregao.FieldIndex(PregaoField::NUM_PREGAO)));
+  edcnpj.SetText(IBpregao.AsText(IBpregao.FieldIndex(PregaoField::CNPJ_PREF)));
   numpreg.SetFocus();
 }
 

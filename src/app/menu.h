@@ -74,7 +74,7 @@ class Tmenuprincipal : public Form {
   void Button1Click();
   // The proposal window's buttons follow IBProposta's state, whether that window shows or not.
   void DatapropostaStateChange();
-  // The export, in export.cpp.
+  // The export, in export_handler.cpp.
   void JvXPButton1Click();
 
   // The proportional shrink for a screen narrower than the design: every control's place and

@@ -16,7 +16,7 @@
 #include "platform/console.h"
 #include "platform/system.h"
 #include "platform/user_settings.h"
-#include "qtui/pictures.h"
+#include "qtui/picture_resources.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
 #include "qtui/translations.h"

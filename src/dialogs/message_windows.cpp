@@ -1,7 +1,7 @@
 // The message window and the question window: their controls as declared, and showing a message.
 #include "dialogs/message_windows.h"
 
-#include "toolkit/pictures.h"
+#include "toolkit/picture_ids.h"
 
 namespace pregao {
 

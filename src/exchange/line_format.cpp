@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "exchange/byte_scan.h"
+#include "tables/definitions.h"
 #include "tables/row_values.h"
 #include "tables/table.h"
 
@@ -163,10 +164,10 @@ class LineBuilder {
 
 PregaoLineFormat::PregaoLineFormat(const Table& IBpregao)
     : table_(IBpregao),
-      NUM_PREGAO_(IBpregao.FieldIndex("NUM_PREGAO")),
-      DATA_(IBpregao.FieldIndex("DATA")),
-      PREFEITURA_(IBpregao.FieldIndex("PREFEITURA")),
-      CNPJ_PREF_(IBpregao.FieldIndex("CNPJ_PREF")) {}
+      NUM_PREGAO_(IBpregao.FieldIndex(PregaoField::NUM_PREGAO)),
+      DATA_(IBpregao.FieldIndex(PregaoField::DATA)),
+      PREFEITURA_(IBpregao.FieldIndex(PregaoField::PREFEITURA)),
+      CNPJ_PREF_(IBpregao.FieldIndex(PregaoField::CNPJ_PREF)) {}
 
 void PregaoLineFormat::Append(std::string& out) const {
   const RowValues row = table_.CurrentRow();
@@ -180,16 +181,16 @@ void PregaoLineFormat::Append(std::string& out) const {
 
 PropostaLineFormat::PropostaLineFormat(const Table& IBProposta)
     : table_(IBProposta),
-      NUM_PREGAO_(IBProposta.FieldIndex("NUM_PREGAO")),
-      Nitem_(IBProposta.FieldIndex("Nitem")),
-      CODITEM_(IBProposta.FieldIndex("CODITEM")),
-      DESCRICAO_(IBProposta.FieldIndex("DESCRICAO")),
-      MARCA_(IBProposta.FieldIndex("MARCA")),
-      QTD_(IBProposta.FieldIndex("QTD")),
-      UNIDADE_(IBProposta.FieldIndex("UNIDADE")),
-      PR_UNITA_(IBProposta.FieldIndex("PR_UNITA")),
-      PR_TOTAL_(IBProposta.FieldIndex("PR_TOTAL")),
-      STATUS_(IBProposta.FieldIndex("STATUS")) {}
+      NUM_PREGAO_(IBProposta.FieldIndex(PropostaField::NUM_PREGAO)),
+      Nitem_(IBProposta.FieldIndex(PropostaField::Nitem)),
+      CODITEM_(IBProposta.FieldIndex(PropostaField::CODITEM)),
+      DESCRICAO_(IBProposta.FieldIndex(PropostaField::DESCRICAO)),
+      MARCA_(IBProposta.FieldIndex(PropostaField::MARCA)),
+      QTD_(IBProposta.FieldIndex(PropostaField::QTD)),
+      UNIDADE_(IBProposta.FieldIndex(PropostaField::UNIDADE)),
+      PR_UNITA_(IBProposta.FieldIndex(PropostaField::PR_UNITA)),
+      PR_TOTAL_(IBProposta.FieldIndex(PropostaField::PR_TOTAL)),
+      STATUS_(IBProposta.FieldIndex(PropostaField::STATUS)) {}
 
 void PropostaLineFormat::Append(std::string& out) const {
   const RowValues row = table_.CurrentRow();
@@ -208,15 +209,16 @@ void PropostaLineFormat::Append(std::string& out) const {
 }
 
 FornecedorLineFormat::FornecedorLineFormat(const Table& IBFornecedor)
-    : table_(IBFornecedor), fields_{IBFornecedor.FieldIndex("Num_pregao"),
-                                    IBFornecedor.FieldIndex("Pessoa"),
-                                    IBFornecedor.FieldIndex("CPF"),
-                                    IBFornecedor.FieldIndex("CNPJ"),
-                                    IBFornecedor.FieldIndex("RAZAO"),
-                                    IBFornecedor.FieldIndex("REPRESENTANTE"),
-                                    IBFornecedor.FieldIndex("CPF_RPR"),
-                                    IBFornecedor.FieldIndex("RG"),
-                                    IBFornecedor.FieldIndex("Empresa")} {}
+    : table_(IBFornecedor),
+      fields_{IBFornecedor.FieldIndex(FornecedorField::Num_pregao),
+              IBFornecedor.FieldIndex(FornecedorField::Pessoa),
+              IBFornecedor.FieldIndex(FornecedorField::CPF),
+              IBFornecedor.FieldIndex(FornecedorField::CNPJ),
+              IBFornecedor.FieldIndex(FornecedorField::RAZAO),
+              IBFornecedor.FieldIndex(FornecedorField::REPRESENTANTE),
+              IBFornecedor.FieldIndex(FornecedorField::CPF_RPR),
+              IBFornecedor.FieldIndex(FornecedorField::RG),
+              IBFornecedor.FieldIndex(FornecedorField::Empresa)} {}
 
 void FornecedorLineFormat::Append(std::string& out) const {
   const RowValues row = table_.CurrentRow();

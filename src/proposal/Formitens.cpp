@@ -3,7 +3,8 @@
 #include "proposal/Formitens.h"
 
 #include "common/trim.h"
-#include "toolkit/pictures.h"
+#include "tables/definitions.h"
+#include "toolkit/picture_ids.h"
 
 namespace pregao {
 
@@ -135,44 +136,46 @@ TCadastro01::TCadastro01(Application& app, DataLink& link)
   PageLabel(LabelNumPregao, DBEdit2, "N\xFAmero do Preg\xE3o:", 12, 5);
   LabelNumPregao.font = Font{"MS Sans Serif", 13, false, colors::Black};
   LabelNumPregao.AutoSizeFixedPitch(kCharWidth, 16);
-  PageBox(DBEdit2, Dataproposta, "NUM_PREGAO", 133, 2, 121, "");
+  PageBox(DBEdit2, Dataproposta, PropostaField::NUM_PREGAO, 133, 2, 121, "");
   DBEdit2.height = 22;
   DBEdit2.parentFont = true;
   DBEdit2.enabled = false;
   DBEdit2.readOnly = true;
 
   PageLabel(LabelItem, EDCADCLICODIGO, "N\xBA Sequencial do Lote/\xCDtem:", 288, 4);
-  PageBox(EDCADCLICODIGO, Dataproposta, "NITEM", 479, 2, 85, "N\xFAmero sequencial de \xEDtens");
+  PageBox(EDCADCLICODIGO, Dataproposta, PropostaField::Nitem, 479, 2, 85,
+          "N\xFAmero sequencial de \xEDtens");
   EDCADCLICODIGO.readOnly = true;
   EDCADCLICODIGO.upperCase = false;
 
   PageLabel(LabelDescricao, EDCADCLIFANTASIA, "Nome B\xE1sico:", 17, 32);
-  PageBox(EDCADCLIFANTASIA, Dataproposta, "DESCRICAO", 101, 29, 564,
+  PageBox(EDCADCLIFANTASIA, Dataproposta, PropostaField::DESCRICAO, 101, 29, 564,
           "Nome b\xE1sico (simplificado) do \xEDtem");
   EDCADCLIFANTASIA.readOnly = true;
 
   PageLabel(LabelMarca, DBEdit3, "Marca:", 57, 58, colors::Red);
-  PageBox(DBEdit3, Dataproposta, "MARCA", 100, 55, 564, "Marca");
+  PageBox(DBEdit3, Dataproposta, PropostaField::MARCA, 100, 55, 564, "Marca");
 
   PageLabel(LabelUnidade, EDCADCLIENDE, "Unid. Medida:", 10, 82);
-  PageBox(EDCADCLIENDE, Dataproposta, "UNIDADE", 100, 80, 498, "Unidade de Medida");
+  PageBox(EDCADCLIENDE, Dataproposta, PropostaField::UNIDADE, 100, 80, 498, "Unidade de Medida");
   EDCADCLIENDE.readOnly = true;
 
   PageLabel(LabelStatus, DBComboBox1, "Status:", 50, 108, colors::Red);
-  PageBox(DBComboBox1, Dataproposta, "STATUS", 100, 104, 145, "Status");
+  PageBox(DBComboBox1, Dataproposta, PropostaField::STATUS, 100, 104, 145, "Status");
   DBComboBox1.height = 23;
   DBComboBox1.itemHeight = 15;
   DBComboBox1.items = {kCotou, kNaoCotou};
 
   PageLabel(LabelQuantidade, DBEdit5, "Quantidade:", 23, 132);
-  PageBox(DBEdit5, Dataproposta, "QTD", 99, 130, 100, "Quantidade de \xEDtens");
+  PageBox(DBEdit5, Dataproposta, PropostaField::QTD, 99, 130, 100, "Quantidade de \xEDtens");
   DBEdit5.readOnly = true;
 
   PageLabel(LabelPrecoUnitario, EDCADCLICIDADE, "Pre\xE7o Unit\xE1rio:", 202, 133, colors::Red);
-  PageBox(EDCADCLICIDADE, Dataproposta, "PR_UNITA", 312, 131, 204, "Pre\xE7o Unit\xE1rio");
+  PageBox(EDCADCLICIDADE, Dataproposta, PropostaField::PR_UNITA, 312, 131, 204,
+          "Pre\xE7o Unit\xE1rio");
 
   PageLabel(LabelPrecoTotal, DBEdit6, "Pre\xE7o Total:", 7, 158, colors::Red);
-  PageBox(DBEdit6, Dataproposta, "PR_TOTAL", 99, 156, 196, "Pre\xE7o Total");
+  PageBox(DBEdit6, Dataproposta, PropostaField::PR_TOTAL, 99, 156, 196, "Pre\xE7o Total");
 
   order = 0;
   for (EditBox* b : {&DBEdit2, &EDCADCLICODIGO, &EDCADCLIFANTASIA, &DBEdit3, &EDCADCLIENDE,

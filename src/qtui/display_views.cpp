@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 
 #include "qtui/control_view.h"
-#include "qtui/pictures.h"
+#include "qtui/picture_resources.h"
 #include "qtui/qt_text.h"
 #include "qtui/widgets.h"
 

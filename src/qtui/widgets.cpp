@@ -14,7 +14,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "qtui/pictures.h"
+#include "qtui/picture_resources.h"
 
 namespace pregao {
 

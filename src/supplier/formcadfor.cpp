@@ -5,7 +5,8 @@
 #include <initializer_list>
 
 #include "common/document_number.h"
-#include "toolkit/pictures.h"
+#include "tables/definitions.h"
+#include "toolkit/picture_ids.h"
 
 namespace pregao {
 
@@ -167,47 +168,49 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app)
 
   // Row 1: code and company name.
   BoxLabel(LabelCodigo, EDCADFORCODIGO, "C\xF3\x64igo:", kColumn1, Row(1));
-  TextBox(EDCADFORCODIGO, DataIBFornecedor, "codigo", kColumn1, Row(1), 60,
+  TextBox(EDCADFORCODIGO, DataIBFornecedor, FornecedorField::codigo, kColumn1, Row(1), 60,
           "C\xF3\x64igo do Fornecedor");
   EDCADFORCODIGO.readOnly = true;
   EDCADFORCODIGO.upperCase = true;
   BoxLabel(LabelRazao, EDCADFORRAZAO, "Raz\xE3o:", kColumn2, Row(1));
-  TextBox(EDCADFORRAZAO, DataIBFornecedor, "RAZAO", kColumn2, Row(1), kPageWidth - 8 - kColumn2,
-          "Raz\xE3o Social");
+  TextBox(EDCADFORRAZAO, DataIBFornecedor, FornecedorField::RAZAO, kColumn2, Row(1),
+          kPageWidth - 8 - kColumn2, "Raz\xE3o Social");
   EDCADFORRAZAO.upperCase = true;
 
   // Row 2: person type, CPF, CNPJ.
   BoxLabel(LabelPessoa, DBComboBox1, "Tipo de Pessoa:", kColumn1, Row(2));
-  Box(DBComboBox1, DataIBFornecedor, "Pessoa", kColumn1, Row(2), 40, "Tipo de Pessoa");
+  Box(DBComboBox1, DataIBFornecedor, FornecedorField::Pessoa, kColumn1, Row(2), 40,
+      "Tipo de Pessoa");
   DBComboBox1.items = {"F", "J"};
   BoxLabel(LabelCpf, EDCADFORCPF, "CPF:", kColumn2, Row(2));
-  TextBox(EDCADFORCPF, DataIBFornecedor, "CPF", kColumn2, Row(2), 108, "CPF");
+  TextBox(EDCADFORCPF, DataIBFornecedor, FornecedorField::CPF, kColumn2, Row(2), 108, "CPF");
   EDCADFORCPF.readOnly = true;
   BoxLabel(LabelCnpj, EDCADFORCGC, "CNPJ:", kColumn3, Row(2));
-  TextBox(EDCADFORCGC, DataIBFornecedor, "CNPJ", kColumn3, Row(2), 136, "CNPJ");
+  TextBox(EDCADFORCGC, DataIBFornecedor, FornecedorField::CNPJ, kColumn3, Row(2), 136, "CNPJ");
   EDCADFORCGC.readOnly = true;
   EDCADFORCGC.showHint = true;
 
   // Row 3: representative and pregão number.
   BoxLabel(LabelRepresentante, EDCADFORENDE, "Representante:", kColumn1, Row(3));
-  TextBox(EDCADFORENDE, DataIBFornecedor, "REPRESENTANTE", kColumn1, Row(3),
+  TextBox(EDCADFORENDE, DataIBFornecedor, FornecedorField::REPRESENTANTE, kColumn1, Row(3),
           kColumn2 + 108 - kColumn1, "REPRESENTANTE");
   EDCADFORENDE.upperCase = true;
   BoxLabel(LabelNumPregao, DBEdit3, "N\xBA Preg\xE3o:", kColumn3, Row(3));
-  TextBox(DBEdit3, DataIBFornecedor, "NUM_PREGAO", kColumn3, Row(3), 115,
+  TextBox(DBEdit3, DataIBFornecedor, FornecedorField::Num_pregao, kColumn3, Row(3), 115,
           "N\xBA do Preg\xE3o a qual ir\xE1 participar");
   DBEdit3.readOnly = true;
   DBEdit3.upperCase = true;
 
   // Row 4: the representative's CPF, RG, micro enterprise.
   BoxLabel(LabelCpfRepresentante, DBEdit1, "CPF:", kColumn1, Row(4));
-  TextBox(DBEdit1, DataIBFornecedor, "CPF_RPR", kColumn1, Row(4), 108, "CPF");
+  TextBox(DBEdit1, DataIBFornecedor, FornecedorField::CPF_RPR, kColumn1, Row(4), 108, "CPF");
   DBEdit1.upperCase = true;
   BoxLabel(LabelRg, DBEdit2, "RG:", kColumn2, Row(4));
-  TextBox(DBEdit2, DataIBFornecedor, "RG", kColumn2, Row(4), 108, "RG");
+  TextBox(DBEdit2, DataIBFornecedor, FornecedorField::RG, kColumn2, Row(4), 108, "RG");
   DBEdit2.upperCase = true;
   BoxLabel(LabelEmpresa, DBComboBox2, "Micro Empresa?", kColumn3, Row(4));
-  Box(DBComboBox2, DataIBFornecedor, "Empresa", kColumn3, Row(4), 60, "Micro Empresa");
+  Box(DBComboBox2, DataIBFornecedor, FornecedorField::Empresa, kColumn3, Row(4), 60,
+      "Micro Empresa");
   DBComboBox2.items = {"SIM", "N\xC3O"};
 
   // Tab order within the page: the navigation bar, then the boxes row by row.
@@ -263,7 +266,8 @@ const char kBlankCnpj[] = "  .   .   /    -  ";
 void Tcadastro_fornecedor::FormShow() {
   if (!IBFornecedor.Active()) return;
   IBFornecedor.Insert();
-  IBFornecedor.SetText(IBFornecedor.FieldIndex("Num_pregao"), numpregText ? numpregText() : "");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::Num_pregao),
+                       numpregText ? numpregText() : "");
   EDCADFORRAZAO.SetFocus();
 }
 
@@ -277,7 +281,7 @@ void Tcadastro_fornecedor::DataIBFornecedorStateChange() {
 }
 
 void Tcadastro_fornecedor::DBComboBox1Exit() {
-  const bool natural = IBFornecedor.AsText(IBFornecedor.FieldIndex("Pessoa")) == "F";
+  const bool natural = IBFornecedor.AsText(IBFornecedor.FieldIndex(FornecedorField::Pessoa)) == "F";
   EDCADFORCPF.enabled = natural;
   EDCADFORCGC.enabled = !natural;
   (natural ? EDCADFORCPF : EDCADFORCGC).SetFocus();
@@ -289,7 +293,7 @@ namespace {
 // back to the person type.
 void PersonTypeGate(Tcadastro_fornecedor& w, EditBox& box, const char* person,
                     const char* refusal) {
-  if (w.IBFornecedor.AsText(w.IBFornecedor.FieldIndex("Pessoa")) == person) {
+  if (w.IBFornecedor.AsText(w.IBFornecedor.FieldIndex(FornecedorField::Pessoa)) == person) {
     box.readOnly = false;
     return;
   }

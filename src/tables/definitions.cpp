@@ -1,5 +1,5 @@
 // The three working tables, field by field. Texts are Windows-1252 bytes.
-#include "tables/table.h"
+#include "tables/definitions.h"
 
 namespace pregao {
 
@@ -22,41 +22,44 @@ FieldDef Money(const char* name) {
 
 std::vector<FieldDef> PregaoFields() {
   return {
-      Str("NUM_PREGAO", 15, "N\xBA Preg\xE3o"),
-      FieldDef{"DATA", FieldKind::Date, 0, "Data", "", ""},
-      Str("PREFEITURA", 50, "Prefeitura"),
-      Str("CNPJ_PREF", 18, "CNPJ"),
+      Str(PregaoField::NUM_PREGAO, 15, "N\xBA Preg\xE3o"),
+      FieldDef{PregaoField::DATA, FieldKind::Date, 0, "Data", "", ""},
+      Str(PregaoField::PREFEITURA, 50, "Prefeitura"),
+      Str(PregaoField::CNPJ_PREF, 18, "CNPJ"),
   };
 }
 
 std::vector<FieldDef> PropostaFields() {
   return {
-      Str("Nitem", 15),  Str("NUM_PREGAO", 15), Str("CODITEM", 6),   Str("DESCRICAO", 255),
-      Str("MARCA", 255), Money("PR_UNITA"),     Money("PERC"),       Money("PR_TOTAL"),
-      Str("STATUS", 15), Money("QTD"),          Str("UNIDADE", 255),
+      Str(PropostaField::Nitem, 15),    Str(PropostaField::NUM_PREGAO, 15),
+      Str(PropostaField::CODITEM, 6),   Str(PropostaField::DESCRICAO, 255),
+      Str(PropostaField::MARCA, 255),   Money(PropostaField::PR_UNITA),
+      Money(PropostaField::PERC),       Money(PropostaField::PR_TOTAL),
+      Str(PropostaField::STATUS, 15),   Money(PropostaField::QTD),
+      Str(PropostaField::UNIDADE, 255),
   };
 }
 
 std::vector<FieldDef> FornecedorFields() {
   return {
-      FieldDef{"codigo", FieldKind::AutoInc, 0, "", "", ""},
-      Str("Num_pregao", 15),
-      Str("Tipo_doc", 4),
-      Str("Pessoa", 1),
-      Str("CPF", 14, "", kCpfMask),
-      Str("CNPJ", 18, "", kCnpjMask),
-      Str("RAZAO", 80),
-      Str("REPRESENTANTE", 30),
-      Str("CPF_RPR", 14, "", kCpfMask),
-      Str("RG", 14),
-      Str("Empresa", 50),
-      Str("cep", 10, "", kCepMask),
-      Str("Endereco", 60),
-      Str("Bairro", 50),
-      Str("UF", 2),
-      Str("Municipio", 80),
-      Str("Email_fornecedor", 100),
-      Str("Email_Representante", 100),
+      FieldDef{FornecedorField::codigo, FieldKind::AutoInc, 0, "", "", ""},
+      Str(FornecedorField::Num_pregao, 15),
+      Str(FornecedorField::Tipo_doc, 4),
+      Str(FornecedorField::Pessoa, 1),
+      Str(FornecedorField::CPF, 14, "", kCpfMask),
+      Str(FornecedorField::CNPJ, 18, "", kCnpjMask),
+      Str(FornecedorField::RAZAO, 80),
+      Str(FornecedorField::REPRESENTANTE, 30),
+      Str(FornecedorField::CPF_RPR, 14, "", kCpfMask),
+      Str(FornecedorField::RG, 14),
+      Str(FornecedorField::Empresa, 50),
+      Str(FornecedorField::cep, 10, "", kCepMask),
+      Str(FornecedorField::Endereco, 60),
+      Str(FornecedorField::Bairro, 50),
+      Str(FornecedorField::UF, 2),
+      Str(FornecedorField::Municipio, 80),
+      Str(FornecedorField::Email_fornecedor, 100),
+      Str(FornecedorField::Email_Representante, 100),
   };
 }
 

@@ -199,9 +199,4 @@ class Table {
   int quietControls_ = 0;  // bound controls are writing their texts (post, settling)
 };
 
-// The three working tables, field by field.
-std::vector<FieldDef> PregaoFields();
-std::vector<FieldDef> PropostaFields();
-std::vector<FieldDef> FornecedorFields();
-
 }  // namespace pregao

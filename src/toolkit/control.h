@@ -10,7 +10,7 @@
 
 #include "tables/edit_mask.h"
 #include "tables/table.h"
-#include "toolkit/pictures.h"
+#include "toolkit/picture_ids.h"
 
 namespace pregao {
 

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "exchange/import.h"
 #include "exchange/line_reader.h"
+#include "exchange/published_files.h"
 #include "exchange/temp_dir.h"
 #include "hardening/failing_device.h"
 #include "journal/format.h"
 #include "support/folders.h"
 #include "support/table_image.h"
+#include "tables/definitions.h"
 
 namespace pregao {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "qtui/pictures.h"
+#include "qtui/picture_resources.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/renderer.h"
 #include "qtui/widgets.h"

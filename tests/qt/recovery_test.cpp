@@ -30,14 +30,15 @@
 #endif
 
 #include "app/windows.h"
-#include "exchange/import.h"
 #include "exchange/line_reader.h"
+#include "exchange/published_files.h"
 #include "platform/system.h"
 #include "platform/user_settings.h"
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"
 #include "robot.h"
 #include "support/table_image.h"
+#include "tables/definitions.h"
 #include "toolkit/application.h"
 
 namespace pregao {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/definitions.h"
 #include "tables/row_values.h"
 
 namespace pregao {

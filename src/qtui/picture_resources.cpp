@@ -1,6 +1,6 @@
 // The picture ids of the window model mapped to the resources compiled in from resources/pictures,
 // and the program's icon from the sizes compiled in beside them.
-#include "qtui/pictures.h"
+#include "qtui/picture_resources.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "exchange/export.h"
+#include "exchange/return_files.h"
 
 #include <gtest/gtest.h>
 #if !defined(_WIN32)
@@ -14,6 +14,7 @@
 #include "exchange/in_out_error.h"
 #include "exchange/line_format.h"
 #include "regional/regional.h"
+#include "tables/definitions.h"
 #include "tables/table.h"
 #include "temp_dir.h"
 

@@ -1,5 +1,5 @@
 // Writing a whole table as a return file, row by row through its line format.
-#include "exchange/export.h"
+#include "exchange/return_files.h"
 
 #include "exchange/line_format.h"
 #include "tables/table.h"

@@ -1,6 +1,4 @@
 // The export: the three return files through the save dialog, then the notice.
-#include "exchange/export.h"
-
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -11,7 +9,9 @@
 #include "exchange/file_names.h"
 #include "exchange/in_out_error.h"
 #include "exchange/line_format.h"
+#include "exchange/return_files.h"
 #include "supplier/formcadfor.h"
+#include "tables/definitions.h"
 
 namespace pregao {
 
@@ -40,8 +40,9 @@ void Tmenuprincipal::JvXPButton1Click() {
 
   // The files are named after the first row, the pregão file's last line.
   IBpregao.First();
-  const std::string namePart = ReturnNamePart(IBpregao.AsString(IBpregao.FieldIndex("NUM_PREGAO")),
-                                              IBpregao.AsString(IBpregao.FieldIndex("PREFEITURA")));
+  const std::string namePart =
+      ReturnNamePart(IBpregao.AsString(IBpregao.FieldIndex(PregaoField::NUM_PREGAO)),
+                     IBpregao.AsString(IBpregao.FieldIndex(PregaoField::PREFEITURA)));
 
   WriteReturnFile(IBpregao, SaveName(desktop, SaveDialog1, "1_Ret_Pregao_" + namePart),
                   ReturnFormat::Pregao);

@@ -1,4 +1,4 @@
-#include "exchange/import.h"
+#include "exchange/published_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "regional/regional.h"
+#include "tables/definitions.h"
 #include "tables/table.h"
 #include "temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "toolkit/pictures.h"
+#include "toolkit/picture_ids.h"
 
 namespace pregao {
 

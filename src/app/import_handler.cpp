@@ -1,15 +1,15 @@
 // The import handler: the three tables emptied, then the two published files read through the open
 // dialog, with their notices.
-#include "app/import.h"
+#include "app/import_handler.h"
 
 #include <cerrno>
 #include <cstddef>
 
 #include "common/utf8.h"
 #include "exchange/file_names.h"
-#include "exchange/import.h"
 #include "exchange/in_out_error.h"
 #include "exchange/line_reader.h"
+#include "exchange/published_files.h"
 
 namespace pregao {
 

@@ -1,8 +1,9 @@
 // Reading a published file into a table: the reading loop, a row inserted in front of the current
 // one for each line.
-#include "exchange/import.h"
+#include "exchange/published_files.h"
 
 #include "exchange/line_format.h"
+#include "tables/definitions.h"
 
 namespace pregao {
 
@@ -56,10 +57,10 @@ void ReadLines(ExchangeReader& file, std::size_t& lineNumber, Store&& store) {
 }  // namespace
 
 void ReadPregaoFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
-  const int num = t.FieldIndex("NUM_PREGAO");
-  const int data = t.FieldIndex("DATA");
-  const int prefeitura = t.FieldIndex("PREFEITURA");
-  const int cnpj = t.FieldIndex("CNPJ_PREF");
+  const int num = t.FieldIndex(PregaoField::NUM_PREGAO);
+  const int data = t.FieldIndex(PregaoField::DATA);
+  const int prefeitura = t.FieldIndex(PregaoField::PREFEITURA);
+  const int cnpj = t.FieldIndex(PregaoField::CNPJ_PREF);
   ReadLines(file, lineNumber, [&](std::string_view line) {
     const PregaoLine p = ParsePregaoLine(line);
     PendingRow row(t);
@@ -72,13 +73,13 @@ void ReadPregaoFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
 }
 
 void ReadPropostaFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
-  const int num = t.FieldIndex("NUM_PREGAO");
-  const int nitem = t.FieldIndex("Nitem");
-  const int coditem = t.FieldIndex("CODITEM");
-  const int descricao = t.FieldIndex("DESCRICAO");
-  const int marca = t.FieldIndex("MARCA");
-  const int qtd = t.FieldIndex("QTD");
-  const int unidade = t.FieldIndex("UNIDADE");
+  const int num = t.FieldIndex(PropostaField::NUM_PREGAO);
+  const int nitem = t.FieldIndex(PropostaField::Nitem);
+  const int coditem = t.FieldIndex(PropostaField::CODITEM);
+  const int descricao = t.FieldIndex(PropostaField::DESCRICAO);
+  const int marca = t.FieldIndex(PropostaField::MARCA);
+  const int qtd = t.FieldIndex(PropostaField::QTD);
+  const int unidade = t.FieldIndex(PropostaField::UNIDADE);
   ReadLines(file, lineNumber, [&](std::string_view line) {
     const PropostaLine p = ParsePropostaLine(line);
     PendingRow row(t);
