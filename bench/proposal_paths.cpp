@@ -10,7 +10,8 @@ std::size_t ImportProposals(const std::string& fileName, Table& IBProposta) {
   IBProposta.Close();
   IBProposta.CreateEmpty();
   ExchangeReader file(fileName);
-  ReadPropostaFile(file, IBProposta);
+  std::size_t lineNumber = 0;
+  ReadPropostaFile(file, IBProposta, lineNumber);
   file.Close();
   return IBProposta.RowCount();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "support/typing.h"
 #include "tables/edit_mask.h"
 #include "toolkit/application.h"
 #include "toolkit/control.h"
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   form.Show();
   app.Run([&] {
     box.SetFocus();
-    form.Type(keys);
+    Type(form, keys);
   });
   CheckFits(mask, box.Text());
   return 0;

@@ -12,6 +12,7 @@
 #include "exchange/line_reader.h"
 #include "fuzz_check.h"
 #include "regional/regional.h"
+#include "support/exchange_helpers.h"
 
 namespace pregao {
 namespace {

@@ -6,39 +6,37 @@
 #include <string_view>
 
 #include "exchange/line_format.h"
+#include "exchange/published_files.h"
 #include "fuzz_check.h"
 #include "regional/regional.h"
+#include "support/exchange_helpers.h"
 #include "tables/definitions.h"
 #include "tables/table.h"
 
 namespace pregao {
 namespace {
 
+// The line is stored as the import stores it; a line the import refuses leaves no row.
 void PregaoRoundTrip(std::string_view line, Table& t) {
-  PregaoLine p;
   try {
-    p = ParsePregaoLine(line);
+    PregaoRows(t).Add(line);
   } catch (const ConvertError&) {
     return;
   }
-  t.Insert();
-  t.SetText(0, p.NUM_PREGAO);
-  t.SetDate(1, p.DATA);
-  t.SetText(2, p.PREFEITURA);
-  t.SetText(3, p.CNPJ_PREF);
-  t.Post();
+  const int num = t.FieldIndex(PregaoField::NUM_PREGAO), data = t.FieldIndex(PregaoField::DATA),
+            prefeitura = t.FieldIndex(PregaoField::PREFEITURA),
+            cnpj = t.FieldIndex(PregaoField::CNPJ_PREF);
   const std::string written = FormatPregaoLine(t);
   const PregaoLine again = ParsePregaoLine(written);
-  FUZZ_CHECK(again.NUM_PREGAO == t.AsString(0));
-  FUZZ_CHECK(again.DATA == t.AsDate(1));
-  FUZZ_CHECK(again.PREFEITURA == t.AsString(2));
-  FUZZ_CHECK(again.CNPJ_PREF == t.AsString(3));
+  FUZZ_CHECK(again.NUM_PREGAO == t.AsString(num));
+  FUZZ_CHECK(again.DATA == t.AsDate(data));
+  FUZZ_CHECK(again.PREFEITURA == t.AsString(prefeitura));
+  FUZZ_CHECK(again.CNPJ_PREF == t.AsString(cnpj));
 }
 
 void PropostaRoundTrip(std::string_view line, Table& t) {
-  PropostaLine p;
   try {
-    p = ParsePropostaLine(line);
+    PropostaRows(t).Add(line);
   } catch (const ConvertError&) {
     return;
   }
@@ -48,15 +46,6 @@ void PropostaRoundTrip(std::string_view line, Table& t) {
             descricao = t.FieldIndex(PropostaField::DESCRICAO),
             marca = t.FieldIndex(PropostaField::MARCA), qtd = t.FieldIndex(PropostaField::QTD),
             unidade = t.FieldIndex(PropostaField::UNIDADE);
-  t.Insert();
-  t.SetText(num, p.NUM_PREGAO);
-  t.SetText(nitem, p.Nitem);
-  t.SetText(coditem, p.CODITEM);
-  t.SetText(descricao, p.DESCRICAO);
-  t.SetText(marca, p.MARCA);
-  t.SetNumber(qtd, p.QTD);
-  t.SetText(unidade, p.UNIDADE);
-  t.Post();
   // The return line holds three more fields after the unit, which the proposal format reads as
   // part of the unit: the unit read again begins with the unit stored.
   const std::string written = FormatPropostaLine(t);

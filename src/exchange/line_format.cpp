@@ -72,15 +72,15 @@ void CutLine(std::string_view line, std::size_t lastCut, std::span<std::string_v
 
 // The fields are taken and converted in their order on the line.
 PregaoLine ParsePregaoLine(std::string_view line) {
-  const LineCut cut(line, 3);
-  return PregaoLine{cut.Field(0), TextToDate(cut.Field(1)), cut.Field(2), cut.Last(kCnpjPrefCut)};
+  std::string_view f[4];
+  CutLine(line, kCnpjPrefCut, f);
+  return PregaoLine{f[0], TextToDate(f[1]), f[2], f[3]};
 }
 
 PropostaLine ParsePropostaLine(std::string_view line) {
-  const LineCut cut(line, 6);
-  return PropostaLine{cut.Field(0),         cut.Field(1), cut.Field(2),
-                      cut.Field(3),         cut.Field(4), TextToFloat(cut.Field(5)),
-                      cut.Last(kUnidadeCut)};
+  std::string_view f[7];
+  CutLine(line, kUnidadeCut, f);
+  return PropostaLine{f[0], f[1], f[2], f[3], f[4], TextToFloat(f[5]), f[6]};
 }
 
 namespace {
@@ -225,24 +225,6 @@ void FornecedorLineFormat::Append(std::string& out) const {
   LineBuilder line(out);
   for (int field : fields_) line.Field(row.String(field));
   line.Finish();
-}
-
-std::string FormatPregaoLine(const Table& IBpregao) {
-  std::string line;
-  PregaoLineFormat(IBpregao).Append(line);
-  return line;
-}
-
-std::string FormatPropostaLine(const Table& IBProposta) {
-  std::string line;
-  PropostaLineFormat(IBProposta).Append(line);
-  return line;
-}
-
-std::string FormatFornecedorLine(const Table& IBFornecedor) {
-  std::string line;
-  FornecedorLineFormat(IBFornecedor).Append(line);
-  return line;
 }
 
 std::string ReturnNamePart(std::string_view NUM_PREGAO, std::string_view PREFEITURA) {

@@ -20,8 +20,8 @@ class Table;
 std::string_view TakeField(std::string_view& rest);
 // The last field: the first n bytes of rest, whatever they hold; what lies beyond is ignored.
 std::string_view TakeLastField(std::string_view rest, std::size_t n);
-// A whole line cut in one scan, as TakeField for every field but the last and then
-// TakeLastField(rest, lastCut) would cut it.
+// The fast path the line formats read through: a whole line cut in one scan, as the plain path,
+// TakeField for every field but the last and then TakeLastField(rest, lastCut), would cut it.
 void CutLine(std::string_view line, std::size_t lastCut, std::span<std::string_view> fields);
 
 // --- reading the two published files ---------------------------------------------------------
@@ -58,11 +58,7 @@ inline constexpr std::size_t kUnidadeCut = 100;
 // The current row of the table as one line without its line end: fields joined by "|", texts as
 // stored, numbers in the general form ("0" when a field holds no value), dates "dd/mm/yyyy".
 
-std::string FormatPregaoLine(const Table& IBpregao);
-std::string FormatPropostaLine(const Table& IBProposta);
-std::string FormatFornecedorLine(const Table& IBFornecedor);
-
-// The same, appending to a buffer; the fields are looked up once, when the format is made.
+// Appended to a buffer; the fields are looked up once, when the format is made.
 class PregaoLineFormat {
  public:
   explicit PregaoLineFormat(const Table& IBpregao);

@@ -122,14 +122,4 @@ std::string_view ExchangeReader::ReadLineView(std::string& scratch) {
   return scratch;
 }
 
-std::string ReadExchangeLine(ExchangeReader& file) {
-  std::string line;
-  file.ReadLine(line);
-  return line;
-}
-
-void ReadExchangeLine(ExchangeReader& file, std::string& line) {
-  file.ReadLine(line);
-}
-
 }  // namespace pregao

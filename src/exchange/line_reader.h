@@ -1,6 +1,6 @@
 #pragma once
 
-// ExchangeReader, an exchange file read line by line, and ReadExchangeLine.
+// ExchangeReader, an exchange file read line by line.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -48,10 +48,5 @@ class ExchangeReader {
   std::size_t len_ = 0;
   bool endOfFile_ = false;
 };
-
-// The next line of the file (see ExchangeReader). The reading order: read one line, then read on
-// while !file.Eof().
-std::string ReadExchangeLine(ExchangeReader& file);
-void ReadExchangeLine(ExchangeReader& file, std::string& line);
 
 }  // namespace pregao

@@ -36,16 +36,16 @@ class PendingRow {
 
 // Each line is handed over as a view that lasts until the next line is read. The count stays in
 // a local while the loop runs and reaches the caller when the loop ends, however it ends.
-template <class Store>
-void ReadLines(ExchangeReader& file, std::size_t& lineNumber, Store&& store) {
+template <class Rows>
+void ReadRows(ExchangeReader& file, Rows&& rows, std::size_t& lineNumber) {
   std::string scratch;
   std::size_t n = 1;
   try {
-    store(file.ReadLineView(scratch));
+    rows.Add(file.ReadLineView(scratch));
     for (;;) {
       ++n;  // the next line, whose first bytes the end test may already read
       if (file.Eof()) break;
-      store(file.ReadLineView(scratch));
+      rows.Add(file.ReadLineView(scratch));
     }
   } catch (...) {
     lineNumber = n;
@@ -56,52 +56,52 @@ void ReadLines(ExchangeReader& file, std::size_t& lineNumber, Store&& store) {
 
 }  // namespace
 
-void ReadPregaoFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
-  const int num = t.FieldIndex(PregaoField::NUM_PREGAO);
-  const int data = t.FieldIndex(PregaoField::DATA);
-  const int prefeitura = t.FieldIndex(PregaoField::PREFEITURA);
-  const int cnpj = t.FieldIndex(PregaoField::CNPJ_PREF);
-  ReadLines(file, lineNumber, [&](std::string_view line) {
-    const PregaoLine p = ParsePregaoLine(line);
-    PendingRow row(t);
-    t.SetText(num, p.NUM_PREGAO);
-    t.SetDate(data, p.DATA);
-    t.SetText(prefeitura, p.PREFEITURA);
-    t.SetText(cnpj, p.CNPJ_PREF);
-    row.Post();
-  });
+PregaoRows::PregaoRows(Table& IBpregao)
+    : table_(IBpregao),
+      NUM_PREGAO_(IBpregao.FieldIndex(PregaoField::NUM_PREGAO)),
+      DATA_(IBpregao.FieldIndex(PregaoField::DATA)),
+      PREFEITURA_(IBpregao.FieldIndex(PregaoField::PREFEITURA)),
+      CNPJ_PREF_(IBpregao.FieldIndex(PregaoField::CNPJ_PREF)) {}
+
+void PregaoRows::Add(std::string_view line) {
+  const PregaoLine p = ParsePregaoLine(line);
+  PendingRow row(table_);
+  table_.SetText(NUM_PREGAO_, p.NUM_PREGAO);
+  table_.SetDate(DATA_, p.DATA);
+  table_.SetText(PREFEITURA_, p.PREFEITURA);
+  table_.SetText(CNPJ_PREF_, p.CNPJ_PREF);
+  row.Post();
 }
 
-void ReadPropostaFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
-  const int num = t.FieldIndex(PropostaField::NUM_PREGAO);
-  const int nitem = t.FieldIndex(PropostaField::Nitem);
-  const int coditem = t.FieldIndex(PropostaField::CODITEM);
-  const int descricao = t.FieldIndex(PropostaField::DESCRICAO);
-  const int marca = t.FieldIndex(PropostaField::MARCA);
-  const int qtd = t.FieldIndex(PropostaField::QTD);
-  const int unidade = t.FieldIndex(PropostaField::UNIDADE);
-  ReadLines(file, lineNumber, [&](std::string_view line) {
-    const PropostaLine p = ParsePropostaLine(line);
-    PendingRow row(t);
-    t.SetText(num, p.NUM_PREGAO);
-    t.SetText(nitem, p.Nitem);
-    t.SetText(coditem, p.CODITEM);
-    t.SetText(descricao, p.DESCRICAO);
-    t.SetText(marca, p.MARCA);
-    t.SetNumber(qtd, p.QTD);
-    t.SetText(unidade, p.UNIDADE);
-    row.Post();
-  });
+PropostaRows::PropostaRows(Table& IBProposta)
+    : table_(IBProposta),
+      NUM_PREGAO_(IBProposta.FieldIndex(PropostaField::NUM_PREGAO)),
+      Nitem_(IBProposta.FieldIndex(PropostaField::Nitem)),
+      CODITEM_(IBProposta.FieldIndex(PropostaField::CODITEM)),
+      DESCRICAO_(IBProposta.FieldIndex(PropostaField::DESCRICAO)),
+      MARCA_(IBProposta.FieldIndex(PropostaField::MARCA)),
+      QTD_(IBProposta.FieldIndex(PropostaField::QTD)),
+      UNIDADE_(IBProposta.FieldIndex(PropostaField::UNIDADE)) {}
+
+void PropostaRows::Add(std::string_view line) {
+  const PropostaLine p = ParsePropostaLine(line);
+  PendingRow row(table_);
+  table_.SetText(NUM_PREGAO_, p.NUM_PREGAO);
+  table_.SetText(Nitem_, p.Nitem);
+  table_.SetText(CODITEM_, p.CODITEM);
+  table_.SetText(DESCRICAO_, p.DESCRICAO);
+  table_.SetText(MARCA_, p.MARCA);
+  table_.SetNumber(QTD_, p.QTD);
+  table_.SetText(UNIDADE_, p.UNIDADE);
+  row.Post();
 }
 
-void ReadPregaoFile(ExchangeReader& file, Table& IBpregao) {
-  std::size_t lineNumber = 0;
-  ReadPregaoFile(file, IBpregao, lineNumber);
+void ReadPregaoFile(ExchangeReader& file, Table& IBpregao, std::size_t& lineNumber) {
+  ReadRows(file, PregaoRows(IBpregao), lineNumber);
 }
 
-void ReadPropostaFile(ExchangeReader& file, Table& IBProposta) {
-  std::size_t lineNumber = 0;
-  ReadPropostaFile(file, IBProposta, lineNumber);
+void ReadPropostaFile(ExchangeReader& file, Table& IBProposta, std::size_t& lineNumber) {
+  ReadRows(file, PropostaRows(IBProposta), lineNumber);
 }
 
 }  // namespace pregao

@@ -320,39 +320,4 @@ bool Form::UserAccessKey(char letter) {
   return false;
 }
 
-void Form::Type(std::string_view chars) {
-  for (char ch : chars) {
-    if (!UserKeyPress(ch)) continue;
-    auto* box = dynamic_cast<EditBox*>(focused_);
-    if (box == nullptr) continue;
-    std::string text = box->Text();
-    const EditMask mask = box->Mask();
-    if (ch == 8) {
-      if (mask.Empty()) {
-        if (!text.empty()) text.pop_back();
-      } else {
-        for (std::size_t i = text.size(); i-- > 0;) {
-          if (mask.IsDigitPosition(i) && text[i] != ' ') {
-            text[i] = ' ';
-            break;
-          }
-        }
-      }
-    } else if (static_cast<unsigned char>(ch) < 32) {
-      continue;
-    } else if (!mask.Empty()) {
-      text = mask.ConformText(text);
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        if (mask.IsDigitPosition(i) && text[i] == ' ') {
-          text[i] = ch;
-          break;
-        }
-      }
-    } else {
-      text += ch;
-    }
-    box->UserEdited(std::move(text));
-  }
-}
-
 }  // namespace pregao

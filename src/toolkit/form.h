@@ -134,9 +134,6 @@ class Form {
   // Alt + letter: presses the showing, enabled button with that access letter, without moving
   // the focus. Answers whether a button answered.
   bool UserAccessKey(char letter);
-  // Test helper: types the characters one by one into the focused control as a user would
-  // (key preview first; Enter, Esc and Backspace included).
-  void Type(std::string_view chars);
 
  private:
   void Register(std::unique_ptr<Control> c);

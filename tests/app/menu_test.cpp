@@ -10,6 +10,7 @@
 #include "exchange/temp_dir.h"
 #include "regional/regional.h"
 #include "support/scripted_desktop.h"
+#include "support/typing.h"
 
 namespace pregao {
 namespace {
@@ -156,7 +157,7 @@ TEST_F(MainWindow, OnASmallScreenEveryWindowAndControlIsWithinReach) {
     Tmenuprincipal& m = *w.menuprincipal;
     m.Show();
     a.Run([&] { m.dxButton2Click(); });
-    a.Run([&] { m.Type("\r"); });
+    a.Run([&] { Type(m, "\r"); });
     shown.push_back(&m);
     ASSERT_EQ(shown.size(), 3u);
     for (const Form* f : shown) {
@@ -327,13 +328,13 @@ TEST_F(MainWindow, AFailingLineIsNamedByItsFileAndNumber) {
 TEST_F(MainWindow, TypingANumberMovesTheGridWhenItMatches) {
   Tmenuprincipal& m = Started();
   m.IBpregao.Last();
-  User([&] { m.Type("\r"); });  // Enter on the search button presses it
+  User([&] { Type(m, "\r"); });  // Enter on the search button presses it
   ASSERT_EQ(Focus(), "numpreg");
   EXPECT_TRUE(m.numpreg.visible);
   const std::size_t last = m.IBpregao.RowCount() - 1;
   Texts seen;
   for (char ch : std::string("013/2008X")) {
-    User([&] { m.Type(std::string(1, ch)); });
+    User([&] { Type(m, std::string(1, ch)); });
     seen.push_back(std::to_string(m.IBpregao.RecNo()));
   }
   // 013/2008 is the second row: the grid moves with the last character and stays after it.
@@ -347,7 +348,7 @@ TEST_F(MainWindow, TypingANumberMovesTheGridWhenItMatches) {
 TEST_F(MainWindow, NumberRuleBeforeAnyImportShowsTheClosedTableError) {
   Tmenuprincipal& m = Start();
   User([&] { m.dxButton2Click(); });
-  User([&] { m.Type("1"); });
+  User([&] { Type(m, "1"); });
   EXPECT_EQ(desk.Errors(), Texts{"IBpregao: Cannot perform this operation on a closed dataset"});
   EXPECT_EQ(m.numpreg.Text(), "1");
   User([&] { m.dxButton10Click(); });
@@ -382,7 +383,7 @@ TEST_F(MainWindow, DoubleClickOnTheEmptyGridBeforeAnyImport) {
 TEST_F(MainWindow, LeavingTheNumberOpensSupplierThenProposal) {
   Tmenuprincipal& m = Started();
   User([&] { m.dxButton2Click(); });
-  User([&] { m.Type("\r"); });  // empty number: both windows all the same
+  User([&] { Type(m, "\r"); });  // empty number: both windows all the same
   EXPECT_EQ(Modals(), (Texts{"Tcadastro_fornecedor", "TCadastro01"}));
   // Closing the proposal window shows the export button and gives it the focus.
   EXPECT_TRUE(m.JvXPButton1.visible);
@@ -398,10 +399,10 @@ TEST_F(MainWindow, LeavingTheNumberOpensSupplierThenProposal) {
 
 TEST_F(MainWindow, EscInTheNumberBoxEndsTheProgram) {
   Tmenuprincipal& m = Started();
-  User([&] { m.Type("\x1B"); });  // on the search button: nothing
+  User([&] { Type(m, "\x1B"); });  // on the search button: nothing
   EXPECT_FALSE(app.Terminated());
   User([&] { m.dxButton2Click(); });
-  User([&] { m.Type("\x1B"); });
+  User([&] { Type(m, "\x1B"); });
   EXPECT_TRUE(app.Terminated());
   EXPECT_FALSE(m.Visible());
   EXPECT_FALSE(m.IBpregao.Active());

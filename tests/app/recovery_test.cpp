@@ -15,6 +15,7 @@
 #include "support/folders.h"
 #include "support/scripted_desktop.h"
 #include "support/table_image.h"
+#include "support/typing.h"
 
 namespace pregao {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(Recovery, ANormalEndLeavesNoJournal) {
       {"Esc in the number box",
        [](Tmenuprincipal& m) {
          m.UserClick(m.dxButton2);
-         m.Type("\x1B");
+         Type(m, "\x1B");
        }},
       {"the window closed", [](Tmenuprincipal& m) { m.Close(); }},
   };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "regional/regional.h"
+#include "support/exchange_helpers.h"
 #include "tables/definitions.h"
 #include "tables/table.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/in_out_error.h"
+#include "support/exchange_helpers.h"
 #include "temp_dir.h"
 
 namespace pregao {

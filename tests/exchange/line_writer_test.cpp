@@ -6,6 +6,7 @@
 
 #include "exchange/in_out_error.h"
 #include "exchange/line_reader.h"
+#include "support/exchange_helpers.h"
 #include "temp_dir.h"
 
 namespace pregao {

@@ -14,6 +14,7 @@
 #include "exchange/in_out_error.h"
 #include "exchange/line_format.h"
 #include "regional/regional.h"
+#include "support/exchange_helpers.h"
 #include "tables/definitions.h"
 #include "tables/table.h"
 #include "temp_dir.h"

@@ -16,6 +16,7 @@
 #include "exchange/line_format.h"
 #include "exchange/line_reader.h"
 #include "program.h"
+#include "support/exchange_helpers.h"
 
 namespace pregao {
 namespace {

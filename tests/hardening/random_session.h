@@ -24,7 +24,9 @@
 #include "exchange/line_reader.h"
 #include "program.h"
 #include "regional/regional.h"
+#include "support/exchange_helpers.h"
 #include "support/folders.h"
+#include "support/typing.h"
 
 namespace pregao {
 
@@ -229,7 +231,7 @@ class RandomSession {
           // One key at a time, as long as the window shows: keys typed after it closed go to
           // the window beneath.
           for (const char key : keys) {
-            if (f.Visible()) User([&] { f.Type(std::string(1, key)); });
+            if (f.Visible()) User([&] { Type(f, std::string(1, key)); });
           }
         } break;
         case 5: {
@@ -290,7 +292,7 @@ class RandomSession {
     static const char* const cpfs[] = {"12345678909", "11144477735", "52998224725"};
     static const char* const cnpjs[] = {"11222333000181", "45997418000153", "33000167000101"};
     const auto type = [&](const std::string& keys) {
-      if (f.Visible()) User([&] { f.Type(keys); });
+      if (f.Visible()) User([&] { Type(f, keys); });
     };
     const auto click = [&](Control& c) {
       if (f.Visible()) {
@@ -380,7 +382,7 @@ class RandomSession {
       User([&] { s->UserAccessKey('F'); });
     } else if (Chance(50)) {
       Log(f, "esc");
-      User([&] { f.Type("\x1B"); });
+      User([&] { Type(f, "\x1B"); });
     }
     Check();
   }

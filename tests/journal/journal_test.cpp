@@ -16,6 +16,7 @@
 #include "exchange/temp_dir.h"
 #include "hardening/failing_device.h"
 #include "journal/format.h"
+#include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/table_image.h"
 #include "tables/definitions.h"

@@ -13,6 +13,7 @@
 #include "exchange/temp_dir.h"
 #include "regional/regional.h"
 #include "support/scripted_desktop.h"
+#include "support/typing.h"
 
 namespace pregao {
 namespace {
@@ -69,8 +70,8 @@ class ProposalWindow : public ::testing::Test {
   void TypeInto(EditBox& box, const std::string& text) {
     User([&] {
       w.UserMouseDown(box);
-      w.Type(std::string(box.Text().size(), '\b'));
-      w.Type(text);
+      Type(w, std::string(box.Text().size(), '\b'));
+      Type(w, text);
     });
   }
   // Alt+C: Cancelar without moving the focus.
@@ -106,7 +107,7 @@ TEST_F(ProposalWindow, ButtonsFollowTheTableWhetherTheWindowShowsOrNot) {
       {"Alterar", [&] { Press(w.dxButton6); }, kEditing},
       {"Cancelar", [&] { Press(w.CancelaBtn); }, kBrowsing},
       {"typing into a box", [&] { TypeInto(w.DBEdit3, "x"); }, kEditing},
-      {"Esc", [&] { User([&] { w.Type("\x1b"); }); }, kEditing},
+      {"Esc", [&] { User([&] { Type(w, "\x1b"); }); }, kEditing},
       {"a post while hidden", [&] { IBProposta.Post(); }, kBrowsing},
       {"an edit while hidden", [&] { IBProposta.Edit(); }, kEditing},
       {"the table closed", [&] { IBProposta.Close(); }, kBrowsing},
@@ -217,7 +218,7 @@ TEST_F(ProposalWindow, EnterWalksTheTabOrderPassingDisabledControls) {
   EXPECT_EQ(Focus(), "Paginas");  // the first showing starts on the tab strip
   Texts walk;
   for (int i = 0; i < 9; ++i) {
-    User([&] { w.Type("\r"); });
+    User([&] { Type(w, "\r"); });
     walk.push_back(Focus());
   }
   // The number of the pregão is disabled, and so are OK and Cancelar while browsing.
@@ -236,19 +237,19 @@ TEST_F(ProposalWindow, EnterWalksTheTabOrderPassingDisabledControls) {
   Press(w.dxButton6);
   TypeInto(w.DBComboBox1, "COTOU\r");
   EXPECT_EQ(Focus(), "DBEdit5");
-  User([&] { w.Type("\r1\r2\r"); });
+  User([&] { Type(w, "\r1\r2\r"); });
   EXPECT_EQ(Focus(), "OkBtn");
   User([&] { w.UserTab(false); });
   User([&] { w.UserTab(false); });
   EXPECT_EQ(Focus(), "Paginas");  // Fechar and the top bar are disabled while editing
   User([&] { w.UserTab(true); });
   User([&] { w.UserTab(true); });
-  User([&] { w.Type("\r"); });
+  User([&] { Type(w, "\r"); });
   EXPECT_EQ(IBProposta.State(), TableState::Browse);
   EXPECT_EQ(Focus(), "OkBtn");
-  User([&] { w.Type("\r"); });
+  User([&] { Type(w, "\r"); });
   EXPECT_EQ(Focus(), "FechaBtn");
-  User([&] { w.Type("\r"); });
+  User([&] { Type(w, "\r"); });
   EXPECT_FALSE(w.Visible());
   EXPECT_EQ(IBProposta.AsNumber(Field("PR_TOTAL")), 2);
   EXPECT_TRUE(desk.Boxes().empty());
@@ -262,7 +263,7 @@ TEST_F(ProposalWindow, EveryCloseShowsAndFocusesTheExportButton) {
     TableState after;
   } cases[] = {
       {"Fechar", [&](Form&) { Press(w.FechaBtn); }, TableState::Browse},
-      {"Esc", [&](Form&) { User([&] { w.Type("\x1b"); }); }, TableState::Browse},
+      {"Esc", [&](Form&) { User([&] { Type(w, "\x1b"); }); }, TableState::Browse},
       {"Esc while editing",
        [&](Form&) {
          TypeInto(w.DBEdit3, "acme\r");
@@ -308,7 +309,7 @@ TEST_F(ProposalWindow, PriceBoxesRefuseKeysAndTextsThatAreNoNumber) {
     const char* error;
   } cases[] = {
       {&w.EDCADCLICIDADE, "-", [&] { w.UserTab(false); }, "'-' " PR_UNITA},
-      {&w.DBEdit6, ",", [&] { w.Type("\r"); }, "',' " PR_TOTAL},
+      {&w.DBEdit6, ",", [&] { Type(w, "\r"); }, "',' " PR_TOTAL},
       {&w.DBEdit6, "-", [&] { w.UserAccessKey('O'); }, "'-' " PR_TOTAL},
       {&w.EDCADCLICIDADE, ",",
        [&] {
@@ -348,7 +349,7 @@ TEST_F(ProposalWindow, PricesAreEditedWithoutThousandsSeparators) {
   EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1.234,50");
   User([&] { w.UserMouseDown(w.EDCADCLICIDADE); });
   EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1234,50");
-  User([&] { w.Type("\b9"); });
+  User([&] { Type(w, "\b9"); });
   EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1234,59");
   User([&] { w.UserMouseDown(w.DBEdit6); });  // the total is entered and left untouched
   EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1.234,59");

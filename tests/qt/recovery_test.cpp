@@ -37,6 +37,7 @@
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"
 #include "robot.h"
+#include "support/exchange_helpers.h"
 #include "support/table_image.h"
 #include "tables/definitions.h"
 #include "toolkit/application.h"

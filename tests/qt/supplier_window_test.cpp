@@ -14,6 +14,7 @@
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
 #include "supplier/supplier_traces.h"
+#include "support/exchange_helpers.h"
 #include "toolkit/application.h"
 
 namespace pregao {

@@ -14,6 +14,7 @@
 #include "regional/regional.h"
 #include "support/folders.h"
 #include "support/scripted_desktop.h"
+#include "support/typing.h"
 
 namespace pregao {
 namespace {
@@ -39,7 +40,7 @@ class WholeRoad : public ::testing::Test {
     });
   }
   void Type(Form& form, const std::string& keys) {
-    app.Run([&] { form.Type(keys); });
+    app.Run([&] { pregao::Type(form, keys); });
   }
   void Alt(Form& form, char letter) {
     app.Run([&] { form.UserAccessKey(letter); });

@@ -9,6 +9,7 @@
 
 #include "regional/regional.h"
 #include "support/scripted_desktop.h"
+#include "support/typing.h"
 
 namespace pregao {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(SupplierWindow, HiddenButtonsInsertEditAndDeleteAndAnswerNoAccessKey) {
 TEST_F(SupplierWindow, FecharClosesAndEscDoesNot) {
   w.Show();
   w.EDCADFORRAZAO.SetFocus();
-  w.Type("\x1b");
+  Type(w, "\x1b");
   EXPECT_TRUE(w.Visible());
   w.UserClick(w.FechaBtn);
   EXPECT_FALSE(w.Visible());

@@ -11,7 +11,9 @@
 #include "regional/regional.h"
 #include "supplier/formcadfor.h"
 #include "supplier/supplier_traces.h"
+#include "support/exchange_helpers.h"
 #include "support/scripted_desktop.h"
+#include "support/typing.h"
 
 namespace pregao {
 namespace {
@@ -42,7 +44,7 @@ class HeadlessDriver {
       if (key == '\t') {
         app.Run([&] { w.UserTab(false); });
       } else {
-        app.Run([&] { w.Type(std::string(1, key)); });
+        app.Run([&] { pregao::Type(w, std::string(1, key)); });
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/exchange_helpers.h"
 #include "tables/table.h"
 #include "toolkit/form.h"
 

@@ -9,6 +9,7 @@
 #include "common/document_number.h"
 #include "regional/regional.h"
 #include "support/scripted_desktop.h"
+#include "support/typing.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
@@ -123,7 +124,7 @@ class RegistrationForm : public ::testing::Test {
 
 TEST_F(RegistrationForm, EmptyPersonTypeEndsOnTheRepresentative) {
   User([&] { form.UserMouseDown(person); });
-  User([&] { form.Type("\r"); });
+  User([&] { Type(form, "\r"); });
   EXPECT_EQ(desk.Boxes(), (std::vector<std::string>{"only J", "blank CNPJ"}));
   EXPECT_EQ(Focus(), "rep");
   EXPECT_TRUE(cnpj.readOnly);
@@ -139,17 +140,17 @@ TEST_F(RegistrationForm, CpfClickedBeforeAnyPersonType) {
 
 TEST_F(RegistrationForm, PersonTypeFGoesStraightIntoTheCpf) {
   User([&] { form.UserMouseDown(person); });
-  User([&] { form.Type("F\r"); });
+  User([&] { Type(form, "F\r"); });
   EXPECT_TRUE(desk.Boxes().empty());
   EXPECT_EQ(Focus(), "cpf");
   EXPECT_FALSE(cpf.readOnly);
   EXPECT_FALSE(cnpj.enabled);
   // A valid number moves on to the representative; a wrong one comes back with a beep.
-  User([&] { form.Type("12345678909\r"); });
+  User([&] { Type(form, "12345678909\r"); });
   EXPECT_EQ(Focus(), "rep");
   EXPECT_EQ(table.AsText(table.FieldIndex("CPF")), "123.456.789-09");
   User([&] { form.UserMouseDown(cpf); });
-  User([&] { form.Type("\b\b18\r"); });
+  User([&] { Type(form, "\b\b18\r"); });
   EXPECT_EQ(Focus(), "cpf");
   EXPECT_EQ(desk.Boxes(), (std::vector<std::string>{"not valid"}));
   EXPECT_EQ(desk.Count(ScriptedDesktop::Kind::Beep), 1);
@@ -157,7 +158,7 @@ TEST_F(RegistrationForm, PersonTypeFGoesStraightIntoTheCpf) {
 
 TEST_F(RegistrationForm, PartlyTypedCpfRaisesAndTheFocusMovesOn) {
   User([&] { form.UserMouseDown(person); });
-  User([&] { form.Type("F\r123\r"); });
+  User([&] { Type(form, "F\r123\r"); });
   EXPECT_EQ(desk.Errors(), (std::vector<std::string>{"' ' is not a valid integer value"}));
   EXPECT_EQ(desk.Messages(), std::vector<std::string>{});
   EXPECT_EQ(Focus(), "rep");
@@ -166,7 +167,7 @@ TEST_F(RegistrationForm, PartlyTypedCpfRaisesAndTheFocusMovesOn) {
 
 TEST_F(RegistrationForm, AccessKeyRunsTheButtonWithoutLeavingTheBox) {
   User([&] { form.UserMouseDown(person); });
-  User([&] { form.Type("F\r12345678918"); });
+  User([&] { Type(form, "F\r12345678918"); });
   User([&] { EXPECT_TRUE(form.UserAccessKey('o')); });
   EXPECT_EQ(log, std::vector<std::string>{"ok"});
   EXPECT_EQ(Focus(), "cpf");
@@ -182,7 +183,7 @@ TEST_F(RegistrationForm, AccessKeyRunsTheButtonWithoutLeavingTheBox) {
 
 TEST_F(RegistrationForm, MousePressOnAButtonRunsTheLeaveRuleFirst) {
   User([&] { form.UserMouseDown(person); });
-  User([&] { form.Type("F\r12345678918"); });
+  User([&] { Type(form, "F\r12345678918"); });
   User([&] {
     form.UserMouseDown(ok);
     form.UserClick(ok);
@@ -194,7 +195,7 @@ TEST_F(RegistrationForm, MousePressOnAButtonRunsTheLeaveRuleFirst) {
   EXPECT_FALSE(form.PressArmed(ok));
 
   // A press whose move leaves the focus on the button acts on its release over the button.
-  User([&] { form.Type("\b\b09\r"); });
+  User([&] { Type(form, "\b\b09\r"); });
   EXPECT_EQ(Focus(), "rep");
   User([&] { form.UserMouseDown(ok); });
   EXPECT_EQ(Focus(), "ok");
@@ -211,10 +212,10 @@ TEST_F(RegistrationForm, MousePressOnAButtonRunsTheLeaveRuleFirst) {
 
 TEST_F(RegistrationForm, RefusedTextKeepsTheFocusSelected) {
   User([&] { form.UserMouseDown(price); });
-  User([&] { form.Type("1.5"); });  // the point is refused with a beep
+  User([&] { Type(form, "1.5"); });  // the point is refused with a beep
   EXPECT_EQ(price.Text(), "15");
   EXPECT_EQ(desk.Count(ScriptedDesktop::Kind::Beep), 1);
-  User([&] { form.Type("\b\b-\t"); });
+  User([&] { Type(form, "\b\b-\t"); });
   User([&] { form.UserTab(false); });
   EXPECT_EQ(
       desk.Errors(),
@@ -225,7 +226,7 @@ TEST_F(RegistrationForm, RefusedTextKeepsTheFocusSelected) {
 }
 
 TEST_F(RegistrationForm, BoxesWriteOnLeaveAndOnPostOnlyWhenModified) {
-  User([&] { form.Type("jo\xE3o silvas"); });
+  User([&] { Type(form, "jo\xE3o silvas"); });
   EXPECT_EQ(name.Text(), "JO\xC3O SILVA");  // upper case, cut at the field's size
   EXPECT_TRUE(name.Modified());
   EXPECT_TRUE(table.IsNull(table.FieldIndex("Nome")));
@@ -234,7 +235,7 @@ TEST_F(RegistrationForm, BoxesWriteOnLeaveAndOnPostOnlyWhenModified) {
   EXPECT_FALSE(name.Modified());
   // The CPF box shows the blank text, but an untouched box writes nothing.
   EXPECT_EQ(cpf.Text(), kBlankCpf);
-  User([&] { form.Type("12,5"); });
+  User([&] { Type(form, "12,5"); });
   table.Post();
   EXPECT_EQ(table.AsNumber(table.FieldIndex("Preco")), 12.5);
   EXPECT_TRUE(table.IsNull(table.FieldIndex("CPF")));
@@ -245,7 +246,7 @@ TEST_F(RegistrationForm, BoxesWriteOnLeaveAndOnPostOnlyWhenModified) {
 // stores the text cut to its size, and the box shows the field again once the row is posted.
 TEST_F(RegistrationForm, ComboBoxKeepsWhatWasTypedBeyondItsField) {
   User([&] { form.UserMouseDown(person); });
-  User([&] { form.Type("FJ\r"); });
+  User([&] { Type(form, "FJ\r"); });
   EXPECT_EQ(table.AsText(table.FieldIndex("Pessoa")), "F");
   EXPECT_EQ(Focus(), "cpf");  // the leave rule read the field
   EXPECT_EQ(person.Text(), "FJ");
@@ -257,10 +258,10 @@ TEST_F(RegistrationForm, ComboBoxKeepsWhatWasTypedBeyondItsField) {
 }
 
 TEST_F(RegistrationForm, TypingIntoABrowsedRowStartsEditing) {
-  User([&] { form.Type("ANA"); });
+  User([&] { Type(form, "ANA"); });
   table.Post();
   ASSERT_EQ(table.State(), TableState::Browse);
-  User([&] { form.Type("X"); });
+  User([&] { Type(form, "X"); });
   EXPECT_EQ(table.State(), TableState::Edit);
   EXPECT_EQ(name.Text(), "ANAX");
   // Esc puts back the stored value.
@@ -270,10 +271,10 @@ TEST_F(RegistrationForm, TypingIntoABrowsedRowStartsEditing) {
 
 TEST_F(RegistrationForm, MaskedBoxesKeepBlanksInUntypedPositions) {
   User([&] { form.UserMouseDown(person); });
-  User([&] { form.Type("F\r"); });
+  User([&] { Type(form, "F\r"); });
   User([&] { cpf.UserEdited("12_.4__.___-_9"); });
   EXPECT_EQ(cpf.Text(), "12 .4  .   - 9");
-  User([&] { form.Type("\b"); });
+  User([&] { Type(form, "\b"); });
   EXPECT_EQ(cpf.Text(), "12 .4  .   -  ");
 }
 
@@ -314,11 +315,11 @@ TEST_F(PlainForm, EnterAndTabSkipHiddenDisabledAndNonTabStops) {
   Box(1).visible = false;
   Box(2).enabled = false;
   Box(3).tabStop = false;
-  form.Type("\r");
+  Type(form, "\r");
   EXPECT_EQ(Focus(), "e");
   form.UserTab(false);
   EXPECT_EQ(Focus(), "button");
-  form.Type("\r");  // Enter on a button presses it
+  Type(form, "\r");  // Enter on a button presses it
   EXPECT_EQ(Focus(), "button");
   form.UserTab(false);
   EXPECT_EQ(Focus(), "a");  // round again
