@@ -111,6 +111,21 @@ std::optional<std::string> RecoverFrom(const TempDir& dir, Tables& tables) {
   return journal.RecoverLeft();
 }
 
+// The checksum eight bytes a step gives what the plain one gives, from every start and length
+// about the step, and the check value of the polynomial.
+TEST(RecoveryJournal, ChecksumsAsThePlainPath) {
+  EXPECT_EQ(journal::Crc32("123456789"), 0xCBF43926u);
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>((i * 151 + 7) % 256);
+  for (std::size_t start = 0; start < 9; ++start) {
+    for (std::size_t size = 0; start + size <= bytes.size(); size += 1 + size / 8) {
+      const std::string_view part = std::string_view(bytes).substr(start, size);
+      ASSERT_EQ(journal::Crc32(part, 0x12345678u), journal::Crc32Bytewise(part, 0x12345678u))
+          << start << " " << size;
+    }
+  }
+}
+
 TEST(RecoveryJournal, PutsBackWhatTheTablesKeptAfterEveryChange) {
   TempDir dir;
   const std::vector<Step> steps = RecordedSession(dir);
