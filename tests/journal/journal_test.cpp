@@ -17,21 +17,13 @@
 #include "hardening/failing_device.h"
 #include "journal/format.h"
 #include "support/folders.h"
-#include "support/table_image.h"
+#include "support/three_tables.h"
 
 namespace pregao {
 namespace {
 
-// The three tables of the program, as the journal keeps them.
-struct Tables {
-  Table IBpregao{"IBpregao", PregaoFields()};
-  Table IBProposta{"IBProposta", PropostaFields()};
-  Table IBFornecedor{"IBFornecedor", FornecedorFields()};
-
-  std::vector<Table*> All() { return {&IBpregao, &IBProposta, &IBFornecedor}; }
-  std::string Image() const {
-    return TableImage(IBpregao) + TableImage(IBProposta) + TableImage(IBFornecedor);
-  }
+// The three tables of the program, and what a session does to them.
+struct Tables : ThreeTables {
   // The import: the three emptied, then the two road files read.
   void Import() {
     for (Table* t : All()) {
