@@ -38,6 +38,7 @@
 #include "regional/regional.h"
 #include "robot.h"
 #include "support/table_image.h"
+#include "support/three_tables.h"
 #include "toolkit/application.h"
 
 namespace pregao {
@@ -395,13 +396,11 @@ class RecoveryTest : public QObject {
     const std::string folder = (root.path() + "/estado/pregao").toStdString();
     std::string name;
     {
-      Table IBpregao("IBpregao", PregaoFields());
-      Table IBProposta("IBProposta", PropostaFields());
-      Table IBFornecedor("IBFornecedor", FornecedorFields());
-      RecoveryJournal left(folder, {&IBpregao, &IBProposta, &IBFornecedor});
-      for (Table* t : {&IBFornecedor, &IBpregao, &IBProposta}) t->CreateEmpty();
+      ThreeTables tables;
+      RecoveryJournal left(folder, tables.All());
+      for (Table* t : tables.All()) t->CreateEmpty();
       ExchangeReader pregoes(Fixture("road_pregao.for").toStdString());
-      ReadPregaoFile(pregoes, IBpregao);
+      ReadPregaoFile(pregoes, tables.IBpregao);
       left.ImportFinished("ROAD_PREGAO.FOR");
       name = left.FileName();
     }
@@ -433,10 +432,8 @@ class RecoveryTest : public QObject {
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
 
     QCOMPARE(Bytes(QString::fromStdString(name)), before);
-    Table IBpregao("IBpregao", PregaoFields());
-    Table IBProposta("IBProposta", PropostaFields());
-    Table IBFornecedor("IBFornecedor", FornecedorFields());
-    RecoveryJournal next(folder, {&IBpregao, &IBProposta, &IBFornecedor});
+    ThreeTables tables;
+    RecoveryJournal next(folder, tables.All());
     QCOMPARE(next.FindLeft(), std::optional<JournalCondition>(JournalCondition::Kept));
     QCOMPARE(next.LeftName(), name);
 #endif
