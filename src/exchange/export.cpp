@@ -10,6 +10,8 @@ namespace {
 
 template <class Format>
 void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize) {
+  // What shows the table follows the walk once, at its end, not row by row.
+  const DisabledControls quiet(table);
   table.First();
   ExchangeWriter out(fileName, chunkSize);
   const Format format(table);

@@ -105,16 +105,23 @@ EditBox::EditBox(Form& form, std::string name, Control* parent, ControlKind kind
 }
 
 EditBox::~EditBox() {
+  SetModified(false);
   if (link_ != nullptr) link_->Detach(this);
 }
 
+void EditBox::SetModified(bool modified) {
+  if (modified == modified_) return;
+  modified_ = modified;
+  if (link_ != nullptr) link_->ControlChanged(modified);
+}
+
 void EditBox::Bind(DataLink& link, std::string fieldName) {
+  SetModified(false);
   if (link_ != nullptr) link_->Detach(this);
   link_ = &link;
   fieldName_ = std::move(fieldName);
   link_->Attach(this);
   stale_ = true;
-  modified_ = false;
 }
 
 int EditBox::FieldIndex() const {
@@ -194,7 +201,7 @@ void EditBox::UserEdited(std::string text) {
   const bool changed = text != Text();
   text_ = std::move(text);
   stale_ = false;
-  modified_ = true;
+  SetModified(true);
   if (changed && OnChange) OnChange();
 }
 
@@ -225,7 +232,7 @@ void EditBox::UpdateRecord() {
     selectAllRequested = true;
     throw;
   }
-  modified_ = false;
+  SetModified(false);
 }
 
 void EditBox::StoreText() {
@@ -237,7 +244,7 @@ void EditBox::StoreText() {
 void EditBox::DataChanged() {
   if (link_ == nullptr) return;
   stale_ = true;
-  modified_ = false;
+  SetModified(false);
 }
 
 void EditBox::Refresh() const {

@@ -3,7 +3,8 @@
 // cancelled, across the main, supplier and proposal windows. After every step:
 // - every error that reached the error box is one of the program's own (a conversion, the table
 //   facility, a file), never a stray exception;
-// - the supplier and proposal windows' buttons follow their table's state;
+// - the supplier and proposal windows' buttons follow their table's state, and their data-aware
+//   boxes show what their fields hold (but for text the user typed and has not stored);
 // - no import leaves a table editing;
 // - after every export the three files read back into exactly the rows the tables hold.
 //
@@ -359,6 +360,31 @@ class RandomSession {
           "proposal", p_.IBProposta().Editing(), {&w.OkBtn, &w.CancelaBtn},
           {&w.FechaBtn, &w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6});
     }
+    for (Form* f : {static_cast<Form*>(&s), static_cast<Form*>(&w)}) {
+      for (const auto& c : f->Controls()) {
+        const auto* box = dynamic_cast<const EditBox*>(c.get());
+        if (box == nullptr || box->Link() == nullptr || box->Modified()) continue;
+        if (!ShowsItsField(*box)) {
+          Fail(f->ClassName() + "." + box->Name() + " shows \"" + box->Text() + "\" for \"" +
+               box->FieldText() + "\"");
+        }
+      }
+    }
+  }
+
+  // A box shows its field with the field's display text or its edit text: a window shown again
+  // gives the focus back to its box as it stood, without the box taking the edit text anew.
+  static bool ShowsItsField(const EditBox& box) {
+    if (box.Text() == box.FieldText()) return true;
+    const Table& t = box.Link()->GetTable();
+    const int field = box.FieldIndex();
+    if (field < 0 || !t.Active()) return false;
+    const EditMask mask = box.Mask();
+    for (std::string text : {t.DisplayText(field), t.EditText(field)}) {
+      if (!mask.Empty()) text = mask.ConformText(text);
+      if (text == box.Text()) return true;
+    }
+    return false;
   }
 
   using Format = std::vector<std::string> (*)(const Table&, std::size_t);
