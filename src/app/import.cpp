@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "app/file_work.h"
 #include "common/utf8.h"
 #include "exchange/file_names.h"
 #include "exchange/import.h"
@@ -29,10 +30,12 @@ std::string ErrorWithPlace(const std::string& error, const std::string& fileName
 // Opens one published file and reads it into its table. An error on its way out says where it
 // happened: the file, and the line that failed.
 template <class Read>
-void ReadPublishedFile(const std::string& fileName, Table& table, Read read) {
+void ReadPublishedFile(Desktop& desktop, const std::string& fileName, Table& table, Read read) {
   std::size_t lineNumber = 0;
   try {
+    const ReadingFeedback feedback(desktop, fileName);  // the wait cursor, the progress window
     ExchangeReader file(Cp1252ToUtf8(fileName));
+    feedback.Follow(file);
     read(file, table, lineNumber);
     file.Close();
   } catch (const ConvertError& e) {
@@ -60,13 +63,13 @@ void ImportPublishedFiles(ImportContext& ctx) {
   // The dialogs' results are not consulted: the name each holds when it closes is read.
   ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
   ctx.showPath(ctx.OpenDialog1.fileName);
-  ReadPublishedFile(ctx.OpenDialog1.fileName, ctx.IBpregao, ReadPregao);
+  ReadPublishedFile(ctx.desktop, ctx.OpenDialog1.fileName, ctx.IBpregao, ReadPregao);
   ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
   ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
 
   ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
   ctx.showPath(ctx.OpenDialog1.fileName);
-  ReadPublishedFile(ctx.OpenDialog1.fileName, ctx.IBProposta, ReadProposta);
+  ReadPublishedFile(ctx.desktop, ctx.OpenDialog1.fileName, ctx.IBProposta, ReadProposta);
   ctx.desktop.ShowMessage(ctx.title, "Arquivo de Proposta Importado com Sucesso!");
   ctx.focusSearch();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/file_progress.h"
 #include "exchange/line_writer.h"
 
 namespace pregao {
@@ -22,5 +23,8 @@ enum class ReturnFormat { Pregao, Proposta, Fornecedor };
 // What shows the table follows the walk once, at its end, however it ends.
 void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
                      std::size_t chunkSize = ExchangeWriter::kDefaultChunkSize);
+// The same, progress hearing of each chunk written.
+void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
+                     const FileProgress& progress);
 
 }  // namespace pregao

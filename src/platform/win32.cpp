@@ -150,6 +150,15 @@ FileHandle CreateForWriting(const std::string& name) {
   return Open(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
 }
 
+std::int64_t FileSize(FileHandle file) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(Handle(file), &size)) {
+    errno = ErrnoFor(::GetLastError(), {});
+    return -1;
+  }
+  return static_cast<std::int64_t>(size.QuadPart);
+}
+
 std::ptrdiff_t SystemRead(FileHandle file, void* buffer, std::size_t size) {
   DWORD done = 0;
   const DWORD n = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
