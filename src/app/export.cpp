@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_work.h"
 #include "app/menu.h"
 #include "common/utf8.h"
 #include "exchange/file_names.h"
@@ -43,13 +44,14 @@ void Tmenuprincipal::JvXPButton1Click() {
   const std::string namePart = ReturnNamePart(IBpregao.AsString(IBpregao.FieldIndex("NUM_PREGAO")),
                                               IBpregao.AsString(IBpregao.FieldIndex("PREFEITURA")));
 
-  WriteReturnFile(IBpregao, SaveName(desktop, SaveDialog1, "1_Ret_Pregao_" + namePart),
+  WriteReturnFile(desktop, IBpregao, SaveName(desktop, SaveDialog1, "1_Ret_Pregao_" + namePart),
                   ReturnFormat::Pregao);
-  WriteReturnFile(IBProposta, SaveName(desktop, SaveDialog1, "2_Ret_Proposta_" + namePart),
+  WriteReturnFile(desktop, IBProposta, SaveName(desktop, SaveDialog1, "2_Ret_Proposta_" + namePart),
                   ReturnFormat::Proposta);
   Table& IBFornecedor = cadastro_fornecedor->IBFornecedor;
   IBFornecedor.First();
-  WriteReturnFile(IBFornecedor, SaveName(desktop, SaveDialog1, "3_Ret_Fornecedor_" + namePart),
+  WriteReturnFile(desktop, IBFornecedor,
+                  SaveName(desktop, SaveDialog1, "3_Ret_Fornecedor_" + namePart),
                   ReturnFormat::Fornecedor);
 
   App().MessageBox("Preg\xE3o Transferido.");

@@ -60,6 +60,7 @@ void ReadPregaoFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
   const int data = t.FieldIndex("DATA");
   const int prefeitura = t.FieldIndex("PREFEITURA");
   const int cnpj = t.FieldIndex("CNPJ_PREF");
+  const DisabledControls quiet(t);  // what shows the table catches up once, at the end
   ReadLines(file, lineNumber, [&](std::string_view line) {
     const PregaoLine p = ParsePregaoLine(line);
     PendingRow row(t);
@@ -79,6 +80,7 @@ void ReadPropostaFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
   const int marca = t.FieldIndex("MARCA");
   const int qtd = t.FieldIndex("QTD");
   const int unidade = t.FieldIndex("UNIDADE");
+  const DisabledControls quiet(t);
   ReadLines(file, lineNumber, [&](std::string_view line) {
     const PropostaLine p = ParsePropostaLine(line);
     PendingRow row(t);

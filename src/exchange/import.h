@@ -12,7 +12,9 @@ namespace pregao {
 // the file holds, then one more line while the file holds more. Each line is parsed, then a new
 // row is inserted in front of the current one, given the values and posted, so the table lists
 // the file's lines from the last to the first. A line that fails leaves no row behind: the rows
-// posted before it stay, the table is browsing.
+// posted before it stay, the table is browsing. What shows the table (its links' controls and
+// listeners, its observers) is told nothing while the lines are read, and catches up once when the
+// reading ends, however it ends.
 //
 // lineNumber counts the lines as they are read, from 1: after a failure it is the number of the
 // line that failed (its conversion, or the read of it), and after success the number of lines read.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "exchange/byte_scan.h"
 #include "exchange/in_out_error.h"
@@ -57,7 +58,16 @@ bool ExchangeReader::Fill() {
   pos_ = 0;
   len_ = static_cast<std::size_t>(n);
   if (n == 0) endOfFile_ = true;
+  bytesRead_ += len_;
+  if (progress_ && n > 0) progress_(bytesRead_, size_);
   return n > 0;
+}
+
+void ExchangeReader::OnProgress(FileProgress progress) {
+  progress_ = std::move(progress);
+  if (file_ == platform::kNoFile) return;
+  const std::int64_t size = platform::FileSize(file_);
+  size_ = size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
 bool ExchangeReader::Eof() {

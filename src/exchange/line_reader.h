@@ -2,10 +2,12 @@
 
 // ExchangeReader, an exchange file read line by line, and ReadExchangeLine.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "exchange/file_progress.h"
 #include "platform/files.h"
 
 namespace pregao {
@@ -34,6 +36,8 @@ class ExchangeReader {
   // The view is valid until the next read.
   std::string_view ReadLineView(std::string& scratch);
   void Close();
+  // From now on, progress hears of each chunk read, with the file's size.
+  void OnProgress(FileProgress progress);
 
  private:
   bool Fill();  // false at the end of the file
@@ -47,6 +51,9 @@ class ExchangeReader {
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool endOfFile_ = false;
+  FileProgress progress_;
+  std::uint64_t bytesRead_ = 0;
+  std::uint64_t size_ = 0;
 };
 
 // The next line of the file (see ExchangeReader). The reading order: read one line, then read on

@@ -39,6 +39,9 @@ struct FileCalls {
 // The calls in force. Empty members stand for the system's calls.
 FileCalls& FileCallsInForce();
 
+// The size in bytes of an open file; -1, with errno set, when the system cannot tell.
+std::int64_t FileSize(FileHandle file);
+
 // Through the calls in force.
 std::ptrdiff_t Read(FileHandle file, void* buffer, std::size_t size);
 std::ptrdiff_t Write(FileHandle file, const void* bytes, std::size_t size);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <utility>
 
 #include "tables/row_store.h"
 
@@ -174,6 +176,14 @@ void Table::RemoveObserver(TableObserver* observer) {
 void Table::SetState(TableState state) {
   if (state_ == state) return;
   state_ = state;
+  if (disabledControls_ > 0) {
+    heldState_ = true;
+    return;
+  }
+  AnnounceState();
+}
+
+void Table::AnnounceState() {
   if (ShuttingDown()) return;
   for (std::size_t i = 0; i < links_.size(); ++i) {
     if (links_[i]->OnStateChange) links_[i]->OnStateChange();
@@ -185,9 +195,61 @@ bool Table::HasBoundControls() const {
 }
 
 void Table::Changed(int field) {
+  if (disabledControls_ > 0) {
+    HoldChange(field);
+    return;
+  }
   // Nobody to tell: nothing to do (the import writes rows by the million).
   if (observers_.empty() && (quietControls_ > 0 || !HasBoundControls())) return;
   Notify(field);
+}
+
+void Table::HoldChange(int field) {
+  if (field < 0) {
+    heldRows_ = true;
+  } else {
+    const auto f = static_cast<std::size_t>(field);
+    if (heldFields_.size() <= f) heldFields_.resize(fields_.size());
+    heldFields_[f] = true;
+  }
+}
+
+// --- Table: work on many rows at once ---------------------------------------------------------
+
+void Table::DisableControls() {
+  ++disabledControls_;
+}
+
+void Table::EnableControls() {
+  if (disabledControls_ == 0 || --disabledControls_ > 0) return;
+  const bool state = std::exchange(heldState_, false);
+  const bool rows = std::exchange(heldRows_, false);
+  const std::vector<bool> fields = std::exchange(heldFields_, {});
+  if (state) AnnounceState();
+  if (rows) {
+    Changed();
+    return;
+  }
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (fields[f]) Changed(static_cast<int>(f));
+  }
+}
+
+DisabledControls::DisabledControls(Table& table)
+    : table_(table), uncaught_(std::uncaught_exceptions()) {
+  table_.DisableControls();
+}
+
+DisabledControls::~DisabledControls() noexcept(false) {
+  if (std::uncaught_exceptions() == uncaught_) {
+    table_.EnableControls();
+    return;
+  }
+  try {
+    table_.EnableControls();
+  } catch (...) {
+    // The error on its way says what went wrong.
+  }
 }
 
 [[gnu::noinline]] void Table::Notify(int field) {
@@ -220,6 +282,7 @@ void Table::UpdateControls() {
   if (!HasBoundControls()) return;
   CounterScope quiet(quietControls_);
   for (std::size_t i = 0; i < links_.size(); ++i) {
+    if (!links_[i]->MayHoldChanges()) continue;  // nothing typed: nothing to ask (an import)
     const std::vector<BoundControl*>& controls = links_[i]->controls_;
     for (std::size_t j = 0; j < controls.size(); ++j) controls[j]->UpdateRecord();
   }

@@ -147,6 +147,17 @@ class Table {
   // this one.
   void SetNextNumber(std::int32_t number);
 
+  // --- work on many rows at once -----------------------------------------------------------
+  // While a table's controls are disabled (a file read into it, or written from it), the bound
+  // controls of its links, their state-change listeners and its observers hear nothing of its
+  // changes. When the last EnableControls comes, they catch up once: the listeners when the state
+  // changed meanwhile (the state now in place), then the controls and observers when a row, the
+  // cursor or a field changed. Calls nest. The bound controls still write their changed texts
+  // when a row is posted or settled.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disabledControls_ > 0; }
+
   // --- links ----------------------------------------------------------------------------
   // The one keeper told of the changes kept (nullptr: none).
   void SetRowKeeper(RowKeeper* keeper) { keeper_ = keeper; }
@@ -175,7 +186,9 @@ class Table {
   // Takes the row at the cursor out; the row behind it (or the last) becomes current, browsing.
   void RemoveCurrentRow();
   void SetState(TableState state);
+  void AnnounceState();
   void Changed(int field = -1);
+  void HoldChange(int field);
   void Notify(int field);
   void BeginFieldWrite(int field);
   // The bytes of a value as a block stores it; nullptr when the field holds none.
@@ -197,6 +210,27 @@ class Table {
   std::size_t boundControls_ = 0;  // over all the links
   int changedField_ = -1;
   int quietControls_ = 0;  // bound controls are writing their texts (post, settling)
+  // What happened while the controls were disabled, for them to catch up.
+  int disabledControls_ = 0;
+  bool heldState_ = false;
+  bool heldRows_ = false;         // a change of rows, cursor or state
+  std::vector<bool> heldFields_;  // field writes alone
+};
+
+// Disables a table's controls for as long as it lives (see Table::DisableControls): they catch up
+// when it ends, by an error too.
+class DisabledControls {
+ public:
+  explicit DisabledControls(Table& table);
+  // Catching up may fail only by a listener's error, which then goes on to the caller; while an
+  // error is already on its way, such a failure has nothing to add to it.
+  ~DisabledControls() noexcept(false);
+  DisabledControls(const DisabledControls&) = delete;
+  DisabledControls& operator=(const DisabledControls&) = delete;
+
+ private:
+  Table& table_;
+  int uncaught_;
 };
 
 // The three working tables, field by field.
