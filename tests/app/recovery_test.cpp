@@ -13,6 +13,7 @@
 #include "exchange/temp_dir.h"
 #include "regional/regional.h"
 #include "support/folders.h"
+#include "support/paths.h"
 #include "support/scripted_desktop.h"
 #include "support/table_image.h"
 
@@ -199,7 +200,8 @@ TEST_F(Recovery, ANormalEndLeavesNoJournal) {
 
 TEST_F(Recovery, AJournalThatCannotBeTrustedIsToldOfAndSetAside) {
   CutRun(Folder());
-  const std::string journal = dir.File("estado/" + *Files().begin());
+  // Named as the program names it, with the system's separator.
+  const std::string journal = Utf8Of(PathOf(dir.File("estado")) / PathOf(*Files().begin()));
   std::string bytes = ReadBytes(journal);
   bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
   dir.Write("estado/" + *Files().begin(), bytes);
