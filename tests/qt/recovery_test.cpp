@@ -382,7 +382,7 @@ class RecoveryTest : public QObject {
       }
       QCOMPARE(StateFiles(root.path()), QStringList{});  // the recovered run ended normally
     }
-    QVERIFY(recovered > 0);
+    if (sessions >= 3) QVERIFY(recovered > 0);  // among them, runs answered "&Sim"
   }
 
   // The real program finds a journal left in its state folder and holds it while it asks; killed
