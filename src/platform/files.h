@@ -59,8 +59,9 @@ enum class Opening { New, Existing };
 
 // Opens a plain file for reading and writing and holds it for this process alone, until it is
 // closed or the process ends however it ends (the system lets go of it then: flock on POSIX, a file
-// opened with no sharing on Windows). While it is held, removing or renaming it by name still
-// works, and every other opening of it with OpenHeld fails with EWOULDBLOCK, in this process too.
+// opened without sharing its writing on Windows). While it is held, reading, removing or renaming
+// it by name still works, and every other opening of it with OpenHeld fails with EWOULDBLOCK, in
+// this process too.
 // A folder, a device or a link is refused with EISDIR.
 FileHandle OpenHeld(const std::string& name, Opening how);
 

@@ -11,9 +11,9 @@
 
 #include "app/windows.h"
 #include "exchange/temp_dir.h"
+#include "platform/system.h"
 #include "regional/regional.h"
 #include "support/folders.h"
-#include "support/paths.h"
 #include "support/scripted_desktop.h"
 #include "support/table_image.h"
 
@@ -200,12 +200,12 @@ TEST_F(Recovery, ANormalEndLeavesNoJournal) {
 
 TEST_F(Recovery, AJournalThatCannotBeTrustedIsToldOfAndSetAside) {
   CutRun(Folder());
-  // Named as the program names it, with the system's separator.
-  const std::string journal = Utf8Of(PathOf(dir.File("estado")) / PathOf(*Files().begin()));
-  std::string bytes = ReadBytes(journal);
+  const std::string name = *Files().begin();
+  std::string bytes = ReadBytes(dir.File("estado/" + name));
   bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
-  dir.Write("estado/" + *Files().begin(), bytes);
-  const std::string setAside = journal.substr(0, journal.size() - 8) + ".set-aside";
+  dir.Write("estado/" + name, bytes);
+  const std::string setAsideName = name.substr(0, name.size() - 8) + ".set-aside";
+  const std::string setAside = Folder() + (platform::kWindows ? "\\" : "/") + setAsideName;
   {
     ProgramRun run(Folder(), 'S');
     EXPECT_FALSE(run.Asked());
@@ -216,7 +216,7 @@ TEST_F(Recovery, AJournalThatCannotBeTrustedIsToldOfAndSetAside) {
                   setAside + "."});
     EXPECT_FALSE(run.Menu().IBpregao.Active());
   }
-  EXPECT_EQ(Files(), std::set<std::string>{setAside.substr(setAside.find_last_of("/\\") + 1)});
+  EXPECT_EQ(Files(), std::set<std::string>{setAsideName});
 }
 
 TEST_F(Recovery, AFolderThatCannotBeWrittenTurnsRecoveryOffOnce) {

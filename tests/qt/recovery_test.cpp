@@ -11,6 +11,7 @@
 #include "app/recovery.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -345,7 +346,9 @@ class RecoveryTest : public QObject {
           {QStringLiteral("--program"), QStringLiteral("session"), QString::number(seed), work});
       QVERIFY2(session.waitForStarted(), where);
       QByteArray said;
-      while (!said.contains("READY") && session.state() == QProcess::Running) {
+      QDeadlineTimer deadline(180000);  // a road that hangs fails rather than waits for ever
+      while (!said.contains("READY") && session.state() == QProcess::Running &&
+             !deadline.hasExpired()) {
         session.waitForReadyRead(1000);
         said += session.readAllStandardOutput();
       }
@@ -382,7 +385,7 @@ class RecoveryTest : public QObject {
       }
       QCOMPARE(StateFiles(root.path()), QStringList{});  // the recovered run ended normally
     }
-    QVERIFY(recovered > 0);
+    if (sessions >= 3) QVERIFY(recovered > 0);  // among them, runs answered "&Sim"
   }
 
   // The real program finds a journal left in its state folder and holds it while it asks; killed
