@@ -309,6 +309,15 @@ std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder)
   return names;
 }
 
+std::int64_t FileSize(FileHandle file) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(Handle(file), &size)) {
+    errno = ErrnoFor(::GetLastError(), {});
+    return -1;
+  }
+  return static_cast<std::int64_t>(size.QuadPart);
+}
+
 std::ptrdiff_t SystemRead(FileHandle file, void* buffer, std::size_t size) {
   DWORD done = 0;
   const DWORD n = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
