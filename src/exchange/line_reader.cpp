@@ -65,9 +65,13 @@ bool ExchangeReader::Fill() {
 
 void ExchangeReader::OnProgress(FileProgress progress) {
   progress_ = std::move(progress);
-  if (file_ == platform::kNoFile) return;
+  size_ = Size();
+}
+
+std::uint64_t ExchangeReader::Size() const {
+  if (file_ == platform::kNoFile) return 0;
   const std::int64_t size = platform::FileSize(file_);
-  size_ = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+  return size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
 bool ExchangeReader::Eof() {

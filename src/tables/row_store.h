@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tables/row_values.h"
@@ -37,10 +39,12 @@ class RowList {
   const char* operator[](std::size_t i) const { return slots_[head_ + i]; }
   void insert(std::size_t position, const char* block);
   void erase(std::size_t position);
-  void clear();  // gives the room back too
+  void clear();  // keeps the room for the rows to come, most of it in front
+  // Room for this many slots in all, most of what is free in front.
+  void reserve(std::size_t capacity);
 
  private:
-  void Rebuild(bool roomInFront);
+  void Rebuild(bool roomInFront, std::size_t capacity);
   struct FreeSlots {
     void operator()(const char** slots) const noexcept;
   };
@@ -89,9 +93,20 @@ class RowStore {
   std::size_t Count() const { return rows_.size(); }
   bool Empty() const { return rows_.empty(); }
   void PlaceNewRow(std::size_t position) { rows_.insert(position, nullptr); }
+  void ReserveRows(std::size_t rows) { rows_.reserve(rows); }
   void RemoveRow(std::size_t position) { rows_.erase(position); }
-  // Every row and the memory of their blocks go; the pending row is cleared.
+  // Every row goes; the pending row is cleared. The memory of their blocks stays for the rows of
+  // the next fill (its pages are the process's already: no new page to be cleared by the system),
+  // and what that fill leaves unused goes back when the store is cleared again.
   void Clear();
+
+  // Whether a new row can be made of these values in one pass: each gives a string, float or
+  // date field as its own kind (a field given twice keeps its last value). The plan of the block
+  // is made once for the fields given and kept while the next rows give the same.
+  bool FitsOnePass(std::span<const NewValue> values) const;
+  // A new row at position whose block holds these values (FitsOnePass), written in one pass; its
+  // auto-increment fields get the next numbers.
+  void InsertRow(std::size_t position, std::span<const NewValue> values);
 
   // --- the pending row ------------------------------------------------------------------
   void ClearPending();
@@ -149,6 +164,22 @@ class RowStore {
     modified_ = true;
   }
   const char* StoreBlock();
+
+  // The block of a new row made of values that give the same fields as kinds: the bitmap is the
+  // same for every such row, and each field that holds a value is written from its step.
+  struct PlanStep {
+    std::uint32_t value;  // the index among the values; unused for auto-increment
+    FieldKind kind;
+    std::uint32_t limit;  // strings: the most bytes stored
+  };
+  struct RowPlan {
+    std::vector<std::uint64_t> shape;  // the values it was made for (ShapeOf)
+    bool fits = false;
+    std::vector<char> bitmap;
+    std::vector<PlanStep> steps;  // in field order
+  };
+  void MakePlan(std::span<const NewValue> values) const;
+  mutable RowPlan plan_;
   void NewChunk(std::size_t n);
   struct FreeChunk {
     void operator()(char* chunk) const noexcept;
@@ -168,8 +199,15 @@ class RowStore {
   std::vector<const char*> noValues_;  // a new row's
   mutable RowDecoder reads_;
   mutable RowDecoder currentRow_;
-  // The arena: chunks that double up to a largest size, each only touched as rows fill it.
-  std::vector<std::unique_ptr<char[], FreeChunk>> chunks_;
+  // The arena: chunks that double up to a largest size, each only touched as rows fill it; the
+  // chunks of the fill before, in the order they were made, taken again first.
+  struct Chunk {
+    std::unique_ptr<char[], FreeChunk> bytes;
+    std::size_t size = 0;
+  };
+  std::vector<Chunk> chunks_;
+  std::vector<Chunk> spare_;
+  std::size_t nextSpare_ = 0;
   char* next_ = nullptr;
   std::size_t left_ = 0;
   std::size_t chunkSize_;

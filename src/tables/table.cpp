@@ -475,6 +475,59 @@ void Table::MoveTo(std::size_t position) {
   Changed();
 }
 
+// --- Table: a whole new row at once
+// ---------------------------------------------------------------
+
+bool Table::CanInsertInOnePass(std::span<const NewValue> values) const {
+  if (state_ != TableState::Browse) return false;  // a pending row to settle first
+  if (disabledControls_ == 0 && (!links_.empty() || !observers_.empty())) return false;
+  for (const DataLink* link : links_) {
+    if (link->MayHoldChanges()) return false;  // a box would write its text at the post
+  }
+  return rows_->FitsOnePass(values);
+}
+
+void Table::InsertRow(std::span<const NewValue> values) {
+  if (!CanInsertInOnePass(values)) {
+    InsertRowByFields(*this, values);
+    return;
+  }
+  const std::size_t place = rows_->Empty() ? 0 : cursor_;
+  rows_->InsertRow(place, values);
+  cursor_ = place;
+  bof_ = eof_ = false;
+  // What Insert and Post leave to catch up: the state went to insert and back, the rows changed.
+  // Otherwise nobody listens.
+  if (disabledControls_ > 0) heldState_ = heldRows_ = true;
+}
+
+void Table::ReserveRows(std::size_t rows) {
+  rows_->ReserveRows(rows);
+}
+
+void InsertRowByFields(Table& table, std::span<const NewValue> values) {
+  table.Insert();
+  try {
+    for (const NewValue& v : values) {
+      switch (v.as) {
+        case NewValue::As::Text:
+          table.SetText(v.field, v.text);
+          break;
+        case NewValue::As::Number:
+          table.SetNumber(v.field, v.number);
+          break;
+        case NewValue::As::Date:
+          table.SetDate(v.field, v.date);
+          break;
+      }
+    }
+    table.Post();
+  } catch (...) {
+    if (table.State() == TableState::Insert) table.Cancel();
+    throw;
+  }
+}
+
 // --- Table: reading ------------------------------------------------------------------------------
 
 std::size_t Table::RowCount() const {

@@ -4,7 +4,9 @@
 // of its rows, and telling its links and observers of every change. The rows' bytes are kept by
 // the row store (row_store.h); the links and bound controls are declared in data_link.h.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,21 @@ struct FieldDef {
 };
 
 enum class TableState { Closed, Browse, Edit, Insert };
+
+// A value for a new row (see Table::InsertRow): the field and what it is given, as SetText,
+// SetNumber or SetDate give it.
+struct NewValue {
+  enum class As : std::uint8_t { Text, Number, Date };
+  int field = 0;
+  As as = As::Text;
+  std::string_view text;
+  double number = 0;
+  Date date;
+
+  static NewValue Text(int field, std::string_view text) { return {field, As::Text, text, 0, {}}; }
+  static NewValue Number(int field, double number) { return {field, As::Number, {}, number, {}}; }
+  static NewValue DateOf(int field, Date date) { return {field, As::Date, {}, 0, date}; }
+};
 
 class RowStore;
 class RowValues;
@@ -125,6 +142,20 @@ class Table {
   // read as a number, failing with "'%s' is not a valid floating point value for field '%s'".
   void SetFromText(int field, std::string_view text);
 
+  // --- a whole new row at once --------------------------------------------------------------
+  // Inserts a row in front of the current one with these values and posts it: what Insert, the
+  // values' writes in their order and Post do (InsertRowByFields), with the same rows, cursor,
+  // states, numbering and notifications. Where nothing can tell the two apart (the table
+  // browsing, its controls disabled or nobody listening, no box holding a change, each value of
+  // its field's own kind) the values go straight into the row's block in one pass.
+  void InsertRow(std::span<const NewValue> values);
+  // Whether InsertRow would take its one pass for these values now.
+  bool CanInsertInOnePass(std::span<const NewValue> values) const;
+  // Makes room for this many rows in all, most of it for rows inserted in front of the first
+  // (the import's), so that they are placed without the list growing again and again. Changes
+  // nothing else.
+  void ReserveRows(std::size_t rows);
+
   // --- work on many rows at once -----------------------------------------------------------
   // While a table's controls are disabled (a file read into it, or written from it), the bound
   // controls of its links, their state-change listeners and its observers hear nothing of its
@@ -207,6 +238,10 @@ class DisabledControls {
   Table& table_;
   int uncaught_;
 };
+
+// The plain path of Table::InsertRow: Insert, each value written by SetText, SetNumber or SetDate
+// in its order, Post. A write that fails leaves no row: the new one is cancelled.
+void InsertRowByFields(Table& table, std::span<const NewValue> values);
 
 // The three working tables, field by field.
 std::vector<FieldDef> PregaoFields();
