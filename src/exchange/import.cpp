@@ -3,6 +3,7 @@
 #include "exchange/import.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "exchange/line_format.h"
 
@@ -22,6 +23,12 @@ void MakeRoomForTheRest(const ExchangeReader& file, Table& table, std::size_t li
   if (size <= read || read == 0) return;
   const std::uint64_t rest = std::min((size - read) * linesRead / read, (size - read) / 16);
   table.ReserveRows(table.RowCount() + static_cast<std::size_t>(rest + rest / 16));
+}
+
+// Whether the texts cut from a line may hold a byte 0: only when the line holds one.
+ZeroBytes ZerosOf(std::string_view line) {
+  return std::memchr(line.data(), 0, line.size()) == nullptr ? ZeroBytes::None
+                                                             : ZeroBytes::Possible;
 }
 
 // Each line is handed over as a view that lasts until the next line is read. The count stays in
@@ -53,12 +60,16 @@ void ReadPregaoFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
   const int prefeitura = t.FieldIndex("PREFEITURA");
   const int cnpj = t.FieldIndex("CNPJ_PREF");
   const DisabledControls quiet(t);  // what shows the table catches up once, at the end
+  NewValue row[] = {NewValue::Text(num, {}), NewValue::DateOf(data, {}),
+                    NewValue::Text(prefeitura, {}), NewValue::Text(cnpj, {})};
+  RowInserter rows(t, row);
   ReadLines(file, t, lineNumber, [&](std::string_view line) {
     const PregaoLine p = ParsePregaoLine(line);
-    const NewValue row[] = {NewValue::Text(num, p.NUM_PREGAO), NewValue::DateOf(data, p.DATA),
-                            NewValue::Text(prefeitura, p.PREFEITURA),
-                            NewValue::Text(cnpj, p.CNPJ_PREF)};
-    t.InsertRow(row);
+    row[0].text = p.NUM_PREGAO;
+    row[1].date = p.DATA;
+    row[2].text = p.PREFEITURA;
+    row[3].text = p.CNPJ_PREF;
+    rows.Insert(row, ZerosOf(line));
   });
 }
 
@@ -71,14 +82,21 @@ void ReadPropostaFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
   const int qtd = t.FieldIndex("QTD");
   const int unidade = t.FieldIndex("UNIDADE");
   const DisabledControls quiet(t);
+  NewValue row[] = {NewValue::Text(num, {}),     NewValue::Text(nitem, {}),
+                    NewValue::Text(coditem, {}), NewValue::Text(descricao, {}),
+                    NewValue::Text(marca, {}),   NewValue::Number(qtd, 0),
+                    NewValue::Text(unidade, {})};
+  RowInserter rows(t, row);  // each line's row in one pass
   ReadLines(file, t, lineNumber, [&](std::string_view line) {
     const PropostaLine p = ParsePropostaLine(line);
-    const NewValue row[] = {
-        NewValue::Text(num, p.NUM_PREGAO),  NewValue::Text(nitem, p.Nitem),
-        NewValue::Text(coditem, p.CODITEM), NewValue::Text(descricao, p.DESCRICAO),
-        NewValue::Text(marca, p.MARCA),     NewValue::Number(qtd, p.QTD),
-        NewValue::Text(unidade, p.UNIDADE)};
-    t.InsertRow(row);
+    row[0].text = p.NUM_PREGAO;
+    row[1].text = p.Nitem;
+    row[2].text = p.CODITEM;
+    row[3].text = p.DESCRICAO;
+    row[4].text = p.MARCA;
+    row[5].number = p.QTD;
+    row[6].text = p.UNIDADE;
+    rows.Insert(row, ZerosOf(line));
   });
 }
 

@@ -34,7 +34,7 @@ ExchangeReader::ExchangeReader(const std::string& fileName, std::size_t chunkSiz
   // Only a plain file is read: a folder, a pipe or a device is refused like a folder's name.
   file_ = platform::OpenForReading(fileName);
   if (file_ == platform::kNoFile) throw InOutError(errno);
-  buffer_ = std::make_unique<char[]>(chunkSize_);
+  buffer_ = std::make_unique_for_overwrite<char[]>(chunkSize_);
 }
 
 ExchangeReader::~ExchangeReader() {

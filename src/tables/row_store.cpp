@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "common/copy_bytes.h"
 #include "platform/memory.h"
 
 namespace pregao {
@@ -330,50 +331,51 @@ bool RowStore::FitsOnePass(std::span<const NewValue> values) const {
   const std::size_t n = values.size();
   if (n == plan_.shape.size()) {
     const std::uint64_t* shape = plan_.shape.data();
-    std::uint64_t differ = 0;
-    for (std::size_t i = 0; i < n; ++i) differ |= ShapeOf(values[i]) ^ shape[i];
-    if (differ == 0) return plan_.fits;
+    std::size_t i = 0;
+    while (i < n && ShapeOf(values[i]) == shape[i]) ++i;
+    if (i == n) return plan_.fits;
   }
-  MakePlan(values);
+  plan_ = MakePlan(values);
   return plan_.fits;
 }
 
-void RowStore::MakePlan(std::span<const NewValue> values) const {
-  plan_ = RowPlan{};
-  for (const NewValue& v : values) plan_.shape.push_back(ShapeOf(v));
+RowPlan RowStore::MakePlan(std::span<const NewValue> values) const {
+  RowPlan plan;
+  for (const NewValue& v : values) plan.shape.push_back(ShapeOf(v));
   std::vector<std::uint32_t> last(kinds_.size(), UINT32_MAX);  // the value each field keeps
   for (std::size_t i = 0; i < values.size(); ++i) {
     const auto f = static_cast<std::size_t>(values[i].field);
-    if (values[i].field < 0 || f >= kinds_.size()) return;
+    if (values[i].field < 0 || f >= kinds_.size()) return plan;
     const FieldKind kind = kinds_[f];
     const NewValue::As as = values[i].as;
     const bool own = (as == NewValue::As::Text && kind == FieldKind::String) ||
                      (as == NewValue::As::Number && kind == FieldKind::Float) ||
                      (as == NewValue::As::Date && kind == FieldKind::Date);
-    if (!own) return;
+    if (!own) return plan;
     last[f] = static_cast<std::uint32_t>(i);
   }
-  plan_.bitmap.assign(bitmapBytes_, 0);
+  plan.bitmap.assign(bitmapBytes_, 0);
   for (std::size_t f = 0; f < kinds_.size(); ++f) {
     if (last[f] == UINT32_MAX && kinds_[f] != FieldKind::AutoInc) continue;
-    plan_.bitmap[f >> 3] = static_cast<char>(plan_.bitmap[f >> 3] | (1 << (f & 7)));
-    plan_.steps.push_back(PlanStep{last[f], kinds_[f], static_cast<std::uint32_t>(limits_[f])});
+    plan.bitmap[f >> 3] = static_cast<char>(plan.bitmap[f >> 3] | (1 << (f & 7)));
+    plan.steps.push_back(RowPlan::Step{last[f], kinds_[f], static_cast<std::uint32_t>(limits_[f])});
   }
-  plan_.fits = true;
+  plan.fits = true;
+  return plan;
 }
 
-void RowStore::InsertRow(std::size_t position, std::span<const NewValue> values) {
-  const std::size_t room = maxRowSize_ + kCopyStep;
-  if (room > left_) NewChunk(room);
-  char* const block = next_;
-  std::memcpy(block, plan_.bitmap.data(), bitmapBytes_);
-  char* w = block + bitmapBytes_;
-  for (const PlanStep& step : plan_.steps) {
+template <bool kTextsMayHoldZero>
+char* RowStore::WriteValues(char* w, const RowPlan& plan, std::span<const NewValue> values) {
+  for (const RowPlan::Step& step : plan.steps) {
     switch (step.kind) {
       case FieldKind::String: {
-        const NewValue& v = values[step.value];
-        const std::size_t length =
-            CopyBeforeZero(w + 1, v.text.data(), std::min<std::size_t>(v.text.size(), step.limit));
+        const std::string_view text = values[step.value].text;
+        std::size_t length = std::min<std::size_t>(text.size(), step.limit);
+        if constexpr (kTextsMayHoldZero) {
+          length = CopyBeforeZero(w + 1, text.data(), length);
+        } else {
+          CopyBytes(w + 1, text.data(), length);
+        }
         *w = static_cast<char>(static_cast<unsigned char>(length));
         w += 1 + length;
         break;
@@ -394,10 +396,28 @@ void RowStore::InsertRow(std::size_t position, std::span<const NewValue> values)
       }
     }
   }
-  const auto used = static_cast<std::size_t>(w - block);
+  return w;
+}
+
+void RowStore::InsertRow(std::size_t position, const RowPlan& plan,
+                         std::span<const NewValue> values, ZeroBytes zeros) {
+  const std::size_t room = maxRowSize_ + kCopyStep;
+  if (room > left_) NewChunk(room);
+  char* const block = next_;
+  for (std::size_t i = 0; i < bitmapBytes_; ++i) block[i] = plan.bitmap[i];
+  char* const end = zeros == ZeroBytes::None
+                        ? WriteValues<false>(block + bitmapBytes_, plan, values)
+                        : WriteValues<true>(block + bitmapBytes_, plan, values);
+  const auto used = static_cast<std::size_t>(end - block);
   next_ += used;
   left_ -= used;
   rows_.insert(position, block);
+}
+
+void RowStore::ReserveRows(std::size_t rows) {
+  rows_.reserve(rows);
+  // Rows enough to fill the largest chunk at sixteen bytes each take it from now on.
+  if (rows >= kLargestChunk / 16) chunkSize_ = kLargestChunk;
 }
 
 void RowStore::NewChunk(std::size_t n) {

@@ -53,7 +53,12 @@ struct NewValue {
   static NewValue DateOf(int field, Date date) { return {field, As::Date, {}, 0, date}; }
 };
 
+// Whether the texts of a new row may hold a byte 0, which cuts a text where it stands: None when
+// the caller knows that they hold none (the line they were cut from has none).
+enum class ZeroBytes { Possible, None };
+
 class RowStore;
+struct RowPlan;
 class RowValues;
 struct FieldValue;
 
@@ -179,6 +184,11 @@ class Table {
 
  private:
   friend class DataLink;
+  friend class RowInserter;
+
+  // The conditions of InsertRow's one pass that lie with the table, not with the values.
+  bool CanInsertPlanned() const;
+  void InsertPlanned(const RowPlan& plan, std::span<const NewValue> values, ZeroBytes zeros);
 
   void CheckField(int field) const;
   [[noreturn]] void FailFieldIndex(int field) const;
@@ -242,6 +252,28 @@ class DisabledControls {
 // The plain path of Table::InsertRow: Insert, each value written by SetText, SetNumber or SetDate
 // in its order, Post. A write that fails leaves no row: the new one is cancelled.
 void InsertRowByFields(Table& table, std::span<const NewValue> values);
+
+// Rows of one shape inserted one after the other (the lines of a file): the fields each row gives,
+// and as what, are checked once, here; Insert then does what Table::InsertRow does with a row's
+// values, in its one pass where InsertRow would take it, without checking the shape again.
+class RowInserter {
+ public:
+  // shape: the fields the rows give, in their order, and as what (its texts, numbers and dates
+  // are not read).
+  RowInserter(Table& table, std::span<const NewValue> shape);
+  ~RowInserter();
+  RowInserter(const RowInserter&) = delete;
+  RowInserter& operator=(const RowInserter&) = delete;
+
+  // A row of these values, one for each of the shape's fields in its order: only their texts,
+  // numbers and dates are read, the fields and kinds are the shape's.
+  void Insert(std::span<const NewValue> values, ZeroBytes zeros = ZeroBytes::Possible);
+
+ private:
+  Table& table_;
+  std::vector<NewValue> shape_;
+  std::unique_ptr<RowPlan> plan_;
+};
 
 // The three working tables, field by field.
 std::vector<FieldDef> PregaoFields();

@@ -1,9 +1,11 @@
-// A whole new row at once (Table::InsertRow) against its plain path (InsertRowByFields): random
+// A whole new row at once (Table::InsertRow, RowInserter) against its plain path
+// (InsertRowByFields): random
 // rows of every field kind, strings too long or holding a byte 0, values of another kind, moves
 // of the cursor between them, with the controls disabled and not, give the same rows, cursor,
 // states, numbers and notifications.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,6 +59,31 @@ std::vector<std::string> Contents(const Table& t) {
   return out;
 }
 
+// Two open tables of the same fields, heard alike, their controls disabled or not: one to fill
+// the fast way, one the plain way.
+struct TwoTables {
+  TwoTables(const std::vector<FieldDef>& fields, bool disable)
+      : fast("T", fields), plain("T", fields), disabled(disable) {
+    for (Table* t : {&fast, &plain}) {
+      t->CreateEmpty();
+      if (disabled) t->DisableControls();
+    }
+  }
+  // Once filled: the same rows, cursor and state, and the same heard.
+  void ExpectSame() {
+    for (Table* t : {&fast, &plain}) {
+      if (disabled) t->EnableControls();
+    }
+    EXPECT_EQ(Contents(fast), Contents(plain));
+    EXPECT_EQ(fastHeard.heard, plainHeard.heard);
+  }
+  Table fast;
+  Table plain;
+  Recorder fastHeard{fast};
+  Recorder plainHeard{plain};
+  bool disabled;
+};
+
 class InsertRowTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
@@ -65,11 +92,14 @@ class InsertRowTest : public ::testing::TestWithParam<bool> {
   }
   void TearDown() override { Regional() = saved_; }
 
+  // A text of up to 300 bytes, one in three holding bytes 0 here and there.
   std::string RandomText() {
     std::string text(Pick(300), 'A');
+    const bool zeros = Pick(3) == 0;
     for (char& c : text) {
       const int kind = Pick(20);
-      c = kind == 0 ? '\0' : static_cast<char>(kind == 1 ? 0x80 + Pick(128) : 'A' + Pick(26));
+      c = kind == 0 && zeros ? '\0'
+                             : static_cast<char>(kind == 1 ? 0x80 + Pick(128) : 'A' + Pick(26));
     }
     return text;
   }
@@ -101,60 +131,86 @@ class InsertRowTest : public ::testing::TestWithParam<bool> {
     return row;
   }
 
+  // One row inserted both ways: the same error or none. Then, now and then, the cursor moved
+  // and, when asked, a row left pending for the next insert to settle.
+  void InsertBothWays(Table& fast, Table& plain, const std::function<void()>& fastInsert,
+                      const std::vector<NewValue>& row, bool pending) {
+    std::string fastError;
+    std::string plainError;
+    try {
+      fastInsert();
+    } catch (const std::exception& e) {
+      fastError = e.what();
+    }
+    try {
+      InsertRowByFields(plain, row);
+    } catch (const std::exception& e) {
+      plainError = e.what();
+    }
+    ASSERT_EQ(fastError, plainError);
+    if (Pick(10) == 0) {
+      const auto to = static_cast<std::size_t>(Pick(static_cast<int>(fast.RowCount()) + 1));
+      fast.MoveTo(to);
+      plain.MoveTo(to);
+    }
+    if (pending && Pick(50) == 0) {
+      fast.Edit();
+      plain.Edit();
+    }
+  }
+
   std::mt19937 gen_{20240615};
   RegionalProfile saved_;
 };
 
 TEST_P(InsertRowTest, OnePassAndFieldByFieldAgree) {
-  const bool disabled = GetParam();
   for (const auto& fields : {PregaoFields(), PropostaFields(), FornecedorFields()}) {
-    Table fast("T", fields);
-    Table plain("T", fields);
-    Recorder fastHeard(fast);
-    Recorder plainHeard(plain);
-    for (Table* t : {&fast, &plain}) {
-      t->CreateEmpty();
-      if (disabled) t->DisableControls();
-    }
+    TwoTables t(fields, GetParam());
     std::vector<std::string> texts;
     int onePass = 0;
     for (int i = 0; i < 400; ++i) {
-      const std::vector<NewValue> row = RandomRow(fast, texts);
-      onePass += fast.CanInsertInOnePass(row);
-      std::string fastError;
-      std::string plainError;
-      try {
-        fast.InsertRow(row);
-      } catch (const std::exception& e) {
-        fastError = e.what();
-      }
-      try {
-        InsertRowByFields(plain, row);
-      } catch (const std::exception& e) {
-        plainError = e.what();
-      }
-      ASSERT_EQ(fastError, plainError) << "row " << i;
-      if (Pick(10) == 0) {
-        const auto to = static_cast<std::size_t>(Pick(static_cast<int>(fast.RowCount()) + 1));
-        fast.MoveTo(to);
-        plain.MoveTo(to);
-      }
-      if (Pick(50) == 0) {  // a row left pending: the next insert settles it
-        fast.Edit();
-        plain.Edit();
-      }
+      const std::vector<NewValue> row = RandomRow(t.fast, texts);
+      onePass += t.fast.CanInsertInOnePass(row);
+      ASSERT_NO_FATAL_FAILURE(InsertBothWays(
+          t.fast, t.plain, [&] { t.fast.InsertRow(row); }, row, true))
+          << "row " << i;
     }
-    for (Table* t : {&fast, &plain}) {
-      if (disabled) t->EnableControls();
-    }
-    EXPECT_EQ(Contents(fast), Contents(plain));
-    EXPECT_EQ(fastHeard.heard, plainHeard.heard);
-    EXPECT_GT(fast.RowCount(), 300u);
+    t.ExpectSame();
+    EXPECT_GT(t.fast.RowCount(), 300u);
     // With the controls disabled most rows take the one pass; with them heard, none does.
-    if (disabled) {
+    if (GetParam()) {
       EXPECT_GT(onePass, 250);
     } else {
       EXPECT_EQ(onePass, 0);
+    }
+  }
+}
+
+// Rows of one shape through a RowInserter against the plain path: the same rows, cursor, states,
+// numbers and notifications, whether the shape fits the one pass or not.
+TEST_P(InsertRowTest, RowInserterAndFieldByFieldAgree) {
+  for (const auto& fields : {PregaoFields(), PropostaFields(), FornecedorFields()}) {
+    for (int shapes = 0; shapes < 6; ++shapes) {
+      TwoTables t(fields, GetParam());
+      std::vector<std::string> texts;
+      const std::vector<NewValue> shape = RandomRow(t.fast, texts);
+      RowInserter inserter(t.fast, shape);
+      for (int i = 0; i < 100; ++i) {
+        std::vector<NewValue> row = RandomRow(t.fast, texts);
+        row.resize(shape.size(), NewValue::Text(0, "X"));
+        for (std::size_t k = 0; k < shape.size(); ++k) {  // the shape's fields and kinds
+          row[k].field = shape[k].field;
+          row[k].as = shape[k].as;
+        }
+        // Texts without a byte 0 are mostly given as such.
+        bool zeros = false;
+        for (const NewValue& v : row) zeros = zeros || v.text.find('\0') != std::string_view::npos;
+        const ZeroBytes given = zeros || Pick(4) == 0 ? ZeroBytes::Possible : ZeroBytes::None;
+        ASSERT_NO_FATAL_FAILURE(InsertBothWays(
+            t.fast, t.plain, [&] { inserter.Insert(row, given); }, row, false))
+            << "row " << i;
+      }
+      t.ExpectSame();
     }
   }
 }
