@@ -17,8 +17,8 @@ class QuietDesktop : public Desktop {
  public:
   void ShowMessage(const std::string&, const std::string&) override {}
   void ShowError(const std::string&, const std::string&) override {}
-  bool RunOpenDialog(FileDialog&) override { return false; }
-  bool RunSaveDialog(FileDialog&) override { return false; }
+  DialogResult RunOpenDialog(FileDialog&) override { return DialogResult::Cancelled; }
+  DialogResult RunSaveDialog(FileDialog&) override { return DialogResult::Cancelled; }
   void Beep() override {}
   void ProcessEvents() override {}
   ScreenSize Screen() override { return {}; }

@@ -19,12 +19,14 @@ namespace pregao {
 namespace {
 
 // Shows the save dialog with the proposed name preset and gives the name it holds when it closes,
-// confirmed or cancelled, as a path to create. The proposed name carries the pregão's number and
-// the municipality's name as the published file gave them: used as it stands, it must not name a
+// confirmed or cancelled, as a path to create. A chosen name that the program cannot spell cannot
+// be created, as an invalid name cannot. The proposed name carries the pregão's number and the
+// municipality's name as the published file gave them: used as it stands, it must not name a
 // file outside the folder it is written to.
 std::string SaveName(Desktop& desktop, FileDialog& dialog, const std::string& proposed) {
   dialog.fileName = proposed;
-  desktop.RunSaveDialog(dialog);  // the result is not consulted
+  // The result is not consulted, but for a name that cannot be spelt.
+  if (desktop.RunSaveDialog(dialog) == DialogResult::Unspellable) throw InOutError(EINVAL);
   const std::optional<std::string> asItStands =
       PresetAsItStands(dialog.fileName, proposed, dialog.defaultExt);
   if (asItStands && !IsPlainFileName(*asItStands)) throw InOutError(EINVAL);

@@ -2,6 +2,7 @@
 // dialog, with their notices.
 #include "app/import.h"
 
+#include <cerrno>
 #include <cstddef>
 
 #include "app/file_work.h"
@@ -52,6 +53,20 @@ void ReadProposta(ExchangeReader& file, Table& table, std::size_t& lineNumber) {
   ReadPropostaFile(file, table, lineNumber);
 }
 
+// Shows the open dialog and writes the name it holds when it closes into the path box. Its result
+// is not consulted, but for a chosen name that the program cannot spell: that file cannot be
+// opened, as a file of an invalid name cannot, and no other is read in its place.
+const std::string& ChooseFile(ImportContext& ctx) {
+  FileDialog& dialog = ctx.OpenDialog1;
+  if (ctx.desktop.RunOpenDialog(dialog) == DialogResult::Unspellable) {
+    ctx.showPath(dialog.unspellableName);
+    throw InOutError(EINVAL,
+                     ErrorWithPlace(InOutError::MessageFor(EINVAL), dialog.unspellableName, 0));
+  }
+  ctx.showPath(dialog.fileName);
+  return dialog.fileName;
+}
+
 }  // namespace
 
 void ImportPublishedFiles(ImportContext& ctx) {
@@ -60,16 +75,21 @@ void ImportPublishedFiles(ImportContext& ctx) {
     t->CreateEmpty();
   }
 
-  // The dialogs' results are not consulted: the name each holds when it closes is read.
-  ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
-  ctx.showPath(ctx.OpenDialog1.fileName);
-  ReadPublishedFile(ctx.desktop, ctx.OpenDialog1.fileName, ctx.IBpregao, ReadPregao);
-  ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
-  ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
+  const auto finished = [&ctx] {
+    if (ctx.finished) ctx.finished();
+  };
+  try {
+    ReadPublishedFile(ctx.desktop, ChooseFile(ctx), ctx.IBpregao, ReadPregao);
+    ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
+    ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
 
-  ctx.desktop.RunOpenDialog(ctx.OpenDialog1);
-  ctx.showPath(ctx.OpenDialog1.fileName);
-  ReadPublishedFile(ctx.desktop, ctx.OpenDialog1.fileName, ctx.IBProposta, ReadProposta);
+    ReadPublishedFile(ctx.desktop, ChooseFile(ctx), ctx.IBProposta, ReadProposta);
+  } catch (...) {
+    // The rows read before the failure stay in the tables.
+    finished();
+    throw;
+  }
+  finished();
   ctx.desktop.ShowMessage(ctx.title, "Arquivo de Proposta Importado com Sucesso!");
   ctx.focusSearch();
 }

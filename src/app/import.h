@@ -19,6 +19,9 @@ struct ImportContext {
   std::string title;                                 // the message boxes' caption
   std::function<void(const std::string&)> showPath;  // arqvorda
   std::function<void()> focusSearch;                 // dxButton2
+  // The tables hold what the import read: told once the files are read, or when a failure ends
+  // the import, before the focus moves or the error is shown. May be empty.
+  std::function<void()> finished;
 };
 
 // "Importar": empties the three tables, then reads the pregão file and the proposal file, each

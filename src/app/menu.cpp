@@ -237,6 +237,7 @@ void Tmenuprincipal::FormClose() {
   IBpregao.Close();
   if (cadastro_fornecedor != nullptr) cadastro_fornecedor->IBFornecedor.Close();
   IBProposta.Close();
+  if (OnEnded) OnEnded();
 }
 
 void Tmenuprincipal::dxButton2Click() {
@@ -274,7 +275,10 @@ void Tmenuprincipal::Button1Click() {
                     App().GetDesktop(),
                     App().title,
                     [this](const std::string& path) { arqvorda.SetText(path); },
-                    [this] { dxButton2.SetFocus(); }};
+                    [this] { dxButton2.SetFocus(); },
+                    [this] {
+                      if (OnImported) OnImported();
+                    }};
   ImportPublishedFiles(ctx);
 }
 

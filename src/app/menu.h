@@ -1,6 +1,7 @@
 #pragma once
 
 // The main window Tmenuprincipal, which owns IBpregao and IBProposta.
+#include <functional>
 #include <string>
 
 #include "tables/table.h"
@@ -26,6 +27,11 @@ class Tmenuprincipal : public Form {
   // The other windows, known once they exist (they are created after this one).
   Tcadastro_fornecedor* cadastro_fornecedor = nullptr;
   TCadastro01* Cadastro01 = nullptr;
+
+  // Told when an import has read what it reads, or stopped on a failure: the tables hold its rows.
+  std::function<void()> OnImported;
+  // Told when the run ends normally (the window closes), once the tables are closed.
+  std::function<void()> OnEnded;
 
   Table IBpregao;
   Table IBProposta;

@@ -3,13 +3,20 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
+#include "app/recovery.h"
 #include "app/windows.h"
+#include "journal/journal.h"
 #include "platform/console.h"
+#include "platform/system.h"
+#include "platform/user_settings.h"
+#include "qtui/pictures.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
 #include "qtui/translations.h"
@@ -62,12 +69,18 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) return *answered;
 
+  // On Windows the text is drawn through DirectWrite: with Qt's GDI font engine the text of an edit
+  // box stays undrawn under Wine, while labels and buttons show theirs.
+  if (pregao::platform::kWindows && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "windows:fontengine=directwrite");
+  }
   QApplication qt(argc, argv);
   QGuiApplication::setApplicationVersion(QStringLiteral(PREGAO_VERSION));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
-  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopId)));
-  // Beyond those two, the process reads no argument, no environment variable and no stored
-  // setting of its own; the regional settings start as the user's. Qt's own texts speak Portuguese.
+  QApplication::setWindowIcon(pregao::ProgramIcon());
+  // Beyond those two, the process reads no argument and no stored setting of its own, and of the
+  // environment only where the user's state folder is (the recovery journal); the regional
+  // settings start as the user's. Qt's own texts speak Portuguese.
   pregao::InstallToolkitTranslations();
   pregao::LoadSystemRegionalSettings();
 
@@ -79,7 +92,16 @@ int main(int argc, char** argv) {
   pregao::Windows windows;
   app.Run([&] { pregao::CreateWindows(app, windows); });
   if (!windows.menuprincipal) return 1;
+  // What the run keeps against a power cut or a crash; it goes before the windows do.
+  pregao::RecoveryJournal journal(pregao::platform::ProgramStateFolder(),
+                                  pregao::JournalTables(windows));
+#ifndef QT_NO_SESSIONMANAGER
+  // A desktop session that closes ends the run without the user: its journal stays.
+  QObject::connect(&qt, &QGuiApplication::commitDataRequest,
+                   [&journal](QSessionManager&) { journal.KeepForNextStart(); });
+#endif
   app.Run([&] { windows.menuprincipal->Show(); });
+  app.Run([&] { pregao::StartRecovery(windows, journal); });
   const int code = app.Terminated() ? 0 : desktop.Exec();
   desktop.ReleaseForms();
   return code;

@@ -1,11 +1,15 @@
 #pragma once
 
 // Files opened, read, written, flushed and closed by name, the same on every system: the calls
-// the exchange files go through. A test may put a failing device in their place.
+// the exchange files and the recovery journal go through. A test may put a failing device in
+// their place. Then the files kept between runs: a file held by one process alone, flushed to the
+// disk, cut, renamed and removed, and the folders that hold them.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace pregao::platform {
 
@@ -47,5 +51,38 @@ int Close(FileHandle file);
 std::ptrdiff_t SystemRead(FileHandle file, void* buffer, std::size_t size);
 std::ptrdiff_t SystemWrite(FileHandle file, const void* bytes, std::size_t size);
 int SystemClose(FileHandle file);
+
+// --- files kept between runs ----------------------------------------------------------------
+
+// How OpenHeld finds its file: made anew (failing with EEXIST when the name exists), or existing.
+enum class Opening { New, Existing };
+
+// Opens a plain file for reading and writing and holds it for this process alone, until it is
+// closed or the process ends however it ends (the system lets go of it then: flock on POSIX, a file
+// opened without sharing its writing on Windows). While it is held, reading, removing or renaming
+// it by name still works, and every other opening of it with OpenHeld fails with EWOULDBLOCK, in
+// this process too.
+// A folder, a device or a link is refused with EISDIR.
+FileHandle OpenHeld(const std::string& name, Opening how);
+
+// Places the next read or write of an open file at offset bytes from its start.
+int SeekTo(FileHandle file, std::uint64_t offset);
+// Cuts or extends an open file to length bytes and places the next write there.
+int SetLength(FileHandle file, std::uint64_t length);
+// Writes what the system holds of the file onto the disk before it returns (fsync,
+// FlushFileBuffers).
+int FlushToDisk(FileHandle file);
+// Makes the names a folder holds (a file made, renamed or removed in it) last on the disk; nothing
+// to do on Windows, whose file systems keep their names by themselves.
+int FlushFolder(const std::string& folder);
+
+// Renames a file, replacing one that holds the new name.
+int RenameFile(const std::string& from, const std::string& to);
+int RemoveFile(const std::string& name);
+
+// Makes a folder and every folder above it that is missing; a folder that exists is fine.
+int MakeFolders(const std::string& folder);
+// The names of what a folder holds (no "." or ".."); nullopt with errno when it cannot be read.
+std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder);
 
 }  // namespace pregao::platform

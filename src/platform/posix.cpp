@@ -1,8 +1,10 @@
-// The platform on POSIX systems: files through open, read, write and close; large blocks through
-// aligned_alloc, with huge pages asked for on Linux.
+// The platform on POSIX systems: files through open, read, write and close, held through flock;
+// large blocks through aligned_alloc, with huge pages asked for on Linux.
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <new>
 
 #include "platform/console.h"
@@ -75,6 +78,104 @@ int SystemClose(FileHandle file) {
   return ::close(Fd(file));
 }
 
+FileHandle OpenHeld(const std::string& name, Opening how) {
+  // A link is not followed: the file held is the one of that name.
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (how == Opening::New ? O_CREAT | O_EXCL : 0);
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ELOOP) errno = EISDIR;
+    return kNoFile;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return kNoFile;
+  }
+  int held;
+  do {
+    held = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (held != 0 && errno == EINTR);
+  if (held != 0) {
+    const int error = errno == EAGAIN ? EWOULDBLOCK : errno;
+    ::close(fd);
+    errno = error;
+    return kNoFile;
+  }
+  return fd;
+}
+
+int SeekTo(FileHandle file, std::uint64_t offset) {
+  return ::lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) < 0 ? -1 : 0;
+}
+
+int SetLength(FileHandle file, std::uint64_t length) {
+  if (::ftruncate(Fd(file), static_cast<off_t>(length)) != 0) return -1;
+  return SeekTo(file, length);
+}
+
+int FlushToDisk(FileHandle file) {
+  int result;
+  do {
+    result = ::fsync(Fd(file));
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+int FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int result = FlushToDisk(fd);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return result;
+}
+
+int RenameFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+
+int RemoveFile(const std::string& name) {
+  return ::unlink(name.c_str());
+}
+
+int MakeFolders(const std::string& folder) {
+  // Each folder from the top down; one that exists (made by another program meanwhile too) is
+  // passed over.
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), 0700) != 0 &&
+        errno != EEXIST) {
+      return -1;
+    }
+    if (end == std::string::npos) break;
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return -1;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return -1;
+  }
+  return 0;
+}
+
+std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return std::nullopt;
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  if (errno != 0) return std::nullopt;
+  return names;
+}
+
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 }  // namespace
@@ -101,11 +202,25 @@ void FreeLarge(void* block) noexcept {
 void AttachToConsole() {}
 
 CalendarDay LocalToday() {
+  return LocalNow().day;
+}
+
+LocalTime LocalNow() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return CalendarDay{tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1),
-                     static_cast<unsigned>(tm.tm_mday)};
+  return LocalTime{CalendarDay{tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1),
+                               static_cast<unsigned>(tm.tm_mday)},
+                   static_cast<unsigned>(tm.tm_hour), static_cast<unsigned>(tm.tm_min),
+                   static_cast<unsigned>(tm.tm_sec)};
+}
+
+std::string ProgramStateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/pregao";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/pregao";
+  return {};
 }
 
 std::optional<NumberSeparators> UserNumberSeparators() {

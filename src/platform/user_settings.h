@@ -1,6 +1,7 @@
 #pragma once
 
-// What the user's system says of the calendar day and of writing numbers.
+// What the user's system says of the calendar day and the time, of writing numbers, and where the
+// program keeps the user's state.
 #include <optional>
 #include <string>
 
@@ -14,6 +15,20 @@ struct CalendarDay {
 
 // Today in the user's time zone.
 CalendarDay LocalToday();
+
+// The moment in the user's time zone, to the second.
+struct LocalTime {
+  CalendarDay day;
+  unsigned hour = 0;    // 0..23
+  unsigned minute = 0;  // 0..59
+  unsigned second = 0;  // 0..60
+};
+LocalTime LocalNow();
+
+// The folder where the program keeps what must outlive a run (the recovery journal), as UTF-8:
+// $XDG_STATE_HOME/pregao, else $HOME/.local/state/pregao (a relative XDG_STATE_HOME is not used);
+// on Windows %LOCALAPPDATA%\Pregao. Empty when the system names no such place. It need not exist.
+std::string ProgramStateFolder();
 
 // The separators of the user's regional settings for numbers, each as UTF-8 text (empty when the
 // settings give none); nullopt when the settings cannot be read.

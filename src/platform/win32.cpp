@@ -1,5 +1,6 @@
-// The platform on Windows: files through the wide (UTF-16) calls, large blocks from VirtualAlloc,
-// and the console of the program that started a windowed one.
+// The platform on Windows: files through the wide (UTF-16) calls, held by opening them with no
+// sharing, large blocks from VirtualAlloc, and the console of the program that started a windowed
+// one.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -38,6 +39,17 @@ bool Widen(const std::string& name, std::wstring& wide) {
   ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
                         wide.data(), n);
   return true;
+}
+
+// UTF-16 as UTF-8.
+std::string Narrow(const wchar_t* wide, std::size_t size) {
+  if (size == 0) return {};
+  const int n =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(size), nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string out(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(size), out.data(), n, nullptr, nullptr);
+  return out;
 }
 
 // Whether a folder above the named file is a plain file: the cause of a path that cannot be
@@ -150,6 +162,153 @@ FileHandle CreateForWriting(const std::string& name) {
   return Open(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
 }
 
+FileHandle OpenHeld(const std::string& name, Opening how) {
+  const std::size_t slash = name.find_last_of("\\/");
+  if (IsWindowsDeviceName(slash == std::string::npos ? name : name.substr(slash + 1))) {
+    errno = EISDIR;
+    return kNoFile;
+  }
+  std::wstring wide;
+  if (!Widen(name, wide)) {
+    errno = EINVAL;
+    return kNoFile;
+  }
+  // Shared for reading, removing and renaming only: every other opening that would write (OpenHeld
+  // among them) fails while this one lasts, and the system closes it when the process ends. A link
+  // is opened as itself, not followed.
+  const HANDLE h =
+      ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, how == Opening::New ? CREATE_NEW : OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+      errno = EWOULDBLOCK;
+    } else if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+      errno = EEXIST;
+    } else {
+      errno = ErrnoFor(error, wide);
+    }
+    return kNoFile;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    ::CloseHandle(h);
+    errno = EISDIR;
+    return kNoFile;
+  }
+  return reinterpret_cast<FileHandle>(h);
+}
+
+int SeekTo(FileHandle file, std::uint64_t offset) {
+  LARGE_INTEGER place{};
+  place.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(Handle(file), place, nullptr, FILE_BEGIN)) {
+    errno = ErrnoFor(::GetLastError(), {});
+    return -1;
+  }
+  return 0;
+}
+
+int SetLength(FileHandle file, std::uint64_t length) {
+  if (SeekTo(file, length) != 0) return -1;
+  if (!::SetEndOfFile(Handle(file))) {
+    errno = ErrnoFor(::GetLastError(), {});
+    return -1;
+  }
+  return 0;
+}
+
+int FlushToDisk(FileHandle file) {
+  if (!::FlushFileBuffers(Handle(file))) {
+    errno = ErrnoFor(::GetLastError(), {});
+    return -1;
+  }
+  return 0;
+}
+
+int FlushFolder(const std::string&) {
+  return 0;
+}
+
+int RenameFile(const std::string& from, const std::string& to) {
+  std::wstring wideFrom, wideTo;
+  if (!Widen(from, wideFrom) || !Widen(to, wideTo)) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (!::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    errno = ErrnoFor(::GetLastError(), wideFrom);
+    return -1;
+  }
+  return 0;
+}
+
+int RemoveFile(const std::string& name) {
+  std::wstring wide;
+  if (!Widen(name, wide)) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (!::DeleteFileW(wide.c_str())) {
+    errno = ErrnoFor(::GetLastError(), wide);
+    return -1;
+  }
+  return 0;
+}
+
+int MakeFolders(const std::string& folder) {
+  std::wstring wide;
+  if (!Widen(folder, wide) || wide.empty()) {
+    errno = EINVAL;
+    return -1;
+  }
+  // Each folder from the top down. The drive, a server and its share cannot be made and need not
+  // be: only the whole path must end up a folder.
+  DWORD error = ERROR_SUCCESS;
+  for (std::size_t end = wide.find_first_of(L"\\/", 1);;
+       end = wide.find_first_of(L"\\/", end + 1)) {
+    const std::wstring part = wide.substr(0, end);
+    if (!IsFolder(part)) {
+      error = ::CreateDirectoryW(part.c_str(), nullptr) ? ERROR_SUCCESS : ::GetLastError();
+    }
+    if (end == std::wstring::npos) break;
+  }
+  if (IsFolder(wide)) return 0;
+  errno = error == ERROR_ALREADY_EXISTS ? ENOTDIR : ErrnoFor(error, wide);
+  return -1;
+}
+
+std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder) {
+  std::wstring wide;
+  if (!Widen(folder, wide)) {
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  WIN32_FIND_DATAW entry{};
+  const HANDLE find = ::FindFirstFileW((wide + L"\\*").c_str(), &entry);
+  std::vector<std::string> names;
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return names;
+    errno = ErrnoFor(error, wide);
+    return std::nullopt;
+  }
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Narrow(name.data(), name.size()));
+  } while (::FindNextFileW(find, &entry));
+  const DWORD error = ::GetLastError();
+  ::FindClose(find);
+  if (error != ERROR_NO_MORE_FILES) {
+    errno = ErrnoFor(error, wide);
+    return std::nullopt;
+  }
+  return names;
+}
+
 std::int64_t FileSize(FileHandle file) {
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(Handle(file), &size)) {
@@ -213,10 +372,34 @@ void AttachToConsole() {
   if (!err) std::freopen("CONOUT$", "w", stderr);
 }
 
-CalendarDay LocalToday() {
+LocalTime LocalNow() {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  return CalendarDay{now.wYear, now.wMonth, now.wDay};
+  return LocalTime{CalendarDay{now.wYear, now.wMonth, now.wDay}, now.wHour, now.wMinute,
+                   now.wSecond};
+}
+
+CalendarDay LocalToday() {
+  return LocalNow().day;
+}
+
+std::string ProgramStateFolder() {
+  const auto variable = [](const wchar_t* name) {
+    const DWORD n = ::GetEnvironmentVariableW(name, nullptr, 0);
+    if (n <= 1) return std::wstring();
+    std::wstring value(n, L'\0');
+    const DWORD m = ::GetEnvironmentVariableW(name, value.data(), n);
+    value.resize(m < n ? m : 0);
+    return value;
+  };
+  std::wstring local = variable(L"LOCALAPPDATA");
+  if (local.empty()) {
+    const std::wstring profile = variable(L"USERPROFILE");
+    if (profile.empty()) return {};
+    local = profile + L"\\AppData\\Local";
+  }
+  const std::wstring folder = local + L"\\Pregao";
+  return Narrow(folder.data(), folder.size());
 }
 
 std::optional<NumberSeparators> UserNumberSeparators() {

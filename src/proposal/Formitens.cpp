@@ -200,6 +200,7 @@ TCadastro01::TCadastro01(Application& app, DataLink& link)
   BarraMensagem.SetBounds(0, 369, clientWidth, 19);
   BarraMensagem.color = kBarColor;
   BarraMensagem.bevel = Bevel::Lowered;
+  BarraMensagem.alignment = TextAlign::Left;
   BarraMensagem.parentFont = false;
   BarraMensagem.font = Font{"MS Sans Serif", 11, false, colors::Black};
   BarraMensagem.caption = " Mensagem";

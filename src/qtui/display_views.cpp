@@ -124,12 +124,16 @@ class PanelView final : public ControlView {
     FillBackground(&panel_, background, GetControl().transparent);
   }
   void SyncContent() override {
-    const auto bevel = static_cast<const Panel&>(GetControl()).bevel;
+    const Panel& panel = static_cast<const Panel&>(GetControl());
+    const auto bevel = panel.bevel;
     const int shape = bevel == Bevel::None     ? QFrame::NoFrame
                       : bevel == Bevel::Raised ? (QFrame::Panel | QFrame::Raised)
                                                : (QFrame::Panel | QFrame::Sunken);
     if (panel_.frameStyle() != shape) panel_.setFrameStyle(shape);
     panel_.SetCaption(ToQString(GetControl().PlainCaption()));
+    panel_.SetAlignment(panel.alignment == TextAlign::Left    ? Qt::AlignLeft
+                        : panel.alignment == TextAlign::Right ? Qt::AlignRight
+                                                              : Qt::AlignHCenter);
   }
 
  private:

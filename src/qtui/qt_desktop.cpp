@@ -84,18 +84,20 @@ void QtDesktop::ShowError(const std::string& caption, const std::string& text) {
   ShowBox(true, caption, text);
 }
 
-bool QtDesktop::RunOpenDialog(FileDialog& dialog) {
+DialogResult QtDesktop::RunOpenDialog(FileDialog& dialog) {
   return RunDialog(dialog, false);
 }
-bool QtDesktop::RunSaveDialog(FileDialog& dialog) {
+DialogResult QtDesktop::RunSaveDialog(FileDialog& dialog) {
   return RunDialog(dialog, true);
 }
 
-bool QtDesktop::RunDialog(FileDialog& dialog, bool save) {
+DialogResult QtDesktop::RunDialog(FileDialog& dialog, bool save) {
   renderer_->SyncAll();
   QFileDialog box(DialogParent());
   box.setOption(QFileDialog::DontUseNativeDialog);
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A name that exists is replaced without a question.
+  if (save) box.setOption(QFileDialog::DontConfirmOverwrite);
   box.setFileMode(QFileDialog::AnyFile);  // the name need not name an existing file
   if (!dialog.title.empty()) box.setWindowTitle(ToQString(dialog.title));
   if (!dialog.filterName.empty() || !dialog.filterMask.empty()) {
@@ -110,25 +112,17 @@ bool QtDesktop::RunDialog(FileDialog& dialog, bool save) {
   }
   if (!dialog.fileName.empty()) box.selectFile(ToQString(dialog.fileName));
   const bool accepted = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
-  bool chosen = false;
-  if (accepted) {
-    const QString path = box.selectedFiles().constFirst();
-    if (const std::optional<std::string> name = FromQString(path)) {
-      dialog.fileName = *name;
-      chosen = true;
-    } else {
-      // The program keeps names as Windows-1252 bytes: a name it cannot hold is not taken.
-      QMessageBox error(QMessageBox::Critical,
-                        ToQString(app_ != nullptr ? app_->title : std::string("Pregao")),
-                        QStringLiteral("O nome do arquivo cont\u00e9m caracteres que o programa "
-                                       "n\u00e3o aceita:\n%1")
-                            .arg(path),
-                        QMessageBox::Ok, DialogParent());
-      error.exec();
-    }
-  }
   renderer_->SyncAll();
-  return chosen;
+  if (!accepted) return DialogResult::Cancelled;
+  const QString path = box.selectedFiles().constFirst();
+  if (const std::optional<std::string> name = FromQString(path)) {
+    dialog.fileName = *name;
+    return DialogResult::Chosen;
+  }
+  // The program keeps names as Windows-1252 bytes: a name it cannot spell is not taken, and the
+  // caller says so.
+  dialog.unspellableName = FromQStringAsBestItCan(path);
+  return DialogResult::Unspellable;
 }
 
 void QtDesktop::Beep() {

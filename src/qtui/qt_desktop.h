@@ -32,8 +32,8 @@ class QtDesktop : public Desktop {
 
   void ShowMessage(const std::string& caption, const std::string& text) override;
   void ShowError(const std::string& caption, const std::string& text) override;
-  bool RunOpenDialog(FileDialog& dialog) override;
-  bool RunSaveDialog(FileDialog& dialog) override;
+  DialogResult RunOpenDialog(FileDialog& dialog) override;
+  DialogResult RunSaveDialog(FileDialog& dialog) override;
   void Beep() override;
   void ProcessEvents() override;
   ScreenSize Screen() override;
@@ -68,7 +68,7 @@ class QtDesktop : public Desktop {
   Renderer& GetRenderer() { return *renderer_; }
 
  private:
-  bool RunDialog(FileDialog& dialog, bool save);
+  DialogResult RunDialog(FileDialog& dialog, bool save);
   QWidget* DialogParent();
   // The plain message box or the error box, modal over the active window.
   void ShowBox(bool error, const std::string& caption, const std::string& text);

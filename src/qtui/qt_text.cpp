@@ -19,6 +19,13 @@ std::optional<std::string> FromQString(const QString& text) {
   return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+std::string FromQStringAsBestItCan(const QString& text) {
+  std::string out;
+  for (const uint code : text.toUcs4())
+    out += UnicodeTo1252(static_cast<char32_t>(code)).value_or('?');
+  return out;
+}
+
 std::optional<char> CharFrom(const QString& typed) {
   const QList<uint> codes = typed.toUcs4();
   if (codes.size() != 1) return std::nullopt;

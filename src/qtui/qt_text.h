@@ -16,6 +16,8 @@ namespace pregao {
 QString ToQString(std::string_view cp1252);
 // Nullopt when a character has no Windows-1252 byte.
 std::optional<std::string> FromQString(const QString& text);
+// For showing only: "?" for each character that has no Windows-1252 byte.
+std::string FromQStringAsBestItCan(const QString& text);
 // One typed character as its Windows-1252 byte; nullopt when it has none.
 std::optional<char> CharFrom(const QString& typed);
 

@@ -6,78 +6,76 @@
 
 #include <qdrawutil.h>
 
-#include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QPainter>
 #include <QPen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QSvgRenderer>
+
+#include "qtui/pictures.h"
 
 namespace pregao {
 
 namespace {
 
-bool IsSvg(const QString& name) {
-  return name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-}
-
 constexpr int kTextFlags = Qt::TextShowMnemonic | Qt::TextWordWrap | Qt::TextIncludeTrailingSpaces;
 
 }  // namespace
 
-QPixmap RenderPicture(const QString& name, QSize size) {
+QPixmap RenderPicture(const QString& name, QSize size, qreal devicePixelRatio) {
   if (name.isEmpty() || size.isEmpty()) return {};
-  if (IsSvg(name)) {
-    QSvgRenderer svg(name);
-    if (!svg.isValid()) return {};
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pixmap;
+  const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
+  const QSize own = QImageReader(name).size();
+  if (!own.isValid()) return {};
+  // The picture at twice its size gives finer detail to every size but its own.
+  QPixmap source(own == pixels ? name : HighDensityPath(name));
+  if (source.isNull() && !source.load(name)) return {};
+  QPixmap pixmap = source.size() == pixels
+                       ? source
+                       : source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  return pixmap;
+}
+
+// --- RenderedPicture -----------------------------------------------------------------------
+
+void RenderedPicture::SetName(const QString& name) {
+  if (name == name_) return;
+  name_ = name;
+  size_ = QSize();
+  pixmap_ = QPixmap();
+}
+
+const QPixmap& RenderedPicture::At(QSize size, qreal devicePixelRatio) {
+  if (size != size_ || devicePixelRatio != devicePixelRatio_) {
+    size_ = size;
+    devicePixelRatio_ = devicePixelRatio;
+    pixmap_ = RenderPicture(name_, size, devicePixelRatio);
   }
-  QPixmap pixmap(name);
-  if (pixmap.isNull()) return {};
-  return pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return pixmap_;
 }
 
 // --- PictureWidget -------------------------------------------------------------------------
 
 PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {}
-PictureWidget::~PictureWidget() = default;
 
 void PictureWidget::SetPicture(const QString& name, bool stretch) {
-  if (name == name_ && stretch == stretch_) return;
-  name_ = name;
+  if (name == picture_.Name() && stretch == stretch_) return;
+  picture_.SetName(name);
+  ownSize_ = name.isEmpty() ? QSize() : QImageReader(name).size();
   stretch_ = stretch;
-  svg_.reset();
-  pixmap_ = QPixmap();
-  if (IsSvg(name)) {
-    svg_ = std::make_unique<QSvgRenderer>(name);
-    if (!svg_->isValid()) svg_.reset();
-  } else if (!name.isEmpty()) {
-    pixmap_ = QPixmap(name);
-  }
   update();
 }
 
 void PictureWidget::paintEvent(QPaintEvent*) {
+  const QSize size = stretch_ ? this->size() : ownSize_;
+  const QPixmap& pixmap = picture_.At(size, devicePixelRatioF());
+  if (pixmap.isNull()) return;
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (svg_) {
-    const QRectF target = stretch_ ? QRectF(rect()) : QRectF(QPointF(0, 0), svg_->defaultSize());
-    svg_->render(&p, target);
-  } else if (!pixmap_.isNull()) {
-    if (stretch_) {
-      p.drawPixmap(rect(), pixmap_);
-    } else {
-      p.drawPixmap(0, 0, pixmap_);
-    }
-  }
+  p.drawPixmap(QRect(QPoint(0, 0), size), pixmap);
 }
 
 // --- Label3DWidget -------------------------------------------------------------------------
@@ -126,17 +124,9 @@ int ButtonWidget::GlyphSize() const {
 }
 
 void ButtonWidget::SetGlyph(const QString& name) {
-  if (name == glyphName_ && (glyph_.isNull() || glyph_.width() == GlyphSize())) return;
-  glyphName_ = name;
-  glyph_ = RenderPicture(name, QSize(GlyphSize(), GlyphSize()));
+  if (name == glyph_.Name()) return;
+  glyph_.SetName(name);
   update();
-}
-
-void ButtonWidget::resizeEvent(QResizeEvent* event) {
-  QPushButton::resizeEvent(event);
-  if (!glyphName_.isEmpty() && glyph_.width() != GlyphSize()) {
-    glyph_ = RenderPicture(glyphName_, QSize(GlyphSize(), GlyphSize()));
-  }
 }
 
 void ButtonWidget::paintEvent(QPaintEvent*) {
@@ -154,7 +144,8 @@ void ButtonWidget::paintEvent(QPaintEvent*) {
 
   QRect area = rect().adjusted(3, 3, -3, -3);
   if (down) area.translate(1, 1);
-  const int glyphSide = glyph_.isNull() ? 0 : GlyphSize();
+  const QPixmap& glyphPixmap = glyph_.At(QSize(GlyphSize(), GlyphSize()), devicePixelRatioF());
+  const int glyphSide = glyphPixmap.isNull() ? 0 : GlyphSize();
   const int spacing = glyphSide > 0 && !caption_.isEmpty() ? 4 : 0;
   const int avail = std::max(1, area.width() - glyphSide - spacing);
   const QRect textBounds =
@@ -165,9 +156,9 @@ void ButtonWidget::paintEvent(QPaintEvent*) {
   const int blockWidth = glyphSide + spacing + textWidth;
   const int x0 = area.left() + std::max(0, (area.width() - blockWidth) / 2);
   if (glyphSide > 0) {
-    QPixmap glyph = glyph_;
-    if (!isEnabled()) glyph = style()->generatedIconPixmap(QIcon::Disabled, glyph_, &opt);
-    p.drawPixmap(x0, area.center().y() - glyphSide / 2 + 1, glyph);
+    QPixmap glyph = glyphPixmap;
+    if (!isEnabled()) glyph = style()->generatedIconPixmap(QIcon::Disabled, glyphPixmap, &opt);
+    p.drawPixmap(QRect(x0, area.center().y() - glyphSide / 2 + 1, glyphSide, glyphSide), glyph);
   }
   if (!caption_.isEmpty()) {
     const QRect textRect(x0 + glyphSide + spacing, area.top(), textWidth, area.height());
@@ -200,12 +191,19 @@ void PanelWidget::SetCaption(const QString& caption) {
   update();
 }
 
+void PanelWidget::SetAlignment(Qt::Alignment alignment) {
+  if (alignment == alignment_) return;
+  alignment_ = alignment;
+  update();
+}
+
 void PanelWidget::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   if (caption_.trimmed().isEmpty()) return;
   QPainter p(this);
   p.setPen(palette().color(QPalette::WindowText));
-  p.drawText(contentsRect(), Qt::AlignCenter, caption_);
+  // A caption at a side keeps a little off the edge.
+  p.drawText(contentsRect().adjusted(2, 0, -2, 0), alignment_ | Qt::AlignVCenter, caption_);
 }
 
 // --- StatusBarWidget -----------------------------------------------------------------------

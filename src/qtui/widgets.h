@@ -6,10 +6,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <vector>
-
-class QSvgRenderer;
 
 namespace pregao {
 
@@ -35,27 +32,43 @@ class BoxLineEdit : public QLineEdit {
   explicit BoxLineEdit(QWidget* parent) : QLineEdit(parent) {}
 };
 
-// A picture from the resources: SVG drawn at any size, other formats as pixmaps. Stretched to
-// the widget, or at its own size in the top-left corner.
+// A picture at a given size for a screen of the given pixel density: its file as it is when that
+// has exactly the pixels needed, else the file at twice its size beside it ("name@2x.png" for
+// "name.png"; the file itself when there is none), scaled smoothly to fit. Null when the picture
+// cannot be read.
+QPixmap RenderPicture(const QString& name, QSize size, qreal devicePixelRatio);
+
+// A picture rendered for one place, kept until the place's size or pixel density changes.
+class RenderedPicture {
+ public:
+  void SetName(const QString& name);
+  const QString& Name() const { return name_; }
+  // The picture at that size and density; null without a name or when it cannot be read.
+  const QPixmap& At(QSize size, qreal devicePixelRatio);
+
+ private:
+  QString name_;
+  QSize size_;  // what pixmap_ was rendered for
+  qreal devicePixelRatio_ = 0;
+  QPixmap pixmap_;
+};
+
+// A picture from the resources, stretched to the widget or at its own size in the top-left
+// corner; sharp on high-density screens.
 class PictureWidget : public QWidget {
  public:
   explicit PictureWidget(QWidget* parent);
-  ~PictureWidget() override;
   void SetPicture(const QString& name, bool stretch);
-  const QString& PictureName() const { return name_; }
+  const QString& PictureName() const { return picture_.Name(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QString name_;
+  RenderedPicture picture_;
+  QSize ownSize_;
   bool stretch_ = false;
-  std::unique_ptr<QSvgRenderer> svg_;
-  QPixmap pixmap_;
 };
-
-// A picture at a given size: SVG rendered sharp, other formats scaled.
-QPixmap RenderPicture(const QString& name, QSize size);
 
 // Text drawn three times for lightly raised letters: one pixel down and right in the shadow
 // colour, one pixel up and left in the highlight colour, then in place in its own colour.
@@ -84,17 +97,15 @@ class ButtonWidget : public QPushButton {
   void SetCaption(const QString& caption);  // with "&" marks
   const QString& Caption() const { return caption_; }
   void SetGlyph(const QString& name);
-  const QString& GlyphName() const { return glyphName_; }
+  const QString& GlyphName() const { return glyph_.Name(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   int GlyphSize() const;
   QString caption_;
-  QString glyphName_;
-  QPixmap glyph_;
+  RenderedPicture glyph_;
 };
 
 // A container with an optional bevel and a centred caption.
@@ -105,12 +116,15 @@ class PanelWidget : public QFrame {
   explicit PanelWidget(QWidget* parent);
   void SetCaption(const QString& caption);
   const QString& Caption() const { return caption_; }
+  // Where the caption stands across the panel: Qt::AlignLeft, AlignHCenter or AlignRight.
+  void SetAlignment(Qt::Alignment alignment);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QString caption_;
+  Qt::Alignment alignment_ = Qt::AlignHCenter;
 };
 
 // A status bar of panels of fixed widths (the last one takes the rest), each sunken, its text

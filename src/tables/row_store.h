@@ -136,7 +136,8 @@ class RowStore {
   void StorePending(std::size_t position);
   // Gives the auto-increment fields of the pending row the next numbers.
   void NumberPending();
-  void RestartNumbering() { nextAutoInc_ = 1; }
+  void RestartNumbering(std::int32_t next = 1) { nextAutoInc_ = next; }
+  std::int32_t NextNumber() const { return nextAutoInc_; }
   bool Modified() const { return modified_; }
   // Strings: cut at the field's size, then at a byte 0.
   void SetString(std::size_t field, std::string_view text);

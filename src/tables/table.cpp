@@ -297,6 +297,7 @@ void Table::Close() {
   bof_ = eof_ = true;
   SetState(TableState::Closed);
   Changed();
+  if (keeper_ != nullptr) keeper_->TableEmptied(*this);
 }
 
 void Table::CreateEmpty() {
@@ -307,14 +308,26 @@ void Table::CreateEmpty() {
   bof_ = eof_ = true;
   SetState(TableState::Browse);
   Changed();
+  if (keeper_ != nullptr) keeper_->TableEmptied(*this);
+}
+
+std::int32_t Table::NextNumber() const {
+  return rows_->NextNumber();
+}
+
+void Table::SetNextNumber(std::int32_t number) {
+  rows_->RestartNumbering(number);
 }
 
 void Table::StorePending() {
-  if (state_ == TableState::Insert) rows_->NumberPending();
-  rows_->StorePending(cursor_);
+  const bool added = state_ == TableState::Insert;
+  const std::size_t position = cursor_;
+  if (added) rows_->NumberPending();
+  rows_->StorePending(position);
   bof_ = eof_ = false;
   SetState(TableState::Browse);
   Changed();
+  if (keeper_ != nullptr) keeper_->RowStored(*this, position, added);
 }
 
 void Table::DiscardPending() {
@@ -391,7 +404,9 @@ void Table::Delete() {
     return;
   }
   if (rows_->Empty()) Fail("Cannot perform this operation on an empty dataset");
+  const std::size_t position = cursor_;
   RemoveCurrentRow();
+  if (keeper_ != nullptr) keeper_->RowDeleted(*this, position);
 }
 
 void Table::First() {

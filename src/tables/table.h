@@ -70,6 +70,21 @@ class TableObserver {
   virtual void TableChanged() = 0;
 };
 
+// Something that keeps what a table keeps (the recovery journal): it hears of every change of the
+// stored rows once the table holds it, and of the table emptied. A pending row that is cancelled
+// is no change. It must not throw.
+class RowKeeper {
+ public:
+  virtual ~RowKeeper() = default;
+  // The row at position was stored, by a post or a settling: a new row placed there (added), or
+  // the row there changed.
+  virtual void RowStored(const Table& table, std::size_t position, bool added) = 0;
+  // The stored row at position was deleted.
+  virtual void RowDeleted(const Table& table, std::size_t position) = 0;
+  // Every row went: the table was closed or created empty.
+  virtual void TableEmptied(const Table& table) = 0;
+};
+
 // The in-memory working table: typed fields, rows in placement order, a cursor and a state.
 // Rows are stored compactly (one block of bytes each) in an array with room at both ends, so that
 // an insert in front of the first row costs O(1) and any row is read by position in O(1).
@@ -161,6 +176,12 @@ class Table {
   // nothing else.
   void ReserveRows(std::size_t rows);
 
+  // The number the next new row posted gets in its auto-increment fields (1 after create empty).
+  std::int32_t NextNumber() const;
+  // Rows put back as a journal kept them carry their numbers on: the next new row posted gets
+  // this one.
+  void SetNextNumber(std::int32_t number);
+
   // --- work on many rows at once -----------------------------------------------------------
   // While a table's controls are disabled (a file read into it, or written from it), the bound
   // controls of its links, their state-change listeners and its observers hear nothing of its
@@ -173,6 +194,8 @@ class Table {
   bool ControlsDisabled() const { return disabledControls_ > 0; }
 
   // --- links ----------------------------------------------------------------------------
+  // The one keeper told of the changes kept (nullptr: none).
+  void SetRowKeeper(RowKeeper* keeper) { keeper_ = keeper; }
   void AddObserver(TableObserver* observer);
   void RemoveObserver(TableObserver* observer);
   const std::vector<DataLink*>& Links() const { return links_; }
@@ -223,6 +246,7 @@ class Table {
   std::unique_ptr<RowStore> rows_;
   std::vector<DataLink*> links_;
   std::vector<TableObserver*> observers_;
+  RowKeeper* keeper_ = nullptr;
   std::size_t boundControls_ = 0;  // over all the links
   int changedField_ = -1;
   int quietControls_ = 0;  // bound controls are writing their texts (post, settling)

@@ -159,7 +159,7 @@ void EditBox::ApplyRules(std::string& text) const {
   if (upperCase) text = UpperCase1252(text);
   std::size_t limit = maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0;
   const int field = FieldIndex();
-  if (field >= 0) {
+  if (field >= 0 && !KeepsTypedText()) {
     const FieldDef& def = link_->GetTable().Fields()[static_cast<std::size_t>(field)];
     if (def.kind == FieldKind::String && def.size > 0) limit = static_cast<std::size_t>(def.size);
   }
@@ -171,6 +171,7 @@ void EditBox::SetText(std::string text) {
   if (text == Text()) return;
   text_ = std::move(text);
   stale_ = false;
+  keptTyped_ = false;
   if (OnChange) OnChange();
 }
 
@@ -225,26 +226,38 @@ void EditBox::UpdateRecord() {
   if (link_ == nullptr || !modified_) return;
   const int field = FieldIndex();
   if (field < 0) return;
+  std::string typed = text_;
   try {
-    link_->GetTable().SetFromText(field, text_);
+    link_->GetTable().SetFromText(field, typed);
   } catch (...) {
     // The field refuses the text (not a number): the box keeps it, selected for typing anew.
     selectAllRequested = true;
     throw;
   }
   SetModified(false);
+  if (KeepsTypedText()) {
+    // The field told the box to show it anew; it shows what was typed instead.
+    text_ = std::move(typed);
+    stale_ = false;
+    keptTyped_ = true;
+  }
 }
 
 void EditBox::StoreText() {
   UpdateRecord();
   // Once the focus has gone the box shows its field anew: the display text, not the edit text.
-  if (link_ != nullptr) stale_ = true;
+  if (link_ != nullptr && !keptTyped_) stale_ = true;
+}
+
+void EditBox::Entered() {
+  if (!modified_ && !keptTyped_) DataChanged();
 }
 
 void EditBox::DataChanged() {
   if (link_ == nullptr) return;
   stale_ = true;
   SetModified(false);
+  keptTyped_ = false;
 }
 
 void EditBox::Refresh() const {

@@ -280,11 +280,18 @@ class EditBox : public Control, public BoundControl {
   // Leave step: the box stores its text (when modified) and shows its field anew once the focus
   // has gone.
   void StoreText();
+  // Enter step: a box the user has not changed shows its field's edit text, now that it has the
+  // focus.
+  void Entered();
   // The text shown for the field now (display or edit text).
   std::string FieldText() const;
 
  protected:
   void ApplyRules(std::string& text) const;
+  // Whether the box takes more text than its field holds: it goes on showing what was typed
+  // after storing it, and the field stores the text cut to its size (combo boxes). An edit box
+  // takes no more than its field holds.
+  virtual bool KeepsTypedText() const { return false; }
 
  private:
   DataLink* link_ = nullptr;
@@ -299,8 +306,13 @@ class EditBox : public Control, public BoundControl {
   mutable std::string text_;
   mutable bool stale_ = false;
   bool modified_ = false;
+  // The text stored is kept as typed, though the field holds less of it (KeepsTypedText).
+  bool keptTyped_ = false;
 };
 
+// A combo box takes any text besides its list entries, however long: it keeps the text typed,
+// and its field stores it cut to the field's size. The box shows its field anew when the row or
+// the field changes by other hands.
 class ComboBox : public EditBox {
  public:
   ComboBox(Form& form, std::string name, Control* parent)
@@ -309,6 +321,9 @@ class ComboBox : public EditBox {
   int itemHeight = 15;
   // The user picked a list entry.
   void UserPicked(std::size_t index);
+
+ protected:
+  bool KeepsTypedText() const override { return true; }
 };
 
 // Read-only data-aware grid over a data link: one column per field, titled by display labels;

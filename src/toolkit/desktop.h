@@ -21,6 +21,19 @@ struct FileDialog {
   std::string filterMask;  // "*.for"
   std::string defaultExt;  // "*.for"
   std::string fileName;    // Windows-1252 bytes, like every text below the Qt layer
+  // After DialogResult::Unspellable: the name chosen, each character that Windows-1252 lacks
+  // written "?". For showing only: no file goes by this name.
+  std::string unspellableName = {};
+};
+
+// How a file dialog closed.
+enum class DialogResult {
+  Cancelled,  // fileName is what it was
+  Chosen,     // fileName is the name chosen
+  // A name was chosen that Windows-1252 cannot spell (a folder named in Japanese, say): fileName is
+  // what it was, unspellableName shows the choice. Its callers fail as for a name that cannot be
+  // used.
+  Unspellable,
 };
 
 // Long work on a file: a published file read, or a return file written.
@@ -47,9 +60,10 @@ class Desktop {
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
   // The error box for a run-time error, with the error's text as it stands; modal.
   virtual void ShowError(const std::string& caption, const std::string& text) = 0;
-  // The dialogs update dialog.fileName when the user confirms; the result says whether they did.
-  virtual bool RunOpenDialog(FileDialog& dialog) = 0;
-  virtual bool RunSaveDialog(FileDialog& dialog) = 0;
+  // The dialogs update dialog.fileName when the user confirms a name the program can spell. The
+  // save dialog replaces an existing file without a question.
+  virtual DialogResult RunOpenDialog(FileDialog& dialog) = 0;
+  virtual DialogResult RunSaveDialog(FileDialog& dialog) = 0;
   // The system's default message sound.
   virtual void Beep() = 0;
   // Lets the user interface handle its pending events once.

@@ -245,9 +245,7 @@ void Form::RunMove(Control& target) {
       if (move.stopped) return;
     }
     focused_ = &target;
-    if (auto* box = dynamic_cast<EditBox*>(&target); box != nullptr && !box->Modified()) {
-      box->DataChanged();  // the edit text, now that the box has the focus
-    }
+    if (auto* box = dynamic_cast<EditBox*>(&target)) box->Entered();
     if (target.OnEnter) target.OnEnter();
     if (move.stopped) return;
   } catch (...) {

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -20,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = ScriptedDesktop::Kind;
 using Texts = std::vector<std::string>;
-using Answers = std::deque<std::optional<std::string>>;
+using Answer = ScriptedDesktop::DialogAnswer;
+using Answers = std::deque<Answer>;
 
 const char* const kPregoes =
     "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n"
@@ -175,13 +177,21 @@ TEST_F(Export, CancelledDialogsWriteTheProposedNamesIntoTheCurrentFolder) {
   EXPECT_EQ(ReadBytes(folder.File("3_Ret_Fornecedor_7_2009" + cityUtf8)), "");
 }
 
-// A failure ends the export at its step: the files before it are whole, none after it is written,
-// no notice follows, and the error goes to the error box.
+// A failure ends the export at its step: the files before it are whole, none after it is written
+// (a bare name in the current folder neither), no notice follows, and the error goes to the error
+// box.
 TEST_F(Export, FailuresLeaveTheEarlierFilesWhole) {
   const std::string plain = published.Write("plain", "x");
+  // A proposal row pending, its unit price box holding what is no number.
+  const auto pendingPrice = [this] {
+    TCadastro01& w = *session->windows.Cadastro01;
+    Menu().IBProposta.Edit();
+    w.EDCADCLICIDADE.UserEdited("-");
+  };
   const struct {
     const char* what;
     bool imported;
+    std::function<void()> before;
     Answers answers;
     const char* error;
     int dialogs;
@@ -189,28 +199,55 @@ TEST_F(Export, FailuresLeaveTheEarlierFilesWhole) {
   } cases[] = {
     {"no import yet",
      false,
+     nullptr,
      {Out("1.for")},
      "IBpregao: Cannot perform this operation on a closed dataset",
      0,
      {}},
-    {"a missing folder", true, {Out("missing/1.for")}, "File not found", 1, {}},
-    {"a folder's name", true, {Out("1.for"), Out(".")}, "Invalid filename", 2, {"1.for"}},
+    {"a missing folder", true, nullptr, {Out("missing/1.for")}, "File not found", 1, {}},
+    {"a folder's name", true, nullptr, {Out("1.for"), Out(".")}, "Invalid filename", 2, {"1.for"}},
+    {"a name the program cannot spell",
+     true,
+     nullptr,
+     {Out("1.for"), Answer::Unspellable(Out("?\?/2.for")), Out("3.for")},
+     "Invalid filename",
+     2,
+     {"1.for"}},
 #if !defined(_WIN32)  // a device that is always full
-    {"a full device", true, {Out("1.for"), "/dev/full", Out("3.for")}, "Disk full", 2, {"1.for"}},
+    {"a full device",
+     true,
+     nullptr,
+     {Out("1.for"), "/dev/full", Out("3.for")},
+     "Disk full",
+     2,
+     {"1.for"}},
 #endif
     {"a file taken for a folder",
      true,
+     nullptr,
      {Out("1.for"), Out("2.for"), plain + "/3.for"},
      "Path not found",
      3,
      {"1.for", "2.for"}},
+    // The proposal table is settled after its dialog and before its file is created.
+    {"a pending price that is no number",
+     true,
+     pendingPrice,
+     {Out("1.for"), Out("2.for"), Out("3.for")},
+     "'-' is not a valid floating point value for field 'PR_UNITA'",
+     2,
+     {"1.for"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (const auto& name : FilesIn(folder.File(""))) fs::remove(folder.File(name));
     Restart();
     if (c.imported) Import();
-    EXPECT_FALSE(RunExport(c.answers));
+    if (c.before) c.before();
+    {
+      InFolder here(folder.File(""));
+      EXPECT_FALSE(RunExport(c.answers));
+    }
     EXPECT_EQ(Desk().Boxes(), Texts{c.error});
     EXPECT_EQ(Desk().Count(Kind::SaveDialog), c.dialogs);
     EXPECT_EQ(FilesIn(folder.File("")), c.written);

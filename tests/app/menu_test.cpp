@@ -221,10 +221,16 @@ TEST_F(MainWindow, ImportListsBothFilesBackwardsWithItsNotices) {
   EXPECT_EQ(m.arqvorda.Text(), UpperCase1252(propostas));
 }
 
+// A failure ends the import where it happens: the tables keep what came before, the path box
+// keeps the path that failed and the focus stays. A file chosen whose name the program cannot
+// spell fails as a file that cannot be opened; no other file is read in its place.
 TEST_F(MainWindow, ImportFailuresKeepWhatCameBefore) {
+  using Answer = ScriptedDesktop::DialogAnswer;
+  const std::string unspellable = dir.File("?\?/proposta.for");  // as the dialog shows it
   struct Case {
     const char* what;
-    std::vector<std::optional<std::string>> answers;  // file contents, or nullopt for a cancel
+    // File contents, nullopt for a cancel, or a name the program cannot spell.
+    std::vector<Answer> answers;
     Texts boxes;
     std::size_t pregoes, propostas;
   } cases[] = {
@@ -253,6 +259,17 @@ TEST_F(MainWindow, ImportFailuresKeepWhatCameBefore) {
         "'' is not a valid floating point value\nf1.for, linha 1"},
        3,
        0},
+      {"first dialog names a file the program cannot spell",
+       {Answer::Unspellable(unspellable)},
+       {"Invalid filename\nproposta.for"},
+       0,
+       0},
+      {"second dialog names a file the program cannot spell",
+       {std::string(kPregoes), Answer::Unspellable(unspellable)},
+       {"Arquivo de Preg\xE3o Importado com Sucesso!", "Agora Importe o Arquivo de Proposta!",
+        "Invalid filename\nproposta.for"},
+       3,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,14 +280,17 @@ TEST_F(MainWindow, ImportFailuresKeepWhatCameBefore) {
     Tmenuprincipal& m = *w.menuprincipal;
     m.Show();
     int n = 0;
-    for (const auto& contents : c.answers) {
-      if (contents) {
-        d.dialogAnswers.push_back(dir.Write("f" + std::to_string(n++) + ".for", *contents));
+    std::string path;  // the path box shows the last one
+    for (const Answer& answer : c.answers) {
+      if (answer.name && !answer.unspellable) {
+        d.dialogAnswers.push_back(dir.Write("f" + std::to_string(n++) + ".for", *answer.name));
       } else {
-        d.dialogAnswers.push_back(std::nullopt);
+        d.dialogAnswers.push_back(answer);
       }
+      if (answer.name) path = d.dialogAnswers.back().name.value();
     }
     a.Run([&] { m.Button1Click(); });
+    EXPECT_EQ(m.arqvorda.Text(), UpperCase1252(path));
     EXPECT_EQ(d.Boxes(), c.boxes);
     EXPECT_EQ(m.IBpregao.RowCount(), c.pregoes);
     EXPECT_EQ(m.IBProposta.RowCount(), c.propostas);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/recovery.h"
 #include "app/windows.h"
 #include "exchange/temp_dir.h"
 #include "support/scripted_desktop.h"
@@ -24,6 +26,13 @@ struct Program {
     CreateWindows(app, windows);
     windows.menuprincipal->Show();
   }
+  // The recovery journal in the folder, bound as the start-up binds it; a journal left there is
+  // offered at once.
+  RecoveryJournal& KeepJournal(const std::string& folder) {
+    journal.emplace(folder, JournalTables(windows));
+    app.Run([&] { StartRecovery(windows, *journal); });
+    return *journal;
+  }
   Tmenuprincipal& Menu() { return *windows.menuprincipal; }
   Table& IBpregao() { return windows.menuprincipal->IBpregao; }
   Table& IBProposta() { return windows.menuprincipal->IBProposta; }
@@ -43,6 +52,7 @@ struct Program {
   ScriptedDesktop desk;
   Application app;
   Windows windows;
+  std::optional<RecoveryJournal> journal;  // gone before the windows
 };
 
 // Every row's text of every field, in table order.

@@ -140,6 +140,8 @@ TEST_F(ProposalWindow, OkChecksStatusQuantityAndPricesInOrder) {
       {true, "", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
       {true, "COTADO", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
       {true, "   ", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
+      // The box keeps more than its field holds, and OK reads the box: the "X" counts.
+      {true, "COTOU          X", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
       {false, "COTOU", "1", "2", "Informe o Campo Quantidade!", &w.DBEdit5},
       {true, "N\xC3O COTOU", "", "", "Informe o Pre\xE7o Unit\xE1rio!", &w.EDCADCLICIDADE},
       {true, "COTOU", "1", "", "Informe o Pre\xE7o Total!", &w.DBEdit6},
@@ -172,13 +174,15 @@ TEST_F(ProposalWindow, OkStoresTheBoxesTextsWithTheStatusUntrimmed) {
   w.Show();
   struct Case {
     const char* typed;  // nullptr: the second entry picked from the list
-    const char* stored;
-    int blanks;  // the trim lets the desktop process its events once for each
+    const char* shown;
+    const char* stored;  // cut to the field's 15 characters
+    int blanks;          // the trim lets the desktop process its events once for each
   } cases[] = {
-      {"cotou", "COTOU", 0},
-      {"COTOU ", "COTOU ", 1},
-      {"  n\xE3o cotou", "  N\xC3O COTOU", 2},
-      {nullptr, "N\xC3O COTOU", 0},
+      {"cotou", "COTOU", "COTOU", 0},
+      {"COTOU ", "COTOU ", "COTOU ", 1},
+      {"  n\xE3o cotou", "  N\xC3O COTOU", "  N\xC3O COTOU", 2},
+      {nullptr, "N\xC3O COTOU", "N\xC3O COTOU", 0},
+      {"      n\xE3o cotou ", "      N\xC3O COTOU ", "      N\xC3O COTOU", 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -189,7 +193,7 @@ TEST_F(ProposalWindow, OkStoresTheBoxesTextsWithTheStatusUntrimmed) {
       User([&] { w.UserMouseDown(w.DBComboBox1); });
       w.DBComboBox1.UserPicked(1);
     }
-    EXPECT_EQ(w.DBComboBox1.Text(), c.stored);  // small letters typed come out in capitals
+    EXPECT_EQ(w.DBComboBox1.Text(), c.shown);  // small letters typed come out in capitals
     TypeInto(w.EDCADCLICIDADE, "10,5");
     TypeInto(w.DBEdit6, "13236,75");
     // Alt+O leaves the focus in the total's box: its text is checked and posted unwritten.
@@ -199,6 +203,7 @@ TEST_F(ProposalWindow, OkStoresTheBoxesTextsWithTheStatusUntrimmed) {
     EXPECT_TRUE(desk.Boxes().empty());
     EXPECT_EQ(IBProposta.State(), TableState::Browse);
     EXPECT_EQ(IBProposta.AsText(Field("STATUS")), c.stored);
+    EXPECT_EQ(w.DBComboBox1.Text(), c.stored);  // the box shows the row stored
     EXPECT_EQ(IBProposta.AsNumber(Field("PR_UNITA")), 10.5);
     EXPECT_EQ(IBProposta.AsNumber(Field("PR_TOTAL")), 13236.75);
     EXPECT_TRUE(IBProposta.IsNull(Field("MARCA")));  // the brand may stay empty
@@ -417,6 +422,7 @@ TEST_F(ProposalWindow, EveryBoxIsBoundToItsField) {
   EXPECT_EQ(boxes, static_cast<int>(expected.size()));
   EXPECT_EQ(w.DBComboBox1.items, (Texts{"COTOU", "N\xC3O COTOU"}));
   EXPECT_EQ(w.BarraMensagem.caption, " ");
+  EXPECT_EQ(w.BarraMensagem.alignment, TextAlign::Left);
 }
 
 TEST_F(ProposalWindow, NavigationMovesTheTable) {

@@ -2,6 +2,7 @@
 // message boxes, the number search, Enter and the access keys on the main window, and the road
 // through the supplier and proposal windows.
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"
 #include "robot.h"
+#include "support/folders.h"
 #include "toolkit/application.h"
 
 namespace pregao {
@@ -155,6 +157,72 @@ class MainWindowTest : public QObject {
     QCOMPARE(robot_->boxes.size(), 3);  // the import's three notices, no error
   }
 
+  // The save dialog replaces a file of the name confirmed without a question: no other window
+  // than the notice comes up.
+  void exportReplacesAnExistingFileWithoutAQuestion() {
+    Import();
+    QTemporaryDir out;
+    const QStringList names{WriteFile(out, "1.for", "old\r\n"), WriteFile(out, "2.for", "old\r\n"),
+                            WriteFile(out, "3.for", "old\r\n")};
+    robot_->boxes.clear();
+    robot_->files.assign(names.begin(), names.end());
+    {
+      InFolder here(out.path().toStdString());  // where a dialog left unanswered would write
+      PressExport();
+    }
+    QCOMPARE(robot_->boxes, QStringList{QString::fromUtf8("Pregão Transferido.")});
+    QCOMPARE(robot_->unexpected, QStringList{});
+    QCOMPARE(Bytes(names[0]),
+             QByteArray("014/2008|15/05/2008|OUTRA|11.222.333/0001-81\r\n"
+                        "013/2008|01/04/2008|CONCEI\xC7\xC3O|12.345.678/0001-95\r\n"
+                        "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n"));
+    QVERIFY(Bytes(names[1]).startsWith("012/2008|2|000124|PAPEL|CHAMEX|2,5|PCT|0|0|\r\n"));
+    QCOMPARE(Bytes(names[2]), QByteArray());
+  }
+
+  // A name confirmed in a folder whose name the program cannot spell fails that step of the
+  // export as an invalid name does: nothing written for it or after it, no notice.
+  void exportFailsAtANameThatCannotBeSpelt() {
+    Import();
+    QTemporaryDir out;
+    const QString folder = UnspellableFolder(out);
+    robot_->boxes.clear();
+    robot_->files = {out.filePath(QStringLiteral("1.for")), folder + QStringLiteral("/2.for"),
+                     out.filePath(QStringLiteral("3.for"))};
+    QTemporaryDir current;
+    {
+      InFolder here(current.path().toStdString());
+      PressExport();
+    }
+    QCOMPARE(robot_->boxes, QStringList{QStringLiteral("Invalid filename")});
+    QCOMPARE(robot_->errors, robot_->boxes);
+    QCOMPARE(robot_->unexpected, QStringList{});
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"1.for"});
+    QVERIFY(QDir(folder).isEmpty());
+    QVERIFY(QDir(current.path()).isEmpty());
+  }
+
+  // A file chosen in such a folder fails the import as a file that cannot be opened, with its
+  // name in the error; the pregões stay, and the file the dialog held before is not read.
+  void importFailsAtANameThatCannotBeSpelt() {
+    QTemporaryDir published;
+    const QString folder = UnspellableFolder(published);
+    QFile proposal(folder + QStringLiteral("/proposta.for"));
+    QVERIFY(proposal.open(QIODevice::WriteOnly));
+    proposal.write("012/2008|1|000123|CANETA|BIC|10,00|CX\r\n");
+    proposal.close();
+    Import(proposal.fileName());
+    QCOMPARE(robot_->boxes,
+             (QStringList{QString::fromUtf8("Arquivo de Pregão Importado com Sucesso!"),
+                          QStringLiteral("Agora Importe o Arquivo de Proposta!"),
+                          QStringLiteral("Invalid filename\nproposta.for")}));
+    QCOMPARE(robot_->errors, QStringList{robot_->boxes.back()});
+    QCOMPARE(m_->IBpregao.RowCount(), 3u);
+    QCOMPARE(m_->IBProposta.RowCount(), 0u);
+    QVERIFY(m_->arqvorda.Text().ends_with("/?\?/PROPOSTA.FOR"));
+    QCOMPARE(robot_->unexpected, QStringList{});
+  }
+
   // Alt + letter presses a navigation button without moving the focus.
   void accessKeyMovesTheTable() {
     Import();
@@ -168,7 +236,9 @@ class MainWindowTest : public QObject {
   }
 
  private:
-  void Import() {
+  // "Importar" with the two files typed into the dialogs; the proposal file is the one given, if
+  // any.
+  void Import(QString proposal = {}) {
     robot_->files = {WriteFile(dir_, "pregao.for",
                                "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n"
                                "013/2008|1/4/08|CONCEI\xC7\xC3O|12.345.678/0001-95\r\n"
@@ -176,11 +246,31 @@ class MainWindowTest : public QObject {
                      WriteFile(dir_, "proposta.for",
                                "012/2008|1|000123|CANETA|BIC|10,00|CX\r\n"
                                "012/2008|2|000124|PAPEL|CHAMEX|2,5|PCT\r\n")};
+    if (!proposal.isEmpty()) robot_->files.back() = proposal;
     QTest::mouseClick(desktop_->WidgetOf(m_->Button1), Qt::LeftButton);
     QTRY_COMPARE(robot_->boxes.size(), 3);
     // The window manager gives the main window back its activation when the boxes close.
     desktop_->WidgetOf(*m_)->activateWindow();
     QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+  }
+
+  // The export button, shown as the proposal window's closing shows it, pressed with the mouse.
+  // The export has ended when the press returns.
+  void PressExport() {
+    m_->JvXPButton1.visible = true;
+    desktop_->Refresh();
+    QTest::mouseClick(desktop_->WidgetOf(m_->JvXPButton1), Qt::LeftButton);
+  }
+  // A folder whose name Windows-1252 cannot spell.
+  static QString UnspellableFolder(const QTemporaryDir& in) {
+    const QString name = QString::fromUtf8("日本");
+    if (!QDir(in.path()).mkdir(name)) return {};
+    return in.filePath(name);
+  }
+  static QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
   }
 
   QTemporaryDir dir_;

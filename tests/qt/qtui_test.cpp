@@ -5,13 +5,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSvgRenderer>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "qtui/pictures.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/renderer.h"
+#include "qtui/widgets.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
@@ -26,6 +29,20 @@
 namespace pregao {
 
 namespace {
+
+// The mean difference of two pictures of the same size, over every channel of every pixel.
+double MeanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+    }
+  }
+  return sum / (4.0 * a.width() * a.height());
+}
 
 std::vector<FieldDef> TestFields() {
   return {
@@ -393,16 +410,110 @@ class QtUiTest : public QObject {
     f_->desktop.ReleaseForms();  // before the dialog goes
   }
 
-  // Every picture the windows can name is among the compiled-in resources and draws.
+  // A panel draws its caption where its alignment puts it: a left-aligned one from its left edge,
+  // a centred one about its middle.
+  void panelCaptionFollowsItsAlignment() {
+    Form bars(f_->app, "TBars");
+    bars.clientWidth = 320;
+    bars.clientHeight = 60;
+    Panel& left = bars.Add<Panel>("Left");
+    Panel& centred = bars.Add<Panel>("Centred");
+    left.SetBounds(0, 0, 320, 19);
+    left.alignment = TextAlign::Left;
+    centred.SetBounds(0, 30, 320, 19);
+    for (Panel* p : {&left, &centred}) {
+      p->caption = "Mensagem";
+      p->color = colors::White;
+    }
+    bars.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_->desktop.WidgetOf(bars)));
+    f_->desktop.Refresh();
+    // The first column, from the left, that holds a dark pixel.
+    const auto inkFrom = [this](const Control& panel) {
+      const QImage image = f_->Widget(panel)->grab().toImage();
+      for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+          if (qGray(image.pixel(x, y)) < 128) return x;
+        }
+      }
+      return -1;
+    };
+    const int leftInk = inkFrom(left);
+    const int centredInk = inkFrom(centred);
+    QVERIFY2(leftInk >= 0 && leftInk < 10, qPrintable(QString::number(leftInk)));
+    QVERIFY2(centredInk > 100, qPrintable(QString::number(centredInk)));
+    f_->desktop.ReleaseForms();  // before the window goes
+  }
+
+  // Every picture the windows can name is compiled in at its own size and, beside it, at twice
+  // that size; both are the same drawing.
   void everyPictureIdNamesAPicture() {
     for (int id = static_cast<int>(PictureId::None) + 1; id <= static_cast<int>(PictureId::Import);
          ++id) {
       const QString path = PicturePath(static_cast<PictureId>(id));
       QVERIFY2(path.startsWith(QStringLiteral(":/pictures/")), qPrintable(path));
-      QVERIFY2(QFile::exists(path), qPrintable(path));
-      QVERIFY2(QSvgRenderer(path).isValid(), qPrintable(path));
+      const QImage own = QImage(path).convertToFormat(QImage::Format_ARGB32);
+      const QImage twice = QImage(HighDensityPath(path)).convertToFormat(QImage::Format_ARGB32);
+      QVERIFY2(!own.isNull() && !twice.isNull(), qPrintable(path));
+      QCOMPARE(twice.size(), own.size() * 2);
+      QVERIFY2(
+          MeanDifference(twice.scaled(own.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                         own) < 8.0,
+          qPrintable(path));
     }
     QVERIFY(PicturePath(PictureId::None).isEmpty());
+  }
+
+  // A picture is drawn from the file whose pixels fit: its own file as it is at its own size, the
+  // one at twice the size as it is on a screen of twice the density, and that one scaled for any
+  // other size; a picture without the larger file beside it is scaled from its own.
+  void picturesAreDrawnFromTheFileThatFits() {
+    const QString path = PicturePath(PictureId::Ok);
+    const QImage own = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage twice =
+        QImage(HighDensityPath(path)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const auto pixels = [](const QPixmap& pixmap) {
+      return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+
+    QCOMPARE(pixels(RenderPicture(path, own.size(), 1.0)), own);
+    const QPixmap sharp = RenderPicture(path, own.size(), 2.0);
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QCOMPARE(pixels(sharp), twice);
+    QCOMPARE(RenderPicture(path, QSize(16, 16), 1.0).size(), QSize(16, 16));
+    QCOMPARE(RenderPicture(path, QSize(32, 32), 1.5).size(), QSize(48, 48));
+    QVERIFY(RenderPicture(path, QSize(), 1.0).isNull());
+    QVERIFY(RenderPicture(QString(), QSize(16, 16), 1.0).isNull());
+
+    QTemporaryDir dir;
+    const QString single = dir.filePath(QStringLiteral("single.png"));
+    QVERIFY(own.save(single));
+    QCOMPARE(RenderPicture(single, own.size() * 2, 1.0).size(), own.size() * 2);
+    QVERIFY(RenderPicture(dir.filePath(QStringLiteral("absent.png")), QSize(16, 16), 1.0).isNull());
+  }
+
+  // The program's icon is compiled in from 16 to 256 pixels, and its Windows icon file holds the
+  // sizes Windows shows, as a reader of such files sees them.
+  void programIconInItsSizes() {
+    const QIcon icon = ProgramIcon();
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+      QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
+               qPrintable(QString::number(side)));
+      QCOMPARE(icon.pixmap(QSize(side, side)).size(), QSize(side, side));
+    }
+
+    QImageReader ico(QStringLiteral(PREGAO_ICO));
+    QCOMPARE(ico.format(), QByteArray("ico"));
+    QCOMPARE(ico.imageCount(), 6);
+    QList<int> sides;
+    for (int i = 0; i < ico.imageCount(); ++i) {
+      QVERIFY(ico.jumpToImage(i));
+      const QImage image = ico.read();
+      QVERIFY2(!image.isNull(), qPrintable(ico.errorString()));
+      QCOMPARE(image.width(), image.height());
+      sides.append(image.width());
+    }
+    QCOMPARE(sides, (QList<int>{16, 24, 32, 48, 64, 256}));
   }
 
  private:

@@ -57,14 +57,14 @@ class ToolkitTextsTest : public QObject {
       fileName = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
       cancel = ButtonText(dialog, QDialogButtonBox::Cancel);
     });
-    QVERIFY(!desktop.RunOpenDialog(open));
+    QCOMPARE(desktop.RunOpenDialog(open), DialogResult::Cancelled);
     QCOMPARE(lookIn, QStringLiteral("Procurar em:"));
     QCOMPARE(fileName, QStringLiteral("&Nome do arquivo:"));
     QCOMPARE(cancel, QStringLiteral("Cancelar"));
 
     FileDialog save{"", "Arquivos de Fornecedores", "*.for", "*.for", ""};
     WhenAModalWindowShows([&](QWidget* dialog) { title = dialog->windowTitle(); });
-    QVERIFY(!desktop.RunSaveDialog(save));
+    QCOMPARE(desktop.RunSaveDialog(save), DialogResult::Cancelled);
     QCOMPARE(title, QStringLiteral("Salvar como"));
   }
 };

@@ -43,6 +43,7 @@ inline const std::string kBlankCpfWindow = "window: Campo CPF est\xE1 em branco.
 inline const std::string kBlankCpfBox = "box: Campo CPF est\xE1 em branco.";
 inline const std::string kBlankCnpj = "box: Campo CNPJ est\xE1 em branco.";
 inline const std::string kBadCpf = "box: Este N\xFAmero de CPF n\xE3o \xE9 V\xE1lido.";
+inline const std::string kBadCnpj = "box: Este N\xFAmero de CNPJ n\xE3o \xE9 V\xE1lido.";
 inline const std::string kPartial = "error: ' ' is not a valid integer value";
 inline const std::string kClosed =
     "error: IBFornecedor: Cannot perform this operation on a closed dataset";
@@ -182,6 +183,59 @@ inline std::vector<Trace> Traces() {
        kBrowse,
        "Fechar nav",
        {kAcme}},
+      // The OK rule's steps 3 to 5, each before the next, each sending the focus to its box.
+      {"OkAsksANaturalPersonForTheCpfBeforeTheRepresentative",
+       true,
+       {"show", "type:ACME\r", "type:F\r", "type:\r", "alt:O"},
+       {"beep", kBlankCpfWindow, "box: Informe o seu CPF!"},
+       "EDCADFORCPF",
+       kInsert,
+       "OK Cancelar",
+       {"012/2008|F|||ACME||||"}},
+      {"OkAsksALegalEntityForTheCnpjBeforeTheRepresentative",
+       true,
+       {"show", "type:ACME\r", "type:J\r", "type:\r", "alt:O"},
+       {kBlankCnpj, "box: Informe o seu CNPJ!"},
+       "EDCADFORCGC",
+       kInsert,
+       "OK Cancelar",
+       {"012/2008|J|||ACME||||"}},
+      {"OkAsksForTheRepresentativeBeforeHisCpf",
+       true,
+       {"show", "type:ACME\r", "type:J\r", "type:11222333000181\r", "click:DBEdit2", "alt:O"},
+       {"box: Informe o Representante de sua Empresa!"},
+       "EDCADFORENDE",
+       kInsert,
+       "OK Cancelar",
+       {"012/2008|J||11.222.333/0001-81|ACME||||"}},
+      {"WrongCnpjComesBack",
+       true,
+       {"show", "type:ACME\r", "type:J\r", "type:11222333000182\r"},
+       {"beep", kBadCnpj},
+       "EDCADFORCGC",
+       kInsert,
+       "OK Cancelar",
+       {"012/2008|J||11.222.333/0001-82|ACME||||"}},
+      // The OK rule reads the boxes' own texts: the "F" typed and not yet stored counts.
+      {"FTypedAndAltOWithoutLeavingTheBox",
+       true,
+       {"show", "type:ACME\r", "type:F", "alt:O"},
+       {"box: Informe o seu CPF!"},
+       "EDCADFORCPF",
+       kInsert,
+       "OK Cancelar",
+       {"012/2008|F|||ACME||||"}},
+      // The person-type box keeps "FJ" as typed; its field holds "F", which the leave rule reads.
+      // The OK rule reads "FJ", which is neither "F" nor "J".
+      {"PersonTypeBoxKeepsMoreThanItsFieldHolds",
+       true,
+       {"show", "type:ACME\r", "type:FJ\r", "click:EDCADFORENDE", "type:FULANO", "click:DBEdit1",
+        "type:12345678909", "alt:O"},
+       {"beep", kBlankCpfWindow},
+       "DBEdit1",
+       kBrowse,
+       "Fechar nav",
+       {"012/2008|F|||ACME|FULANO|123.456.789-09||"}},
       {"RepresentativesBlankCpfIsReportedInTheMessageBox",
        true,
        {"show", "click:DBEdit1", "type:\r"},

@@ -16,23 +16,28 @@ void ScriptedDesktop::ShowError(const std::string& caption, const std::string& t
   if (onBox) onBox(events.back());
 }
 
-bool ScriptedDesktop::RunDialog(Kind kind, FileDialog& dialog) {
-  std::optional<std::string> answer;
+DialogResult ScriptedDesktop::RunDialog(Kind kind, FileDialog& dialog) {
+  DialogAnswer answer = std::nullopt;
   if (!dialogAnswers.empty()) {
     answer = dialogAnswers.front();
     dialogAnswers.pop_front();
   }
   const std::string preset = dialog.fileName;
-  if (answer) dialog.fileName = *answer;
+  if (answer.name && answer.unspellable) {
+    dialog.unspellableName = *answer.name;
+    events.push_back({kind, preset, dialog.unspellableName});
+    return DialogResult::Unspellable;
+  }
+  if (answer.name) dialog.fileName = *answer.name;
   events.push_back({kind, preset, dialog.fileName});
-  return answer.has_value();
+  return answer.name ? DialogResult::Chosen : DialogResult::Cancelled;
 }
 
-bool ScriptedDesktop::RunOpenDialog(FileDialog& dialog) {
+DialogResult ScriptedDesktop::RunOpenDialog(FileDialog& dialog) {
   return RunDialog(Kind::OpenDialog, dialog);
 }
 
-bool ScriptedDesktop::RunSaveDialog(FileDialog& dialog) {
+DialogResult ScriptedDesktop::RunSaveDialog(FileDialog& dialog) {
   return RunDialog(Kind::SaveDialog, dialog);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/desktop.h"
@@ -37,9 +38,23 @@ class ScriptedDesktop : public Desktop {
   };
   std::vector<Event> events;
 
-  // File dialogs: each answer is the name the user confirms, or nullopt for a cancel. With no
-  // answer left the dialog is cancelled.
-  std::deque<std::optional<std::string>> dialogAnswers;
+  // A file dialog's answer: the name the user confirms, nullopt for a cancel, or a name the
+  // program cannot spell (given as the dialog shows it, "?" for each character it lacks).
+  struct DialogAnswer {
+    DialogAnswer(std::nullopt_t) {}
+    DialogAnswer(std::string confirmed) : name(std::move(confirmed)) {}
+    DialogAnswer(const char* confirmed) : name(confirmed) {}
+    DialogAnswer(std::optional<std::string> confirmed) : name(std::move(confirmed)) {}
+    static DialogAnswer Unspellable(std::string shown) {
+      DialogAnswer a(std::move(shown));
+      a.unspellable = true;
+      return a;
+    }
+    std::optional<std::string> name;
+    bool unspellable = false;
+  };
+  // File dialogs answer in turn; with no answer left the dialog is cancelled.
+  std::deque<DialogAnswer> dialogAnswers;
   // Run while a window is shown modally, by class name; when the window is still open after it,
   // it is closed. With no script the window is closed at once.
   std::map<std::string, std::function<void(Form&)>> modalScripts;
@@ -49,8 +64,8 @@ class ScriptedDesktop : public Desktop {
 
   void ShowMessage(const std::string& caption, const std::string& text) override;
   void ShowError(const std::string& caption, const std::string& text) override;
-  bool RunOpenDialog(FileDialog& dialog) override;
-  bool RunSaveDialog(FileDialog& dialog) override;
+  DialogResult RunOpenDialog(FileDialog& dialog) override;
+  DialogResult RunSaveDialog(FileDialog& dialog) override;
   void Beep() override;
   void ProcessEvents() override;
   ScreenSize Screen() override { return screen; }
@@ -72,7 +87,7 @@ class ScriptedDesktop : public Desktop {
   int Count(Kind kind) const;
 
  private:
-  bool RunDialog(Kind kind, FileDialog& dialog);
+  DialogResult RunDialog(Kind kind, FileDialog& dialog);
 };
 
 }  // namespace pregao

@@ -241,6 +241,21 @@ TEST_F(RegistrationForm, BoxesWriteOnLeaveAndOnPostOnlyWhenModified) {
   EXPECT_EQ(price.Text(), "12,50");
 }
 
+// A combo box takes more than its field holds and keeps it, left and entered again; its field
+// stores the text cut to its size, and the box shows the field again once the row is posted.
+TEST_F(RegistrationForm, ComboBoxKeepsWhatWasTypedBeyondItsField) {
+  User([&] { form.UserMouseDown(person); });
+  User([&] { form.Type("FJ\r"); });
+  EXPECT_EQ(table.AsText(table.FieldIndex("Pessoa")), "F");
+  EXPECT_EQ(Focus(), "cpf");  // the leave rule read the field
+  EXPECT_EQ(person.Text(), "FJ");
+  User([&] { form.UserMouseDown(rep); });
+  User([&] { form.UserMouseDown(person); });
+  EXPECT_EQ(person.Text(), "FJ");
+  table.Post();
+  EXPECT_EQ(person.Text(), "F");
+}
+
 TEST_F(RegistrationForm, TypingIntoABrowsedRowStartsEditing) {
   User([&] { form.Type("ANA"); });
   table.Post();

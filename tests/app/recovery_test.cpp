@@ -1,0 +1,240 @@
+// The recovery journal in the program, headless: the question at start-up after a run cut short,
+// its two answers, a journal that cannot be trusted, the normal ends that remove it, and recovery
+// turned off by a state folder that cannot be written.
+#include "app/recovery.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/windows.h"
+#include "exchange/temp_dir.h"
+#include "platform/system.h"
+#include "regional/regional.h"
+#include "support/folders.h"
+#include "support/scripted_desktop.h"
+#include "support/table_image.h"
+
+namespace pregao {
+namespace {
+
+using Kind = ScriptedDesktop::Kind;
+
+// One run of the program: the windows, the journal in the given folder, the main window shown and
+// the start-up's recovery, the question answered by a click on "&Sim" or "&Não" (none: its close
+// box). Gone without a normal end, it leaves its journal as a run cut short does.
+struct ProgramRun {
+  explicit ProgramRun(const std::string& folder, std::optional<char> answer = std::nullopt)
+      : app(desk) {
+    CreateWindows(app, windows);
+    journal.emplace(folder, JournalTables(windows));
+    if (answer) {
+      desk.modalScripts["TFormPergunta"] = [this, answer](Form& form) {
+        TFormPergunta& q = static_cast<TFormPergunta&>(form);
+        question = q.Frase.caption;
+        form.UserClick(*answer == 'S' ? q.BtnSim : q.BtnNao);
+      };
+    }
+    windows.menuprincipal->Show();
+    app.Run([&] { StartRecovery(windows, *journal); });
+  }
+  Tmenuprincipal& Menu() { return *windows.menuprincipal; }
+  std::string Image() {
+    std::string image;
+    for (const Table* t : JournalTables(windows)) image += TableImage(*t);
+    return image;
+  }
+  bool Asked() const { return desk.Count(Kind::Modal) > 0; }
+  void Import(const std::string& pregoes, const std::string& propostas) {
+    desk.dialogAnswers = {pregoes, propostas};
+    app.Run([&] { Menu().UserClick(Menu().Button1); });
+  }
+  void Export(const TempDir& dir, const std::string& tag) {
+    desk.dialogAnswers = {dir.File(tag + "1"), dir.File(tag + "2"), dir.File(tag + "3")};
+    app.Run([&] { Menu().JvXPButton1Click(); });
+  }
+
+  ScriptedDesktop desk;
+  Application app;
+  Windows windows;
+  std::optional<RecoveryJournal> journal;
+  std::string question;
+};
+
+class Recovery : public ::testing::Test {
+ protected:
+  Recovery() {
+    SetTodayProvider([] { return MakeDate(2026, 6, 15); });
+  }
+  ~Recovery() override { SetTodayProvider(nullptr); }
+
+  // A run that imports the road's files, registers a supplier, prices an item, exports, and is
+  // cut short while an edit is still being typed: what its tables had kept.
+  std::string CutRun(const std::string& folder) {
+    ProgramRun run(folder);
+    run.Import(Fixture("road_pregao.for"), Fixture("road_proposta.for"));
+    pathShown = run.Menu().arqvorda.Text();
+    Table& fornecedor = run.windows.cadastro_fornecedor->IBFornecedor;
+    fornecedor.Insert();
+    fornecedor.SetText(fornecedor.FieldIndex("RAZAO"), "PADARIA S\xC3O JO\xC3O");
+    fornecedor.SetText(fornecedor.FieldIndex("CNPJ"), "11.222.333/0001-81");
+    fornecedor.Post();
+    Table& proposta = run.Menu().IBProposta;
+    proposta.Last();
+    proposta.Edit();
+    proposta.SetText(proposta.FieldIndex("STATUS"), "COTOU");
+    proposta.SetNumber(proposta.FieldIndex("PR_UNITA"), 1.2);
+    proposta.Post();
+    run.Export(dir, "antes");
+    const std::string kept = run.Image();
+    proposta.Edit();  // still being typed when the run stops
+    proposta.SetText(proposta.FieldIndex("MARCA"), "NUNCA POSTADA");
+    run.app.Run([&] { run.Menu().arqvorda.SetText("C:\\OUTRO.FOR"); });  // typed, not imported
+    return kept;
+  }
+  std::set<std::string> Files() { return FilesIn(dir.File("estado")); }
+  std::string Folder() { return dir.File("estado"); }
+
+  TempDir dir;
+  std::string pathShown;  // the path box after the import
+};
+
+TEST_F(Recovery, SimPutsBackTheTablesAsTheyWereAfterTheLastPost) {
+  const std::string before = CutRun(Folder());
+  ProgramRun run(Folder(), 'S');
+  EXPECT_EQ(run.question,
+            "O programa n\xE3o foi encerrado normalmente.\rRecuperar os dados da sess\xE3o "
+            "anterior?");
+  EXPECT_EQ(run.Image(), before);
+  EXPECT_EQ(run.Menu().arqvorda.Text(), pathShown);
+  EXPECT_EQ(run.desk.Boxes(), std::vector<std::string>{});
+  for (const Table* t : JournalTables(run.windows)) {
+    EXPECT_EQ(t->State(), TableState::Browse) << t->Name();
+    EXPECT_EQ(t->RecNo(), 0u) << t->Name();
+  }
+  // The export writes what the run that was cut would have written.
+  run.Export(dir, "depois");
+  for (const char* n : {"1", "2", "3"}) {
+    EXPECT_EQ(ReadBytes(dir.File(std::string("depois") + n)),
+              ReadBytes(dir.File(std::string("antes") + n)));
+  }
+}
+
+TEST_F(Recovery, ARecoveredJournalGoesOnAsTheRunsOwn) {
+  CutRun(Folder());
+  std::string after;
+  {
+    ProgramRun run(Folder(), 'S');
+    Table& fornecedor = run.windows.cadastro_fornecedor->IBFornecedor;
+    fornecedor.Insert();
+    fornecedor.SetText(fornecedor.FieldIndex("RAZAO"), "SEGUNDA");
+    fornecedor.Post();
+    after = run.Image();
+  }  // cut short again
+  ProgramRun again(Folder(), 'S');
+  EXPECT_TRUE(again.Asked());
+  EXPECT_EQ(again.Image(), after);
+  EXPECT_EQ(Files().size(), 1u);
+}
+
+TEST_F(Recovery, NaoStartsEmptyAndSetsTheJournalAside) {
+  CutRun(Folder());
+  {
+    ProgramRun run(Folder(), 'N');
+    EXPECT_TRUE(run.Asked());
+    for (const Table* t : JournalTables(run.windows)) EXPECT_FALSE(t->Active()) << t->Name();
+    EXPECT_EQ(run.Menu().arqvorda.Text(), "");
+    ASSERT_EQ(Files().size(), 1u);
+    EXPECT_TRUE(RecoveryJournal::IsSetAsideName(*Files().begin()));
+  }
+  ProgramRun next(Folder(), 'S');
+  EXPECT_FALSE(next.Asked());
+}
+
+TEST_F(Recovery, AQuestionClosedUnansweredLeavesTheJournalForTheNextStart) {
+  const std::string before = CutRun(Folder());
+  {
+    ProgramRun run(Folder());  // no script: the window is closed by its close box
+    EXPECT_TRUE(run.Asked());
+    EXPECT_FALSE(run.Menu().IBpregao.Active());
+  }
+  ProgramRun next(Folder(), 'S');
+  EXPECT_EQ(next.Image(), before);
+}
+
+// "&Sair", Esc in the number box and closing the main window end the run as before and remove
+// its journal; a run that never imported writes none.
+TEST_F(Recovery, ANormalEndLeavesNoJournal) {
+  const struct {
+    const char* how;
+    std::function<void(Tmenuprincipal&)> end;
+  } ways[] = {
+      {"Sair", [](Tmenuprincipal& m) { m.UserClick(m.dxButton3); }},
+      {"Esc in the number box",
+       [](Tmenuprincipal& m) {
+         m.UserClick(m.dxButton2);
+         m.Type("\x1B");
+       }},
+      {"the window closed", [](Tmenuprincipal& m) { m.Close(); }},
+  };
+  for (const auto& way : ways) {
+    {
+      ProgramRun run(Folder());
+      run.Import(Fixture("road_pregao.for"), Fixture("road_proposta.for"));
+      ASSERT_EQ(Files().size(), 1u) << way.how;
+      run.app.Run([&] { way.end(run.Menu()); });
+      EXPECT_FALSE(run.Menu().Visible()) << way.how;
+      EXPECT_EQ(Files(), std::set<std::string>{}) << way.how;
+    }
+    ProgramRun next(Folder());
+    EXPECT_FALSE(next.Asked()) << way.how;
+  }
+  {
+    ProgramRun run(Folder());
+    run.app.Run([&] { run.Menu().UserClick(run.Menu().dxButton2); });
+  }
+  EXPECT_EQ(Files(), std::set<std::string>{});
+}
+
+TEST_F(Recovery, AJournalThatCannotBeTrustedIsToldOfAndSetAside) {
+  CutRun(Folder());
+  const std::string name = *Files().begin();
+  std::string bytes = ReadBytes(dir.File("estado/" + name));
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+  dir.Write("estado/" + name, bytes);
+  const std::string setAsideName = name.substr(0, name.size() - 8) + ".set-aside";
+  const std::string setAside = Folder() + (platform::kWindows ? "\\" : "/") + setAsideName;
+  {
+    ProgramRun run(Folder(), 'S');
+    EXPECT_FALSE(run.Asked());
+    EXPECT_EQ(run.desk.Messages(),
+              std::vector<std::string>{
+                  "O arquivo de recupera\xE7\xE3o da sess\xE3o anterior est\xE1 danificado e "
+                  "n\xE3o foi usado.\rEle foi guardado como " +
+                  setAside + "."});
+    EXPECT_FALSE(run.Menu().IBpregao.Active());
+  }
+  EXPECT_EQ(Files(), std::set<std::string>{setAsideName});
+}
+
+TEST_F(Recovery, AFolderThatCannotBeWrittenTurnsRecoveryOffOnce) {
+  dir.Write("arquivo", "");
+  ProgramRun run(dir.File("arquivo/pregao"));
+  run.Import(Fixture("road_pregao.for"), Fixture("road_proposta.for"));
+  run.Import(Fixture("road_pregao.for"), Fixture("road_proposta.for"));
+  const std::vector<std::string> off = {
+      "N\xE3o foi poss\xEDvel gravar o arquivo de recupera\xE7\xE3o em " +
+      dir.File("arquivo/pregao") +
+      " (Path not found).\rA recupera\xE7\xE3o dos dados est\xE1 desligada nesta sess\xE3o."};
+  std::vector<std::string> told;
+  for (const std::string& box : run.desk.Messages()) {
+    if (box.rfind("N\xE3o foi poss\xEDvel", 0) == 0) told.push_back(box);
+  }
+  EXPECT_EQ(told, off);
+  EXPECT_EQ(run.Menu().IBProposta.RowCount(), 5u);  // the run goes on
+}
+
+}  // namespace
+}  // namespace pregao

@@ -1,0 +1,346 @@
+// The recovery journal on its own: what the tables kept comes back byte for byte after every
+// change and after a cut at every byte; a journal that cannot be trusted is never put back in
+// part; journals held by running programs are left alone; a normal end leaves nothing; a journal
+// that cannot be written turns itself off once.
+#include "journal/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange/import.h"
+#include "exchange/line_reader.h"
+#include "exchange/temp_dir.h"
+#include "hardening/failing_device.h"
+#include "journal/format.h"
+#include "support/folders.h"
+#include "support/three_tables.h"
+
+namespace pregao {
+namespace {
+
+// The three tables of the program, and what a session does to them.
+struct Tables : ThreeTables {
+  // The import: the three emptied, then the two road files read.
+  void Import() {
+    for (Table* t : All()) {
+      t->Close();
+      t->CreateEmpty();
+    }
+    ExchangeReader pregoes(Fixture("road_pregao.for"));
+    ReadPregaoFile(pregoes, IBpregao);
+    ExchangeReader propostas(Fixture("road_proposta.for"));
+    ReadPropostaFile(propostas, IBProposta);
+  }
+  void AddSupplier(const std::string& razao, const char* cnpj) {
+    IBFornecedor.Insert();
+    IBFornecedor.SetText(IBFornecedor.FieldIndex("Num_pregao"), "045/2026");
+    IBFornecedor.SetText(IBFornecedor.FieldIndex("Pessoa"), "J");
+    IBFornecedor.SetText(IBFornecedor.FieldIndex("CNPJ"), cnpj);
+    IBFornecedor.SetText(IBFornecedor.FieldIndex("RAZAO"), razao);
+    IBFornecedor.SetText(IBFornecedor.FieldIndex("Empresa"), "N\xC3O");
+    IBFornecedor.Post();
+  }
+  void Price(std::size_t row, const char* status, double unit, double total) {
+    IBProposta.MoveTo(row);
+    IBProposta.Edit();
+    IBProposta.SetText(IBProposta.FieldIndex("STATUS"), status);
+    IBProposta.SetNumber(IBProposta.FieldIndex("PR_UNITA"), unit);
+    IBProposta.SetNumber(IBProposta.FieldIndex("PR_TOTAL"), total);
+    IBProposta.SetNull(IBProposta.FieldIndex("MARCA"));
+    IBProposta.Post();
+  }
+};
+
+std::string JournalIn(const TempDir& dir) {
+  for (const std::string& name : FilesIn(dir.File(""))) {
+    if (RecoveryJournal::IsJournalName(name)) return dir.File(name);
+  }
+  return "";
+}
+
+// A session of changes, with the journal's bytes and the tables' image after each one.
+struct Step {
+  std::string bytes;
+  std::string image;
+};
+std::vector<Step> RecordedSession(const TempDir& dir) {
+  Tables tables;
+  RecoveryJournal journal(dir.File(""), tables.All());
+  std::vector<Step> steps;
+  const auto keep = [&] { steps.push_back({ReadBytes(JournalIn(dir)), tables.Image()}); };
+  tables.Import();
+  journal.ImportFinished("/dados/proposta.for");
+  keep();
+  tables.AddSupplier("PADARIA S\xC3O JO\xC3O", "11.222.333/0001-81");
+  keep();
+  tables.Price(1, "COTOU", 8.5, 102);
+  keep();
+  tables.Price(0, "N\xC3O COTOU", 0, -0.0);
+  keep();
+  tables.AddSupplier("", "  .   .   /    -  ");  // a second registration, in front of the first
+  keep();
+  tables.IBFornecedor.Delete();  // the second goes; its number is not given again
+  keep();
+  tables.IBFornecedor.Insert();  // a new row cancelled is no change
+  tables.IBFornecedor.SetText(tables.IBFornecedor.FieldIndex("RAZAO"), "X");
+  tables.IBFornecedor.Cancel();
+  tables.AddSupplier("MERCADO \xC1GUA LIMPA", "11.222.333/0001-81");
+  keep();
+  tables.IBProposta.Last();
+  tables.IBProposta.Edit();  // an edit still pending is not kept
+  tables.IBProposta.SetText(tables.IBProposta.FieldIndex("MARCA"), "PENDENTE");
+  EXPECT_EQ(ReadBytes(JournalIn(dir)), steps.back().bytes);
+  return steps;
+}
+
+std::optional<std::string> RecoverFrom(const TempDir& dir, Tables& tables) {
+  RecoveryJournal journal(dir.File(""), tables.All());
+  if (journal.FindLeft() != JournalCondition::Kept) return std::nullopt;
+  return journal.RecoverLeft();
+}
+
+// The checksum eight bytes a step gives what the plain one gives, from every start and length
+// about the step, and the check value of the polynomial.
+TEST(RecoveryJournal, ChecksumsAsThePlainPath) {
+  EXPECT_EQ(journal::Crc32("123456789"), 0xCBF43926u);
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>((i * 151 + 7) % 256);
+  for (std::size_t start = 0; start < 9; ++start) {
+    for (std::size_t size = 0; start + size <= bytes.size(); size += 1 + size / 8) {
+      const std::string_view part = std::string_view(bytes).substr(start, size);
+      ASSERT_EQ(journal::Crc32(part, 0x12345678u), journal::Crc32Bytewise(part, 0x12345678u))
+          << start << " " << size;
+    }
+  }
+}
+
+TEST(RecoveryJournal, PutsBackWhatTheTablesKeptAfterEveryChange) {
+  TempDir dir;
+  const std::vector<Step> steps = RecordedSession(dir);
+  ASSERT_EQ(steps.size(), 7u);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    TempDir left;
+    left.Write("pregao-20260615-101500-00000001.journal", steps[i].bytes);
+    Tables tables;
+    const std::optional<std::string> path = RecoverFrom(left, tables);
+    ASSERT_TRUE(path) << "after change " << i;
+    EXPECT_EQ(*path, "/dados/proposta.for");
+    EXPECT_EQ(tables.Image(), steps[i].image) << "after change " << i;
+    for (Table* t : tables.All()) {
+      EXPECT_EQ(t->State(), TableState::Browse);
+      EXPECT_EQ(t->RecNo(), 0u);
+      EXPECT_TRUE(t->Bof());
+    }
+  }
+  // The numbering goes on from the recovered codes: the deleted second registration's number
+  // is not given again.
+  TempDir left;
+  left.Write("pregao-20260615-101500-00000001.journal", steps.back().bytes);
+  Tables tables;
+  ASSERT_TRUE(RecoverFrom(left, tables));
+  tables.AddSupplier("OUTRA", "");
+  EXPECT_EQ(tables.IBFornecedor.TextAt(0, 0), "4");
+}
+
+// The records end where a cut leaves them whole: a journal cut at any byte puts back the tables
+// as they were after the last record it still holds, and nothing before the import's end.
+TEST(RecoveryJournal, CutAtEveryBytePutsBackTheCompleteRecords) {
+  TempDir dir;
+  const std::vector<Step> steps = RecordedSession(dir);
+  const std::string& whole = steps.back().bytes;
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    std::size_t pos = 0;
+    const std::string_view bytes = std::string_view(whole).substr(0, cut);
+    const auto source = [&](char* buffer, std::size_t size) {
+      const std::size_t n = std::min(size, bytes.size() - pos);
+      std::copy_n(bytes.data() + pos, n, buffer);
+      pos += n;
+      return static_cast<std::ptrdiff_t>(n);
+    };
+    Tables tables;
+    const JournalReading reading = ReadJournal(source, tables.All(), true);
+    const Step* last = nullptr;
+    for (const Step& step : steps) {
+      if (step.bytes.size() <= cut) last = &step;
+    }
+    if (last == nullptr) {
+      EXPECT_EQ(reading.condition, JournalCondition::NothingKept) << "cut at " << cut;
+    } else {
+      ASSERT_EQ(reading.condition, JournalCondition::Kept) << "cut at " << cut;
+      EXPECT_EQ(reading.keptLength, last->bytes.size()) << "cut at " << cut;
+      EXPECT_EQ(tables.Image(), last->image) << "cut at " << cut;
+    }
+  }
+}
+
+std::string WithU32(std::string bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+// A journal damaged in its middle, of another version, or not ours is judged so whole: the tables
+// stay as they were and the journal is set aside. Its last record torn, or zeros after it, are the
+// marks of a power cut: what comes before is put back.
+TEST(RecoveryJournal, NeverTrustsADamagedJournalInPart) {
+  TempDir dir;
+  const std::vector<Step> steps = RecordedSession(dir);
+  const std::string& whole = steps.back().bytes;
+  const std::size_t lastRecord = steps[steps.size() - 2].bytes.size();
+  const std::size_t middleRecord = steps[2].bytes.size() + journal::kFrameSize + 3;
+  const auto flipped = [&](std::size_t at) {
+    std::string bytes = whole;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    return bytes;
+  };
+  std::string otherVersion = WithU32(whole, 8, journal::kVersion + 1);
+  otherVersion =
+      WithU32(otherVersion, 16, journal::Crc32(std::string_view(otherVersion).substr(0, 16)));
+  Table other{"IBpregao", {FieldDef{"NUM_PREGAO", FieldKind::String, 20, "", "", ""}}};
+  const std::string otherTables =
+      journal::Header(journal::Fingerprint({&other})) + whole.substr(20);
+  const struct {
+    const char* what;
+    std::string bytes;
+    JournalCondition condition;
+    const Step* kept;
+  } cases[] = {
+      {"a byte of a middle record", flipped(middleRecord), JournalCondition::Damaged, nullptr},
+      {"a byte of the import's rows", flipped(journal::kHeaderSize + 20), JournalCondition::Damaged,
+       nullptr},
+      {"the header's checksum", flipped(17), JournalCondition::Damaged, nullptr},
+      {"a record's length", WithU32(whole, steps[1].bytes.size(), 7), JournalCondition::Damaged,
+       nullptr},
+      {"another version", otherVersion, JournalCondition::OtherVersion, nullptr},
+      {"other tables", otherTables, JournalCondition::OtherVersion, nullptr},
+      {"not a journal", "NUM_PREGAO|DATA\r\n045/2026|01/03/2026\r\n", JournalCondition::NotOurs,
+       nullptr},
+      {"the last record torn", flipped(lastRecord + journal::kFrameSize + 5),
+       JournalCondition::Kept, &steps[steps.size() - 2]},
+      {"zeros after the last record", whole + std::string(4096, '\0'), JournalCondition::Kept,
+       &steps.back()},
+  };
+  for (const auto& c : cases) {
+    TempDir left;
+    const std::string name = left.Write("pregao-20260615-101500-00000001.journal", c.bytes);
+    Tables tables;
+    RecoveryJournal journal(left.File(""), tables.All());
+    ASSERT_EQ(journal.FindLeft(), c.condition) << c.what;
+    if (c.kept != nullptr) {
+      ASSERT_TRUE(journal.RecoverLeft()) << c.what;
+      EXPECT_EQ(tables.Image(), c.kept->image) << c.what;
+      continue;
+    }
+    EXPECT_EQ(journal.SetAsideLeft(), left.File("pregao-20260615-101500-00000001.set-aside"));
+    EXPECT_EQ(FilesIn(left.File("")),
+              std::set<std::string>{"pregao-20260615-101500-00000001.set-aside"})
+        << c.what;
+    EXPECT_EQ(tables.Image(), Tables().Image()) << c.what;
+  }
+}
+
+// A run that never imports writes nothing; a normal end removes the journal; every program holds
+// a journal of its own, and one is offered only once its program has ended.
+TEST(RecoveryJournal, BelongsToItsProgramUntilItEnds) {
+  TempDir dir;
+  const std::string folder = dir.File("state/pregao");
+  {
+    Tables tables;
+    RecoveryJournal journal(folder, tables.All());
+    tables.IBFornecedor.CreateEmpty();
+    tables.AddSupplier("SEM IMPORTAR", "");
+    journal.End();
+  }
+  EXPECT_EQ(FilesIn(dir.File("")), std::set<std::string>{});
+
+  Tables first;
+  std::optional<RecoveryJournal> running(std::in_place, folder, first.All());
+  first.Import();
+  running->ImportFinished("a.for");
+  Tables second;
+  RecoveryJournal other(folder, second.All());
+  EXPECT_EQ(other.FindLeft(), std::nullopt);  // the first program still holds its journal
+  second.Import();
+  other.ImportFinished("b.for");
+  EXPECT_NE(other.FileName(), running->FileName());
+  EXPECT_EQ(FilesIn(folder).size(), 2u);
+
+  const std::string firstJournal = running->FileName();
+  running.reset();  // the first program ends without removing its journal
+  Tables third;
+  RecoveryJournal next(folder, third.All());
+  EXPECT_EQ(next.FindLeft(), JournalCondition::Kept);
+  EXPECT_EQ(next.LeftName(), firstJournal);
+  next.LeaveLeft();  // unanswered: it stays for the next start
+  EXPECT_EQ(next.FindLeft(), JournalCondition::Kept);
+  next.LeaveLeft();
+
+  other.End();  // the second ends normally
+  EXPECT_EQ(FilesIn(folder).size(), 1u);
+}
+
+// A journal that keeps nothing (cut before its import's end) is removed quietly; set aside, the
+// latest three are kept.
+TEST(RecoveryJournal, TidiesItsFolder) {
+  TempDir dir;
+  dir.Write("pregao-20260615-090000-00000001.journal", std::string(journal::kMagic) + "\x01");
+  dir.Write("notas.txt", "not ours, not named like ours");
+  for (int i = 0; i < 5; ++i) {
+    dir.Write("pregao-2026061" + std::to_string(i) + "-120000-00000002.journal", "damaged");
+  }
+  Tables tables;
+  RecoveryJournal journal(dir.File(""), tables.All());
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(journal.FindLeft(), JournalCondition::NotOurs);
+    journal.SetAsideLeft();
+  }
+  EXPECT_EQ(journal.FindLeft(), std::nullopt);
+  EXPECT_EQ(FilesIn(dir.File("")),
+            (std::set<std::string>{"notas.txt", "pregao-20260612-120000-00000002.set-aside",
+                                   "pregao-20260613-120000-00000002.set-aside",
+                                   "pregao-20260614-120000-00000002.set-aside"}));
+}
+
+// The first failure to write turns recovery off for the run and is told once; what was written
+// goes, so that no later start offers tables that no longer follow the run.
+TEST(RecoveryJournal, TurnsOffOnceWhenItCannotWrite) {
+  TempDir dir;
+  dir.Write("ficheiro", "a file where the folder should be");
+  struct Case {
+    const char* what;
+    std::string folder;
+    std::size_t failsAt;
+    int error;
+  };
+  for (const Case& c : {Case{"a folder that cannot be made", dir.File("ficheiro/pregao"),
+                             FailingDevice::kNever, ENOTDIR},
+                        Case{"no folder at all", "", FailingDevice::kNever, ENOENT},
+                        Case{"a disk that fills up", dir.File("cheio"), 1500, ENOSPC}}) {
+    Tables tables;
+    RecoveryJournal journal(c.folder, tables.All());
+    std::vector<int> told;
+    journal.onTurnedOff = [&](int error) { told.push_back(error); };
+    {
+      FailingDevice device({c.failsAt, ENOSPC});
+      for (int i = 0; i < 3; ++i) {
+        tables.Import();
+        journal.ImportFinished("a.for");
+        for (std::size_t row = 0; row < tables.IBProposta.RowCount(); ++row) {
+          tables.Price(row, "COTOU", 1, 2);
+        }
+      }
+    }
+    EXPECT_EQ(told, std::vector<int>{c.error}) << c.what;
+    EXPECT_FALSE(journal.On()) << c.what;
+    if (c.error == ENOSPC) {
+      EXPECT_EQ(FilesIn(c.folder), std::set<std::string>{}) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pregao

@@ -1,0 +1,122 @@
+// The platform's files kept between runs: the program's state folder from the environment, a file
+// held by one opening alone, cut, flushed, renamed and removed, and folders made and listed.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange/temp_dir.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/user_settings.h"
+#include "support/folders.h"
+
+namespace pregao {
+namespace {
+
+// An environment variable set for as long as it lives, then as it was.
+class Variable {
+ public:
+  Variable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~Variable() { Set(old_ ? old_->c_str() : nullptr); }
+  Variable(const Variable&) = delete;
+  Variable& operator=(const Variable&) = delete;
+
+ private:
+  void Set(const char* value) {
+#if defined(_WIN32)
+    _putenv_s(name_.c_str(), value != nullptr ? value : "");
+#else
+    if (value != nullptr) {
+      setenv(name_.c_str(), value, 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+#endif
+  }
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Platform, TheStateFolderComesFromTheEnvironment) {
+  if constexpr (platform::kWindows) {
+    Variable local("LOCALAPPDATA", "C:\\Users\\ana\\AppData\\Local");
+    EXPECT_EQ(platform::ProgramStateFolder(), "C:\\Users\\ana\\AppData\\Local\\Pregao");
+  } else {
+    Variable home("HOME", "/home/ana");
+    {
+      Variable state("XDG_STATE_HOME", "/var/estado");
+      EXPECT_EQ(platform::ProgramStateFolder(), "/var/estado/pregao");
+    }
+    {
+      Variable state("XDG_STATE_HOME", "relativo/estado");  // not used: not absolute
+      EXPECT_EQ(platform::ProgramStateFolder(), "/home/ana/.local/state/pregao");
+    }
+    Variable state("XDG_STATE_HOME", nullptr);
+    EXPECT_EQ(platform::ProgramStateFolder(), "/home/ana/.local/state/pregao");
+    Variable noHome("HOME", nullptr);
+    EXPECT_EQ(platform::ProgramStateFolder(), "");
+  }
+}
+
+TEST(Platform, AHeldFileIsHeldByOneOpeningUntilItCloses) {
+  TempDir dir;
+  const std::string name = dir.File("diario.journal");
+  const platform::FileHandle held = platform::OpenHeld(name, platform::Opening::New);
+  ASSERT_NE(held, platform::kNoFile);
+  EXPECT_EQ(platform::OpenHeld(name, platform::Opening::New), platform::kNoFile);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(platform::OpenHeld(name, platform::Opening::Existing), platform::kNoFile);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+
+  // Written, cut back, written on from the cut, flushed; read from the start.
+  ASSERT_EQ(platform::Write(held, "abcdef", 6), 6);
+  ASSERT_EQ(platform::SetLength(held, 2), 0);
+  ASSERT_EQ(platform::Write(held, "XY", 2), 2);
+  ASSERT_EQ(platform::FlushToDisk(held), 0);
+  ASSERT_EQ(platform::SeekTo(held, 0), 0);
+  char bytes[8] = {};
+  EXPECT_EQ(platform::Read(held, bytes, sizeof bytes), 4);
+  EXPECT_EQ(std::string(bytes, 4), "abXY");
+
+  // Renamed while held, then let go of: another opening gets it.
+  const std::string renamed = dir.File("posto.journal");
+  ASSERT_EQ(platform::RenameFile(name, renamed), 0);
+  EXPECT_EQ(platform::OpenHeld(renamed, platform::Opening::Existing), platform::kNoFile);
+  ASSERT_EQ(platform::Close(held), 0);
+  const platform::FileHandle again = platform::OpenHeld(renamed, platform::Opening::Existing);
+  ASSERT_NE(again, platform::kNoFile);
+  // Removed while held: the name is gone at once or once it is closed.
+  EXPECT_EQ(platform::RemoveFile(renamed), 0);
+  platform::Close(again);
+  EXPECT_EQ(FilesIn(dir.File("")), std::set<std::string>{});
+
+  EXPECT_EQ(platform::OpenHeld(dir.File(""), platform::Opening::Existing), platform::kNoFile);
+  EXPECT_EQ(errno, EISDIR);
+}
+
+TEST(Platform, FoldersAreMadeAndListed) {
+  TempDir dir;
+  const std::string folder = dir.File("a/b/c");
+  ASSERT_EQ(platform::MakeFolders(folder), 0);
+  EXPECT_EQ(platform::MakeFolders(folder), 0);  // already there
+  dir.Write("a/b/c/um", "1");
+  dir.Write("a/b/c/dois", "2");
+  std::optional<std::vector<std::string>> names = platform::NamesInFolder(folder);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(std::set<std::string>(names->begin(), names->end()),
+            (std::set<std::string>{"um", "dois"}));
+  EXPECT_EQ(platform::FlushFolder(folder), 0);
+  EXPECT_NE(platform::MakeFolders(dir.File("a/b/c/um/d")), 0);
+  EXPECT_EQ(platform::NamesInFolder(dir.File("nada")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pregao
