@@ -522,6 +522,7 @@ void Table::InsertPlanned(const RowPlan& plan, std::span<const NewValue> values,
   // What Insert and Post leave to catch up: the state went to insert and back, the rows changed.
   // Otherwise nobody listens.
   if (disabledControls_ > 0) heldState_ = heldRows_ = true;
+  if (keeper_ != nullptr) keeper_->RowStored(*this, place, true);
 }
 
 RowInserter::RowInserter(Table& table, std::span<const NewValue> shape)

@@ -15,18 +15,27 @@
 namespace pregao {
 namespace {
 
-// What the links and observers of a table hear, in order.
-class Recorder : public BoundControl, public TableObserver {
+// What the links, observers and keeper of a table hear, in order.
+class Recorder : public BoundControl, public TableObserver, public RowKeeper {
  public:
   explicit Recorder(Table& table) : table_(table), link_("link", table) {
     link_.Attach(this);
     link_.OnStateChange = [this] { heard.push_back("state " + std::to_string(StateNumber())); };
     table_.AddObserver(this);
+    table_.SetRowKeeper(this);
   }
   ~Recorder() override {
     link_.Detach(this);
     table_.RemoveObserver(this);
+    table_.SetRowKeeper(nullptr);
   }
+  void RowStored(const Table&, std::size_t position, bool added) override {
+    heard.push_back("stored " + std::to_string(position) + (added ? " added" : ""));
+  }
+  void RowDeleted(const Table&, std::size_t position) override {
+    heard.push_back("deleted " + std::to_string(position));
+  }
+  void TableEmptied(const Table&) override { heard.push_back("emptied"); }
   void UpdateRecord() override { heard.push_back("update"); }
   void DataChanged() override { heard.push_back("data"); }
   void FieldChanged(int field) override { heard.push_back("field " + std::to_string(field)); }
