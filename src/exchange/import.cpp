@@ -2,41 +2,39 @@
 // one for each line.
 #include "exchange/import.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "exchange/line_format.h"
 
 namespace pregao {
 
 namespace {
 
-// A row opened by insert that is not posted is discarded when the loop ends by an error.
-class PendingRow {
- public:
-  explicit PendingRow(Table& table) : table_(table) { table_.Insert(); }
-  ~PendingRow() {
-    if (!posted_ && table_.Editing()) {
-      try {
-        table_.Cancel();
-      } catch (...) {
-        // Cancel of a new row cannot fail; nothing to add to the error already on its way.
-      }
-    }
-  }
-  PendingRow(const PendingRow&) = delete;
-  PendingRow& operator=(const PendingRow&) = delete;
-  void Post() {
-    table_.Post();
-    posted_ = true;
-  }
+// Once this many lines are read, the table makes room for as many rows as the file seems to hold.
+constexpr std::size_t kLinesToEstimate = 1024;
 
- private:
-  Table& table_;
-  bool posted_ = false;
-};
+// Room for the rows of the lines still to come, estimated from the bytes of those read so far.
+// A line of a published file takes at least a few bytes (its separators), so the estimate is held
+// to one row for every sixteen bytes: a file of odd lines costs little room it does not use.
+void MakeRoomForTheRest(const ExchangeReader& file, Table& table, std::size_t linesRead) {
+  const std::uint64_t size = file.Size();
+  const std::uint64_t read = file.Position();
+  if (size <= read || read == 0) return;
+  const std::uint64_t rest = std::min((size - read) * linesRead / read, (size - read) / 16);
+  table.ReserveRows(table.RowCount() + static_cast<std::size_t>(rest + rest / 16));
+}
+
+// Whether the texts cut from a line may hold a byte 0: only when the line holds one.
+ZeroBytes ZerosOf(std::string_view line) {
+  return std::memchr(line.data(), 0, line.size()) == nullptr ? ZeroBytes::None
+                                                             : ZeroBytes::Possible;
+}
 
 // Each line is handed over as a view that lasts until the next line is read. The count stays in
 // a local while the loop runs and reaches the caller when the loop ends, however it ends.
 template <class Store>
-void ReadLines(ExchangeReader& file, std::size_t& lineNumber, Store&& store) {
+void ReadLines(ExchangeReader& file, Table& table, std::size_t& lineNumber, Store&& store) {
   std::string scratch;
   std::size_t n = 1;
   try {
@@ -44,6 +42,7 @@ void ReadLines(ExchangeReader& file, std::size_t& lineNumber, Store&& store) {
     for (;;) {
       ++n;  // the next line, whose first bytes the end test may already read
       if (file.Eof()) break;
+      if (n == kLinesToEstimate) MakeRoomForTheRest(file, table, n - 1);
       store(file.ReadLineView(scratch));
     }
   } catch (...) {
@@ -61,14 +60,16 @@ void ReadPregaoFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
   const int prefeitura = t.FieldIndex("PREFEITURA");
   const int cnpj = t.FieldIndex("CNPJ_PREF");
   const DisabledControls quiet(t);  // what shows the table catches up once, at the end
-  ReadLines(file, lineNumber, [&](std::string_view line) {
+  NewValue row[] = {NewValue::Text(num, {}), NewValue::DateOf(data, {}),
+                    NewValue::Text(prefeitura, {}), NewValue::Text(cnpj, {})};
+  RowInserter rows(t, row);
+  ReadLines(file, t, lineNumber, [&](std::string_view line) {
     const PregaoLine p = ParsePregaoLine(line);
-    PendingRow row(t);
-    t.SetText(num, p.NUM_PREGAO);
-    t.SetDate(data, p.DATA);
-    t.SetText(prefeitura, p.PREFEITURA);
-    t.SetText(cnpj, p.CNPJ_PREF);
-    row.Post();
+    row[0].text = p.NUM_PREGAO;
+    row[1].date = p.DATA;
+    row[2].text = p.PREFEITURA;
+    row[3].text = p.CNPJ_PREF;
+    rows.Insert(row, ZerosOf(line));
   });
 }
 
@@ -81,17 +82,21 @@ void ReadPropostaFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
   const int qtd = t.FieldIndex("QTD");
   const int unidade = t.FieldIndex("UNIDADE");
   const DisabledControls quiet(t);
-  ReadLines(file, lineNumber, [&](std::string_view line) {
+  NewValue row[] = {NewValue::Text(num, {}),     NewValue::Text(nitem, {}),
+                    NewValue::Text(coditem, {}), NewValue::Text(descricao, {}),
+                    NewValue::Text(marca, {}),   NewValue::Number(qtd, 0),
+                    NewValue::Text(unidade, {})};
+  RowInserter rows(t, row);  // each line's row in one pass
+  ReadLines(file, t, lineNumber, [&](std::string_view line) {
     const PropostaLine p = ParsePropostaLine(line);
-    PendingRow row(t);
-    t.SetText(num, p.NUM_PREGAO);
-    t.SetText(nitem, p.Nitem);
-    t.SetText(coditem, p.CODITEM);
-    t.SetText(descricao, p.DESCRICAO);
-    t.SetText(marca, p.MARCA);
-    t.SetNumber(qtd, p.QTD);
-    t.SetText(unidade, p.UNIDADE);
-    row.Post();
+    row[0].text = p.NUM_PREGAO;
+    row[1].text = p.Nitem;
+    row[2].text = p.CODITEM;
+    row[3].text = p.DESCRICAO;
+    row[4].text = p.MARCA;
+    row[5].number = p.QTD;
+    row[6].text = p.UNIDADE;
+    rows.Insert(row, ZerosOf(line));
   });
 }
 

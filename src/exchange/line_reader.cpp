@@ -34,7 +34,7 @@ ExchangeReader::ExchangeReader(const std::string& fileName, std::size_t chunkSiz
   // Only a plain file is read: a folder, a pipe or a device is refused like a folder's name.
   file_ = platform::OpenForReading(fileName);
   if (file_ == platform::kNoFile) throw InOutError(errno);
-  buffer_ = std::make_unique<char[]>(chunkSize_);
+  buffer_ = std::make_unique_for_overwrite<char[]>(chunkSize_);
 }
 
 ExchangeReader::~ExchangeReader() {
@@ -65,9 +65,13 @@ bool ExchangeReader::Fill() {
 
 void ExchangeReader::OnProgress(FileProgress progress) {
   progress_ = std::move(progress);
-  if (file_ == platform::kNoFile) return;
+  size_ = Size();
+}
+
+std::uint64_t ExchangeReader::Size() const {
+  if (file_ == platform::kNoFile) return 0;
   const std::int64_t size = platform::FileSize(file_);
-  size_ = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+  return size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
 bool ExchangeReader::Eof() {

@@ -38,6 +38,9 @@ class ExchangeReader {
   void Close();
   // From now on, progress hears of each chunk read, with the file's size.
   void OnProgress(FileProgress progress);
+  // The file's size, 0 when the system cannot tell; the bytes of the lines read so far.
+  std::uint64_t Size() const;
+  std::uint64_t Position() const { return bytesRead_ - (len_ - pos_); }
 
  private:
   bool Fill();  // false at the end of the file
