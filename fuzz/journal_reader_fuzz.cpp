@@ -11,34 +11,13 @@
 #include "fuzz_check.h"
 #include "journal/format.h"
 #include "journal/reader.h"
+#include "support/three_tables.h"
 #include "tables/definitions.h"
 
 namespace pregao {
 namespace {
 
-struct Tables {
-  Table IBpregao{"IBpregao", PregaoFields()};
-  Table IBProposta{"IBProposta", PropostaFields()};
-  Table IBFornecedor{"IBFornecedor", FornecedorFields()};
-  std::vector<Table*> All() { return {&IBpregao, &IBProposta, &IBFornecedor}; }
-};
-
-// Every value of every row, and where each table's cursor stands.
-std::string Image(Tables& tables) {
-  std::string image;
-  for (const Table* t : tables.All()) {
-    image += t->Active() ? "open " : "closed ";
-    image += std::to_string(t->NextNumber()) + " " + std::to_string(t->RecNo()) + "\n";
-    for (std::size_t r = 0; r < t->RowCount(); ++r) {
-      for (std::size_t f = 0; f < t->Fields().size(); ++f) {
-        image += t->IsNullAt(r, static_cast<int>(f)) ? "-" : t->TextAt(r, static_cast<int>(f));
-        image += '|';
-      }
-      image += '\n';
-    }
-  }
-  return image;
-}
+using Tables = ThreeTables;
 
 JournalReading Read(std::string_view bytes, Tables& tables, bool replay) {
   std::size_t pos = 0;
@@ -75,7 +54,7 @@ void Check(std::string_view bytes) {
   Tables cut;
   const JournalReading again = Read(bytes.substr(0, reading.keptLength), cut, true);
   FUZZ_CHECK(again.condition == JournalCondition::Kept);
-  FUZZ_CHECK(Image(cut) == Image(put));
+  FUZZ_CHECK(cut.Image() == put.Image());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_work.h"
 #include "app/menu.h"
 #include "common/utf8.h"
 #include "exchange/file_names.h"
@@ -44,13 +45,14 @@ void Tmenuprincipal::JvXPButton1Click() {
       ReturnNamePart(IBpregao.AsString(IBpregao.FieldIndex(PregaoField::NUM_PREGAO)),
                      IBpregao.AsString(IBpregao.FieldIndex(PregaoField::PREFEITURA)));
 
-  WriteReturnFile(IBpregao, SaveName(desktop, SaveDialog1, "1_Ret_Pregao_" + namePart),
+  WriteReturnFile(desktop, IBpregao, SaveName(desktop, SaveDialog1, "1_Ret_Pregao_" + namePart),
                   ReturnFormat::Pregao);
-  WriteReturnFile(IBProposta, SaveName(desktop, SaveDialog1, "2_Ret_Proposta_" + namePart),
+  WriteReturnFile(desktop, IBProposta, SaveName(desktop, SaveDialog1, "2_Ret_Proposta_" + namePart),
                   ReturnFormat::Proposta);
   Table& IBFornecedor = cadastro_fornecedor->IBFornecedor;
   IBFornecedor.First();
-  WriteReturnFile(IBFornecedor, SaveName(desktop, SaveDialog1, "3_Ret_Fornecedor_" + namePart),
+  WriteReturnFile(desktop, IBFornecedor,
+                  SaveName(desktop, SaveDialog1, "3_Ret_Fornecedor_" + namePart),
                   ReturnFormat::Fornecedor);
 
   App().MessageBox("Preg\xE3o Transferido.");

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "app/file_work.h"
 #include "common/utf8.h"
 #include "exchange/file_names.h"
 #include "exchange/in_out_error.h"
@@ -30,10 +31,12 @@ std::string ErrorWithPlace(const std::string& error, const std::string& fileName
 // Opens one published file and reads it into its table. An error on its way out says where it
 // happened: the file, and the line that failed.
 template <class Read>
-void ReadPublishedFile(const std::string& fileName, Table& table, Read read) {
+void ReadPublishedFile(Desktop& desktop, const std::string& fileName, Table& table, Read read) {
   std::size_t lineNumber = 0;
   try {
+    const ReadingFeedback feedback(desktop, fileName);  // the wait cursor, the progress window
     ExchangeReader file(Cp1252ToUtf8(fileName));
+    feedback.Follow(file);
     read(file, table, lineNumber);
     file.Close();
   } catch (const ConvertError& e) {
@@ -76,11 +79,11 @@ void ImportPublishedFiles(ImportContext& ctx) {
     if (ctx.finished) ctx.finished();
   };
   try {
-    ReadPublishedFile(ChooseFile(ctx), ctx.IBpregao, ReadPregao);
+    ReadPublishedFile(ctx.desktop, ChooseFile(ctx), ctx.IBpregao, ReadPregao);
     ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
     ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
 
-    ReadPublishedFile(ChooseFile(ctx), ctx.IBProposta, ReadProposta);
+    ReadPublishedFile(ctx.desktop, ChooseFile(ctx), ctx.IBProposta, ReadProposta);
   } catch (...) {
     // The rows read before the failure stay in the tables.
     finished();

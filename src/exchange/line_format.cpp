@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/copy_bytes.h"
 #include "exchange/byte_scan.h"
 #include "tables/definitions.h"
 #include "tables/row_values.h"
@@ -85,25 +86,6 @@ PropostaLine ParsePropostaLine(std::string_view line) {
 
 namespace {
 
-// Copies the n bytes of text to out by whole words, the last word overlapping the one before; no
-// byte of either is read or written outside the n.
-[[gnu::always_inline]] inline void CopyText(char* out, const char* text, std::size_t n) {
-  if (n >= 16) {
-    for (std::size_t k = 0; k + 16 < n; k += 16) std::memcpy(out + k, text + k, 16);
-    std::memcpy(out + n - 16, text + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(out, text, 8);
-    std::memcpy(out + n - 8, text + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(out, text, 4);
-    std::memcpy(out + n - 4, text + n - 4, 4);
-  } else if (n > 0) {
-    out[0] = text[0];
-    out[n / 2] = text[n / 2];
-    out[n - 1] = text[n - 1];
-  }
-}
-
 // A line put together in a buffer on the stack and appended to its string in one go by Finish (a
 // field holds at most 255 bytes, so a line of the formats fits; a longer one goes in several
 // parts). Every field goes in behind a separator, the line's first separator being left out. A
@@ -125,7 +107,7 @@ class LineBuilder {
       return;
     }
     *at = '|';
-    CopyText(at + 1, text.data(), n);
+    CopyBytes(at + 1, text.data(), n);
     end_ = at + 1 + n;
   }
   // A number in the general form, by way of a reused string; "0" for no value or a zero, the

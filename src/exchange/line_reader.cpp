@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "exchange/byte_scan.h"
 #include "exchange/in_out_error.h"
@@ -33,7 +34,7 @@ ExchangeReader::ExchangeReader(const std::string& fileName, std::size_t chunkSiz
   // Only a plain file is read: a folder, a pipe or a device is refused like a folder's name.
   file_ = platform::OpenForReading(fileName);
   if (file_ == platform::kNoFile) throw InOutError(errno);
-  buffer_ = std::make_unique<char[]>(chunkSize_);
+  buffer_ = std::make_unique_for_overwrite<char[]>(chunkSize_);
 }
 
 ExchangeReader::~ExchangeReader() {
@@ -57,7 +58,20 @@ bool ExchangeReader::Fill() {
   pos_ = 0;
   len_ = static_cast<std::size_t>(n);
   if (n == 0) endOfFile_ = true;
+  bytesRead_ += len_;
+  if (progress_ && n > 0) progress_(bytesRead_, size_);
   return n > 0;
+}
+
+void ExchangeReader::OnProgress(FileProgress progress) {
+  progress_ = std::move(progress);
+  size_ = Size();
+}
+
+std::uint64_t ExchangeReader::Size() const {
+  if (file_ == platform::kNoFile) return 0;
+  const std::int64_t size = platform::FileSize(file_);
+  return size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
 bool ExchangeReader::Eof() {

@@ -2,10 +2,12 @@
 
 // ExchangeReader, an exchange file read line by line.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "exchange/file_progress.h"
 #include "platform/files.h"
 
 namespace pregao {
@@ -34,6 +36,11 @@ class ExchangeReader {
   // The view is valid until the next read.
   std::string_view ReadLineView(std::string& scratch);
   void Close();
+  // From now on, progress hears of each chunk read, with the file's size.
+  void OnProgress(FileProgress progress);
+  // The file's size, 0 when the system cannot tell; the bytes of the lines read so far.
+  std::uint64_t Size() const;
+  std::uint64_t Position() const { return bytesRead_ - (len_ - pos_); }
 
  private:
   bool Fill();  // false at the end of the file
@@ -47,6 +54,9 @@ class ExchangeReader {
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool endOfFile_ = false;
+  FileProgress progress_;
+  std::uint64_t bytesRead_ = 0;
+  std::uint64_t size_ = 0;
 };
 
 }  // namespace pregao

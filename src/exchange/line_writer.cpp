@@ -3,6 +3,7 @@
 #include "exchange/line_writer.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "exchange/in_out_error.h"
 #include "platform/files.h"
@@ -36,7 +37,13 @@ void ExchangeWriter::WriteAll(const char* data, std::size_t size) {
     if (n == 0) throw InOutError(ENOSPC);
     data += n;
     size -= static_cast<std::size_t>(n);
+    bytesWritten_ += static_cast<std::uint64_t>(n);
+    if (progress_) progress_(bytesWritten_, 0);
   }
+}
+
+void ExchangeWriter::OnProgress(FileProgress progress) {
+  progress_ = std::move(progress);
 }
 
 void ExchangeWriter::Flush() {

@@ -2,9 +2,11 @@
 
 // ExchangeWriter, an exchange file written in large chunks, lines ending in CR LF.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "exchange/file_progress.h"
 #include "platform/files.h"
 
 namespace pregao {
@@ -41,6 +43,8 @@ class ExchangeWriter {
   }
   // Writes what is pending and closes the file; nothing when already closed.
   void Close();
+  // From now on, progress hears of each chunk written (the file's size is not known: 0).
+  void OnProgress(FileProgress progress);
 
  private:
   void CheckOpen() const;
@@ -51,6 +55,8 @@ class ExchangeWriter {
   platform::FileHandle file_ = platform::kNoFile;
   std::size_t chunkSize_;
   std::string buffer_;
+  FileProgress progress_;
+  std::uint64_t bytesWritten_ = 0;
 };
 
 }  // namespace pregao

@@ -13,7 +13,9 @@ namespace pregao {
 // the file holds, then one more line while the file holds more. Each line is parsed, then a new
 // row is inserted in front of the current one, given the values and posted, so the table lists
 // the file's lines from the last to the first. A line that fails leaves no row behind: the rows
-// posted before it stay, the table is browsing.
+// posted before it stay, the table is browsing. What shows the table (its links' controls and
+// listeners, its observers) is told nothing while the lines are read, and catches up once when the
+// reading ends, however it ends.
 //
 // lineNumber counts the lines as they are read, from 1: after a failure it is the number of the
 // line that failed (its conversion, or the read of it), and after success the number of lines read.
@@ -21,16 +23,17 @@ void ReadPregaoFile(ExchangeReader& file, Table& IBpregao, std::size_t& lineNumb
 void ReadPropostaFile(ExchangeReader& file, Table& IBProposta, std::size_t& lineNumber);
 
 // One published line at a time, stored as the reading loop stores it: the line is parsed, then a
-// new row is inserted in front of the current one, given the values and posted; a line that fails
-// leaves no row. The fields are looked up once, when the rows are made.
+// new row with its values is inserted in front of the current one and posted, in one pass where
+// the table allows (Table::InsertRow); a line that fails leaves no row. The fields are looked up
+// and checked once, when the rows are made.
 class PregaoRows {
  public:
   explicit PregaoRows(Table& IBpregao);
   void Add(std::string_view line);
 
  private:
-  Table& table_;
-  int NUM_PREGAO_, DATA_, PREFEITURA_, CNPJ_PREF_;
+  NewValue row_[4];
+  RowInserter rows_;
 };
 
 class PropostaRows {
@@ -39,8 +42,8 @@ class PropostaRows {
   void Add(std::string_view line);
 
  private:
-  Table& table_;
-  int NUM_PREGAO_, Nitem_, CODITEM_, DESCRICAO_, MARCA_, QTD_, UNIDADE_;
+  NewValue row_[7];
+  RowInserter rows_;
 };
 
 }  // namespace pregao

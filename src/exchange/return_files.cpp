@@ -9,9 +9,13 @@ namespace pregao {
 namespace {
 
 template <class Format>
-void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize) {
+void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize,
+               const FileProgress& progress) {
+  // What shows the table follows the walk once, at its end, not row by row.
+  const DisabledControls quiet(table);
   table.First();
   ExchangeWriter out(fileName, chunkSize);
+  if (progress) out.OnProgress(progress);
   const Format format(table);
   while (!table.Eof()) {
     out.WriteLineWith([&](std::string& pending) { format.Append(pending); });
@@ -20,21 +24,31 @@ void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize)
   out.Close();
 }
 
+void WriteTable(Table& table, const std::string& fileName, ReturnFormat format,
+                std::size_t chunkSize, const FileProgress& progress) {
+  switch (format) {
+    case ReturnFormat::Pregao:
+      WriteRows<PregaoLineFormat>(table, fileName, chunkSize, progress);
+      return;
+    case ReturnFormat::Proposta:
+      WriteRows<PropostaLineFormat>(table, fileName, chunkSize, progress);
+      return;
+    case ReturnFormat::Fornecedor:
+      WriteRows<FornecedorLineFormat>(table, fileName, chunkSize, progress);
+      return;
+  }
+}
+
 }  // namespace
 
 void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
                      std::size_t chunkSize) {
-  switch (format) {
-    case ReturnFormat::Pregao:
-      WriteRows<PregaoLineFormat>(table, fileName, chunkSize);
-      return;
-    case ReturnFormat::Proposta:
-      WriteRows<PropostaLineFormat>(table, fileName, chunkSize);
-      return;
-    case ReturnFormat::Fornecedor:
-      WriteRows<FornecedorLineFormat>(table, fileName, chunkSize);
-      return;
-  }
+  WriteTable(table, fileName, format, chunkSize, {});
+}
+
+void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
+                     const FileProgress& progress) {
+  WriteTable(table, fileName, format, ExchangeWriter::kDefaultChunkSize, progress);
 }
 
 }  // namespace pregao

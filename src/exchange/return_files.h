@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/file_progress.h"
 #include "exchange/line_writer.h"
 
 namespace pregao {
@@ -19,7 +20,11 @@ enum class ReturnFormat { Pregao, Proposta, Fornecedor };
 // that name is emptied first), then each row's line and CR LF are written, moving to the next row
 // until the end test, and the file is closed: the cursor ends on the last row. A failure closes
 // the file with the lines written before it and goes on to the caller (InOutError for the file).
+// What shows the table follows the walk once, at its end, however it ends.
 void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
                      std::size_t chunkSize = ExchangeWriter::kDefaultChunkSize);
+// The same, progress hearing of each chunk written.
+void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
+                     const FileProgress& progress);
 
 }  // namespace pregao

@@ -11,14 +11,22 @@ namespace pregao::journal {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-  std::array<std::uint32_t, 256> table{};
+// kCrcTables[0] is the byte-at-a-time table; kCrcTables[k][b] is the CRC of byte b followed by k
+// zero bytes, so that eight bytes are taken in one step.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = [] {
+  std::array<std::array<std::uint32_t, 256>, 8> tables{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
+    tables[0][i] = c;
   }
-  return table;
+  for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t i = 0; i < 256; ++i) {
+      const std::uint32_t c = tables[k - 1][i];
+      tables[k][i] = tables[0][c & 0xFFu] ^ (c >> 8);
+    }
+  }
+  return tables;
 }();
 
 std::uint32_t ReadU32(const char* p) {
@@ -44,11 +52,26 @@ bool InCalendar(std::int32_t days) {
 
 }  // namespace
 
-std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
+std::uint32_t Crc32Bytewise(std::string_view bytes, std::uint32_t crc) {
   crc = ~crc;
   for (const char b : bytes) {
-    crc = kCrcTable[(crc ^ static_cast<unsigned char>(b)) & 0xFFu] ^ (crc >> 8);
+    crc = kCrcTables[0][(crc ^ static_cast<unsigned char>(b)) & 0xFFu] ^ (crc >> 8);
   }
+  return ~crc;
+}
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
+  crc = ~crc;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t n = bytes.size();
+  const auto& t = kCrcTables;
+  for (; n >= 8; p += 8, n -= 8) {
+    const std::uint32_t low = crc ^ (p[0] | (std::uint32_t{p[1]} << 8) |
+                                     (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24));
+    crc = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^
+          t[4][low >> 24] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; ++p, --n) crc = t[0][(crc ^ *p) & 0xFFu] ^ (crc >> 8);
   return ~crc;
 }
 

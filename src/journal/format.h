@@ -38,8 +38,11 @@ inline constexpr std::size_t kRowsRecord = std::size_t{256} << 10;
 
 enum class Kind : char { Rows = 'R', Imported = 'I', Stored = 'S', Deleted = 'D' };
 
-// CRC-32 (the polynomial of zip and PNG) of the bytes, going on from crc.
+// CRC-32 (the polynomial of zip and PNG) of the bytes, going on from crc: eight bytes a step
+// through eight tables (the import's journal checks a hundred megabytes).
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0);
+// The same, a byte at a time through one table: the plain reference path.
+std::uint32_t Crc32Bytewise(std::string_view bytes, std::uint32_t crc = 0);
 
 // What the tables' definitions say, in four bytes: a journal of other tables is of another version.
 std::uint32_t Fingerprint(const std::vector<Table*>& tables);

@@ -39,6 +39,9 @@ struct FileCalls {
 // The calls in force. Empty members stand for the system's calls.
 FileCalls& FileCallsInForce();
 
+// The size in bytes of an open file; -1, with errno set, when the system cannot tell.
+std::int64_t FileSize(FileHandle file);
+
 // Through the calls in force.
 std::ptrdiff_t Read(FileHandle file, void* buffer, std::size_t size);
 std::ptrdiff_t Write(FileHandle file, const void* bytes, std::size_t size);
@@ -56,8 +59,9 @@ enum class Opening { New, Existing };
 
 // Opens a plain file for reading and writing and holds it for this process alone, until it is
 // closed or the process ends however it ends (the system lets go of it then: flock on POSIX, a file
-// opened with no sharing on Windows). While it is held, removing or renaming it by name still
-// works, and every other opening of it with OpenHeld fails with EWOULDBLOCK, in this process too.
+// opened without sharing its writing on Windows). While it is held, reading, removing or renaming
+// it by name still works, and every other opening of it with OpenHeld fails with EWOULDBLOCK, in
+// this process too.
 // A folder, a device or a link is refused with EISDIR.
 FileHandle OpenHeld(const std::string& name, Opening how);
 

@@ -60,6 +60,12 @@ FileHandle CreateForWriting(const std::string& name) {
   return OpenWithoutWaiting(name, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
+std::int64_t FileSize(FileHandle file) {
+  struct stat st {};
+  if (::fstat(Fd(file), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
 std::ptrdiff_t SystemRead(FileHandle file, void* buffer, std::size_t size) {
   return ::read(Fd(file), buffer, size);
 }

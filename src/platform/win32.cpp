@@ -173,11 +173,13 @@ FileHandle OpenHeld(const std::string& name, Opening how) {
     errno = EINVAL;
     return kNoFile;
   }
-  // No sharing but for removing and renaming: every other opening fails while this one lasts, and
-  // the system closes it when the process ends. A link is opened as itself, not followed.
-  const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
-                                 nullptr, how == Opening::New ? CREATE_NEW : OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  // Shared for reading, removing and renaming only: every other opening that would write (OpenHeld
+  // among them) fails while this one lasts, and the system closes it when the process ends. A link
+  // is opened as itself, not followed.
+  const HANDLE h =
+      ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, how == Opening::New ? CREATE_NEW : OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
@@ -305,6 +307,15 @@ std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder)
     return std::nullopt;
   }
   return names;
+}
+
+std::int64_t FileSize(FileHandle file) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(Handle(file), &size)) {
+    errno = ErrnoFor(::GetLastError(), {});
+    return -1;
+  }
+  return static_cast<std::int64_t>(size.QuadPart);
 }
 
 std::ptrdiff_t SystemRead(FileHandle file, void* buffer, std::size_t size) {

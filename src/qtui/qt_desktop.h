@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "toolkit/desktop.h"
+#include "toolkit/work_feedback.h"
 
 class QEventLoop;
 class QWidget;
@@ -39,6 +41,19 @@ class QtDesktop : public Desktop {
   void RunModal(Form& form) override;
   void Refresh() override;
 
+  // The feedback of long work (qt_work.cpp): the rules are WorkFeedback's; the wait cursor is
+  // Qt's override cursor, the progress window a rendered window shown modally.
+  void BeginWork(const WorkInfo& work) override;
+  void Progress(const WorkProgress& progress) override;
+  void EndWork() override;
+  void SetWaitCursor(bool on) override;
+  void BeginModalDisplay(Form& form) override;
+  void EndModalDisplay(Form& form) override;
+  // The feedback's clock (tests give their own); the steady clock unless set.
+  void SetWorkClock(WorkFeedback::Clock clock) { workClock_ = std::move(clock); }
+  // The feedback, made at the first work once the application is known; nullptr before.
+  WorkFeedback* Work() const { return work_.get(); }
+
   // Runs Qt's event loop until the application ends, then lets the windows go.
   int Exec();
   // Drops every widget (the grids stop listening to their tables). Call it before the windows
@@ -58,6 +73,9 @@ class QtDesktop : public Desktop {
   // The plain message box or the error box, modal over the active window.
   void ShowBox(bool error, const std::string& caption, const std::string& text);
 
+  // Made before the renderer and so let go of after it: the renderer's views point at its window.
+  WorkFeedback::Clock workClock_;
+  std::unique_ptr<WorkFeedback> work_;
   std::unique_ptr<Renderer> renderer_;
   Application* app_ = nullptr;
   struct Loop {

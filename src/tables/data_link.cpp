@@ -23,14 +23,25 @@ void DataLink::Attach(BoundControl* control) {
   if (control == nullptr) return;
   if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) {
     controls_.push_back(control);
+    if (!control->TellsChanges()) ++untellingControls_;
     if (table_ != nullptr) ++table_->boundControls_;
   }
 }
 
 void DataLink::Detach(BoundControl* control) {
-  const std::size_t before = controls_.size();
-  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
-  if (table_ != nullptr) table_->boundControls_ -= before - controls_.size();
+  const auto it = std::find(controls_.begin(), controls_.end(), control);
+  if (it == controls_.end()) return;
+  controls_.erase(it);
+  if (!control->TellsChanges()) --untellingControls_;
+  if (table_ != nullptr) --table_->boundControls_;
+}
+
+void DataLink::ControlChanged(bool holdsChange) {
+  if (holdsChange) {
+    ++changedControls_;
+  } else if (changedControls_ > 0) {
+    --changedControls_;
+  }
 }
 
 void DataLink::StartEditingByTyping() {

@@ -3,6 +3,7 @@
 // The link between a table and the data-aware controls bound to it: BoundControl, what a bound
 // control hears, and DataLink, a table's data source with its controls and its state-change
 // listener.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class BoundControl {
   virtual void FieldChanged(int field) { (void)field; }
   // The link the control is bound through is being destroyed: the control must forget it.
   virtual void LinkGone(DataLink& link) { (void)link; }
+  // Whether the control tells its link when it holds a change to write and when it no longer
+  // does (DataLink::ControlChanged). One that does not is asked to write at every post.
+  virtual bool TellsChanges() const { return false; }
 };
 
 // A table's data source: the bound controls and one state-change listener.
@@ -51,11 +55,18 @@ class DataLink {
   // A bound control is being typed into: a browsed row starts editing (an empty table inserts).
   void StartEditingByTyping();
 
+  // A bound control that tells its changes now holds one to write, or no longer does.
+  void ControlChanged(bool holdsChange);
+  // Whether a bound control may hold a change to write: one holds it, or one does not tell.
+  bool MayHoldChanges() const { return changedControls_ + untellingControls_ > 0; }
+
  private:
   friend class Table;
   std::string name_;
   Table* table_;  // nullptr once the table is gone
   std::vector<BoundControl*> controls_;
+  std::size_t changedControls_ = 0;
+  std::size_t untellingControls_ = 0;
 };
 
 }  // namespace pregao

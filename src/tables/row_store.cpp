@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include "common/copy_bytes.h"
 #include "platform/memory.h"
 
 namespace pregao {
@@ -38,7 +40,8 @@ std::size_t CopyBytesBeforeZero(char* out, const char* text, std::size_t n) {
 // Copies the first n bytes of text up to its first byte 0 and gives how many that is. The bytes
 // go by whole words, the last word overlapping the one before, so that no byte is read or
 // written past the n; a word that holds a 0 is left to the byte loop.
-std::size_t CopyBeforeZero(char* out, const char* text, std::size_t n) {
+[[gnu::always_inline]] inline std::size_t CopyBeforeZero(char* out, const char* text,
+                                                         std::size_t n) {
   if (n >= 16) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -60,6 +63,17 @@ std::size_t CopyBeforeZero(char* out, const char* text, std::size_t n) {
     if (HasZeroByte(first) || HasZeroByte(last)) return CopyBytesBeforeZero(out, text, n);
     std::memcpy(out, &first, 8);
     std::memcpy(out + n - 8, &last, 8);
+    return n;
+  }
+  if (n >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, text, 4);
+    std::memcpy(&last, text + n - 4, 4);
+    if (HasZeroByte(std::uint64_t{first} << 32 | last)) {
+      return CopyBytesBeforeZero(out, text, n);
+    }
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + n - 4, &last, 4);
     return n;
   }
   return CopyBytesBeforeZero(out, text, n);
@@ -84,7 +98,7 @@ void RowList::insert(std::size_t position, const char* block) {
     return;
   }
   const bool front = position < size_ - position;  // fewer slots to move on that side
-  if (front ? head_ == 0 : head_ + size_ == capacity_) Rebuild(front);
+  if (front ? head_ == 0 : head_ + size_ == capacity_) Rebuild(front, 2 * (size_ + 1));
   const char** first = slots_.get() + head_;
   if (front) {
     std::memmove(first - 1, first, position * sizeof block);
@@ -110,14 +124,18 @@ void RowList::erase(std::size_t position) {
 }
 
 void RowList::clear() {
-  slots_.reset();
-  capacity_ = head_ = size_ = 0;
+  size_ = 0;
+  head_ = capacity_ - capacity_ / 4;  // as a rebuild with room in front leaves it
+}
+
+void RowList::reserve(std::size_t capacity) {
+  if (capacity > capacity_) Rebuild(true, capacity);
 }
 
 // Twice the room the slots need, three quarters of what is free on the side that ran out: a
 // side is only rebuilt again after a quarter as many more slots, so each slot costs O(1).
-void RowList::Rebuild(bool roomInFront) {
-  const std::size_t capacity = std::max<std::size_t>(16, 2 * (size_ + 1));
+void RowList::Rebuild(bool roomInFront, std::size_t wanted) {
+  const std::size_t capacity = std::max<std::size_t>(16, wanted);
   const std::size_t free = capacity - size_;
   const std::size_t head = roomInFront ? free - free / 4 : free / 4;
   Slots slots(static_cast<const char**>(platform::AllocateLarge(capacity * sizeof(const char*))));
@@ -218,8 +236,9 @@ RowStore::~RowStore() = default;
 
 void RowStore::Clear() {
   rows_.clear();
+  spare_ = std::move(chunks_);  // the spares this fill did not take go back to the system
   chunks_.clear();
-  chunks_.shrink_to_fit();
+  nextSpare_ = 0;
   next_ = nullptr;
   left_ = 0;
   chunkSize_ = kFirstChunk;
@@ -298,12 +317,122 @@ const char* RowStore::StoreBlock() {
   return block;
 }
 
+namespace {
+
+// A value's field and kind in one word, to tell whether a row gives the fields of the last.
+std::uint64_t ShapeOf(const NewValue& v) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.field)) << 8 |
+         static_cast<std::uint64_t>(v.as);
+}
+
+}  // namespace
+
+bool RowStore::FitsOnePass(std::span<const NewValue> values) const {
+  const std::size_t n = values.size();
+  if (n == plan_.shape.size()) {
+    const std::uint64_t* shape = plan_.shape.data();
+    std::size_t i = 0;
+    while (i < n && ShapeOf(values[i]) == shape[i]) ++i;
+    if (i == n) return plan_.fits;
+  }
+  plan_ = MakePlan(values);
+  return plan_.fits;
+}
+
+RowPlan RowStore::MakePlan(std::span<const NewValue> values) const {
+  RowPlan plan;
+  for (const NewValue& v : values) plan.shape.push_back(ShapeOf(v));
+  std::vector<std::uint32_t> last(kinds_.size(), UINT32_MAX);  // the value each field keeps
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto f = static_cast<std::size_t>(values[i].field);
+    if (values[i].field < 0 || f >= kinds_.size()) return plan;
+    const FieldKind kind = kinds_[f];
+    const NewValue::As as = values[i].as;
+    const bool own = (as == NewValue::As::Text && kind == FieldKind::String) ||
+                     (as == NewValue::As::Number && kind == FieldKind::Float) ||
+                     (as == NewValue::As::Date && kind == FieldKind::Date);
+    if (!own) return plan;
+    last[f] = static_cast<std::uint32_t>(i);
+  }
+  plan.bitmap.assign(bitmapBytes_, 0);
+  for (std::size_t f = 0; f < kinds_.size(); ++f) {
+    if (last[f] == UINT32_MAX && kinds_[f] != FieldKind::AutoInc) continue;
+    plan.bitmap[f >> 3] = static_cast<char>(plan.bitmap[f >> 3] | (1 << (f & 7)));
+    plan.steps.push_back(RowPlan::Step{last[f], kinds_[f], static_cast<std::uint32_t>(limits_[f])});
+  }
+  plan.fits = true;
+  return plan;
+}
+
+template <bool kTextsMayHoldZero>
+char* RowStore::WriteValues(char* w, const RowPlan& plan, std::span<const NewValue> values) {
+  for (const RowPlan::Step& step : plan.steps) {
+    switch (step.kind) {
+      case FieldKind::String: {
+        const std::string_view text = values[step.value].text;
+        std::size_t length = std::min<std::size_t>(text.size(), step.limit);
+        if constexpr (kTextsMayHoldZero) {
+          length = CopyBeforeZero(w + 1, text.data(), length);
+        } else {
+          CopyBytes(w + 1, text.data(), length);
+        }
+        *w = static_cast<char>(static_cast<unsigned char>(length));
+        w += 1 + length;
+        break;
+      }
+      case FieldKind::Float:
+        std::memcpy(w, &values[step.value].number, sizeof(double));
+        w += sizeof(double);
+        break;
+      case FieldKind::Date:
+        std::memcpy(w, &values[step.value].date.days, sizeof(std::int32_t));
+        w += sizeof(std::int32_t);
+        break;
+      case FieldKind::AutoInc: {
+        const std::int32_t number = nextAutoInc_++;
+        std::memcpy(w, &number, sizeof number);
+        w += sizeof number;
+        break;
+      }
+    }
+  }
+  return w;
+}
+
+void RowStore::InsertRow(std::size_t position, const RowPlan& plan,
+                         std::span<const NewValue> values, ZeroBytes zeros) {
+  const std::size_t room = maxRowSize_ + kCopyStep;
+  if (room > left_) NewChunk(room);
+  char* const block = next_;
+  for (std::size_t i = 0; i < bitmapBytes_; ++i) block[i] = plan.bitmap[i];
+  char* const end = zeros == ZeroBytes::None
+                        ? WriteValues<false>(block + bitmapBytes_, plan, values)
+                        : WriteValues<true>(block + bitmapBytes_, plan, values);
+  const auto used = static_cast<std::size_t>(end - block);
+  next_ += used;
+  left_ -= used;
+  rows_.insert(position, block);
+}
+
+void RowStore::ReserveRows(std::size_t rows) {
+  rows_.reserve(rows);
+  // Rows enough to fill the largest chunk at sixteen bytes each take it from now on.
+  if (rows >= kLargestChunk / 16) chunkSize_ = kLargestChunk;
+}
+
 void RowStore::NewChunk(std::size_t n) {
-  const std::size_t size = std::max(chunkSize_, n);
-  chunks_.emplace_back(static_cast<char*>(platform::AllocateLarge(size)));
-  next_ = chunks_.back().get();
-  left_ = size;
-  if (chunkSize_ < kLargestChunk) chunkSize_ *= 2;
+  while (nextSpare_ < spare_.size() && spare_[nextSpare_].size < n) ++nextSpare_;
+  if (nextSpare_ < spare_.size()) {
+    chunks_.push_back(std::move(spare_[nextSpare_++]));
+  } else {
+    const std::size_t size = std::max(chunkSize_, n);
+    chunks_.push_back(
+        Chunk{std::unique_ptr<char[], FreeChunk>(static_cast<char*>(platform::AllocateLarge(size))),
+              size});
+  }
+  next_ = chunks_.back().bytes.get();
+  left_ = chunks_.back().size;
+  while (chunkSize_ <= left_ && chunkSize_ < kLargestChunk) chunkSize_ *= 2;
 }
 
 const char* const* RowStore::PendingRow() const {

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tables/row_values.h"
@@ -37,10 +39,12 @@ class RowList {
   const char* operator[](std::size_t i) const { return slots_[head_ + i]; }
   void insert(std::size_t position, const char* block);
   void erase(std::size_t position);
-  void clear();  // gives the room back too
+  void clear();  // keeps the room for the rows to come, most of it in front
+  // Room for this many slots in all, most of what is free in front.
+  void reserve(std::size_t capacity);
 
  private:
-  void Rebuild(bool roomInFront);
+  void Rebuild(bool roomInFront, std::size_t capacity);
   struct FreeSlots {
     void operator()(const char** slots) const noexcept;
   };
@@ -74,6 +78,20 @@ class RowDecoder {
   const char* next_ = nullptr;
 };
 
+// The block of a new row made of values that give the same fields as the same kinds: the bitmap
+// is the same for every such row, and each field that holds a value is written from its step.
+struct RowPlan {
+  struct Step {
+    std::uint32_t value;  // the index among the values; unused for auto-increment
+    FieldKind kind;
+    std::uint32_t limit;  // strings: the most bytes stored
+  };
+  std::vector<std::uint64_t> shape;  // the fields and kinds of the values it was made for
+  bool fits = false;                 // every value of its field's own kind
+  std::vector<char> bitmap;
+  std::vector<Step> steps;  // in field order
+};
+
 class RowStore {
  public:
   explicit RowStore(const std::vector<FieldDef>& fields);
@@ -89,9 +107,27 @@ class RowStore {
   std::size_t Count() const { return rows_.size(); }
   bool Empty() const { return rows_.empty(); }
   void PlaceNewRow(std::size_t position) { rows_.insert(position, nullptr); }
+  // Room in the list for this many rows; the arena goes on by its largest chunks at once when
+  // they will be filled (every page a small chunk touches costs a fault of its own).
+  void ReserveRows(std::size_t rows);
   void RemoveRow(std::size_t position) { rows_.erase(position); }
-  // Every row and the memory of their blocks go; the pending row is cleared.
+  // Every row goes; the pending row is cleared. The memory of their blocks stays for the rows of
+  // the next fill (its pages are the process's already: no new page to be cleared by the system),
+  // and what that fill leaves unused goes back when the store is cleared again.
   void Clear();
+
+  // The plan of new rows made of values of these fields and kinds: it fits when each gives a
+  // string, float or date field as its own kind (a field given twice keeps its last value).
+  RowPlan MakePlan(std::span<const NewValue> values) const;
+  // Whether a new row can be made of these values in one pass; the plan is made once for the
+  // fields given and kept while the next rows give the same.
+  bool FitsOnePass(std::span<const NewValue> values) const;
+  // The plan that the last FitsOnePass made or found.
+  const RowPlan& LastPlan() const { return plan_; }
+  // A new row at position whose block holds these values, written in one pass by a plan made for
+  // their fields and kinds; its auto-increment fields get the next numbers.
+  void InsertRow(std::size_t position, const RowPlan& plan, std::span<const NewValue> values,
+                 ZeroBytes zeros);
 
   // --- the pending row ------------------------------------------------------------------
   void ClearPending();
@@ -150,6 +186,11 @@ class RowStore {
     modified_ = true;
   }
   const char* StoreBlock();
+  // The values' bytes after the bitmap, by the plan's steps; the end of what they take.
+  template <bool kTextsMayHoldZero>
+  char* WriteValues(char* w, const RowPlan& plan, std::span<const NewValue> values);
+
+  mutable RowPlan plan_;  // of the last values that Table::InsertRow gave
   void NewChunk(std::size_t n);
   struct FreeChunk {
     void operator()(char* chunk) const noexcept;
@@ -169,8 +210,15 @@ class RowStore {
   std::vector<const char*> noValues_;  // a new row's
   mutable RowDecoder reads_;
   mutable RowDecoder currentRow_;
-  // The arena: chunks that double up to a largest size, each only touched as rows fill it.
-  std::vector<std::unique_ptr<char[], FreeChunk>> chunks_;
+  // The arena: chunks that double up to a largest size, each only touched as rows fill it; the
+  // chunks of the fill before, in the order they were made, taken again first.
+  struct Chunk {
+    std::unique_ptr<char[], FreeChunk> bytes;
+    std::size_t size = 0;
+  };
+  std::vector<Chunk> chunks_;
+  std::vector<Chunk> spare_;
+  std::size_t nextSpare_ = 0;
   char* next_ = nullptr;
   std::size_t left_ = 0;
   std::size_t chunkSize_;

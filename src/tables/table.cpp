@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <utility>
 
 #include "tables/row_store.h"
 
@@ -174,6 +176,14 @@ void Table::RemoveObserver(TableObserver* observer) {
 void Table::SetState(TableState state) {
   if (state_ == state) return;
   state_ = state;
+  if (disabledControls_ > 0) {
+    heldState_ = true;
+    return;
+  }
+  AnnounceState();
+}
+
+void Table::AnnounceState() {
   if (ShuttingDown()) return;
   for (std::size_t i = 0; i < links_.size(); ++i) {
     if (links_[i]->OnStateChange) links_[i]->OnStateChange();
@@ -185,9 +195,61 @@ bool Table::HasBoundControls() const {
 }
 
 void Table::Changed(int field) {
+  if (disabledControls_ > 0) {
+    HoldChange(field);
+    return;
+  }
   // Nobody to tell: nothing to do (the import writes rows by the million).
   if (observers_.empty() && (quietControls_ > 0 || !HasBoundControls())) return;
   Notify(field);
+}
+
+void Table::HoldChange(int field) {
+  if (field < 0) {
+    heldRows_ = true;
+  } else {
+    const auto f = static_cast<std::size_t>(field);
+    if (heldFields_.size() <= f) heldFields_.resize(fields_.size());
+    heldFields_[f] = true;
+  }
+}
+
+// --- Table: work on many rows at once ---------------------------------------------------------
+
+void Table::DisableControls() {
+  ++disabledControls_;
+}
+
+void Table::EnableControls() {
+  if (disabledControls_ == 0 || --disabledControls_ > 0) return;
+  const bool state = std::exchange(heldState_, false);
+  const bool rows = std::exchange(heldRows_, false);
+  const std::vector<bool> fields = std::exchange(heldFields_, {});
+  if (state) AnnounceState();
+  if (rows) {
+    Changed();
+    return;
+  }
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (fields[f]) Changed(static_cast<int>(f));
+  }
+}
+
+DisabledControls::DisabledControls(Table& table)
+    : table_(table), uncaught_(std::uncaught_exceptions()) {
+  table_.DisableControls();
+}
+
+DisabledControls::~DisabledControls() noexcept(false) {
+  if (std::uncaught_exceptions() == uncaught_) {
+    table_.EnableControls();
+    return;
+  }
+  try {
+    table_.EnableControls();
+  } catch (...) {
+    // The error on its way says what went wrong.
+  }
 }
 
 [[gnu::noinline]] void Table::Notify(int field) {
@@ -220,6 +282,7 @@ void Table::UpdateControls() {
   if (!HasBoundControls()) return;
   CounterScope quiet(quietControls_);
   for (std::size_t i = 0; i < links_.size(); ++i) {
+    if (!links_[i]->MayHoldChanges()) continue;  // nothing typed: nothing to ask (an import)
     const std::vector<BoundControl*>& controls = links_[i]->controls_;
     for (std::size_t j = 0; j < controls.size(); ++j) controls[j]->UpdateRecord();
   }
@@ -425,6 +488,91 @@ void Table::MoveTo(std::size_t position) {
     bof_ = eof_ = false;
   }
   Changed();
+}
+
+// --- Table: a whole new row at once
+// ---------------------------------------------------------------
+
+bool Table::CanInsertPlanned() const {
+  if (state_ != TableState::Browse) return false;  // a pending row to settle first
+  if (disabledControls_ == 0 && (!links_.empty() || !observers_.empty())) return false;
+  for (const DataLink* link : links_) {
+    if (link->MayHoldChanges()) return false;  // a box would write its text at the post
+  }
+  return true;
+}
+
+bool Table::CanInsertInOnePass(std::span<const NewValue> values) const {
+  return CanInsertPlanned() && rows_->FitsOnePass(values);
+}
+
+void Table::InsertRow(std::span<const NewValue> values) {
+  if (!CanInsertInOnePass(values)) {
+    InsertRowByFields(*this, values);
+    return;
+  }
+  InsertPlanned(rows_->LastPlan(), values, ZeroBytes::Possible);
+}
+
+void Table::InsertPlanned(const RowPlan& plan, std::span<const NewValue> values, ZeroBytes zeros) {
+  const std::size_t place = rows_->Empty() ? 0 : cursor_;
+  rows_->InsertRow(place, plan, values, zeros);
+  cursor_ = place;
+  bof_ = eof_ = false;
+  // What Insert and Post leave to catch up: the state went to insert and back, the rows changed.
+  // Otherwise nobody listens.
+  if (disabledControls_ > 0) heldState_ = heldRows_ = true;
+  if (keeper_ != nullptr) keeper_->RowStored(*this, place, true);
+}
+
+RowInserter::RowInserter(Table& table, std::span<const NewValue> shape)
+    : table_(table),
+      shape_(shape.begin(), shape.end()),
+      plan_(std::make_unique<RowPlan>(table.rows_->MakePlan(shape))) {}
+
+RowInserter::~RowInserter() = default;
+
+void RowInserter::Insert(std::span<const NewValue> values, ZeroBytes zeros) {
+  const std::size_t n = shape_.size();
+  if (values.size() == n && plan_->fits && table_.CanInsertPlanned()) {
+    table_.InsertPlanned(*plan_, values, zeros);
+    return;
+  }
+  // The plain path, with the shape's fields and kinds.
+  std::vector<NewValue> row(shape_);
+  for (std::size_t i = 0; i < n && i < values.size(); ++i) {
+    row[i].text = values[i].text;
+    row[i].number = values[i].number;
+    row[i].date = values[i].date;
+  }
+  InsertRowByFields(table_, row);
+}
+
+void Table::ReserveRows(std::size_t rows) {
+  rows_->ReserveRows(rows);
+}
+
+void InsertRowByFields(Table& table, std::span<const NewValue> values) {
+  table.Insert();
+  try {
+    for (const NewValue& v : values) {
+      switch (v.as) {
+        case NewValue::As::Text:
+          table.SetText(v.field, v.text);
+          break;
+        case NewValue::As::Number:
+          table.SetNumber(v.field, v.number);
+          break;
+        case NewValue::As::Date:
+          table.SetDate(v.field, v.date);
+          break;
+      }
+    }
+    table.Post();
+  } catch (...) {
+    if (table.State() == TableState::Insert) table.Cancel();
+    throw;
+  }
 }
 
 // --- Table: reading ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,27 @@ struct FieldDef {
 
 enum class TableState { Closed, Browse, Edit, Insert };
 
+// A value for a new row (see Table::InsertRow): the field and what it is given, as SetText,
+// SetNumber or SetDate give it.
+struct NewValue {
+  enum class As : std::uint8_t { Text, Number, Date };
+  int field = 0;
+  As as = As::Text;
+  std::string_view text;
+  double number = 0;
+  Date date;
+
+  static NewValue Text(int field, std::string_view text) { return {field, As::Text, text, 0, {}}; }
+  static NewValue Number(int field, double number) { return {field, As::Number, {}, number, {}}; }
+  static NewValue DateOf(int field, Date date) { return {field, As::Date, {}, 0, date}; }
+};
+
+// Whether the texts of a new row may hold a byte 0, which cuts a text where it stands: None when
+// the caller knows that they hold none (the line they were cut from has none).
+enum class ZeroBytes { Possible, None };
+
 class RowStore;
+struct RowPlan;
 class RowValues;
 struct FieldValue;
 
@@ -141,11 +162,36 @@ class Table {
   // read as a number, failing with "'%s' is not a valid floating point value for field '%s'".
   void SetFromText(int field, std::string_view text);
 
+  // --- a whole new row at once --------------------------------------------------------------
+  // Inserts a row in front of the current one with these values and posts it: what Insert, the
+  // values' writes in their order and Post do (InsertRowByFields), with the same rows, cursor,
+  // states, numbering and notifications. Where nothing can tell the two apart (the table
+  // browsing, its controls disabled or nobody listening, no box holding a change, each value of
+  // its field's own kind) the values go straight into the row's block in one pass.
+  void InsertRow(std::span<const NewValue> values);
+  // Whether InsertRow would take its one pass for these values now.
+  bool CanInsertInOnePass(std::span<const NewValue> values) const;
+  // Makes room for this many rows in all, most of it for rows inserted in front of the first
+  // (the import's), so that they are placed without the list growing again and again. Changes
+  // nothing else.
+  void ReserveRows(std::size_t rows);
+
   // The number the next new row posted gets in its auto-increment fields (1 after create empty).
   std::int32_t NextNumber() const;
   // Rows put back as a journal kept them carry their numbers on: the next new row posted gets
   // this one.
   void SetNextNumber(std::int32_t number);
+
+  // --- work on many rows at once -----------------------------------------------------------
+  // While a table's controls are disabled (a file read into it, or written from it), the bound
+  // controls of its links, their state-change listeners and its observers hear nothing of its
+  // changes. When the last EnableControls comes, they catch up once: the listeners when the state
+  // changed meanwhile (the state now in place), then the controls and observers when a row, the
+  // cursor or a field changed. Calls nest. The bound controls still write their changed texts
+  // when a row is posted or settled.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disabledControls_ > 0; }
 
   // --- links ----------------------------------------------------------------------------
   // The one keeper told of the changes kept (nullptr: none).
@@ -161,6 +207,11 @@ class Table {
 
  private:
   friend class DataLink;
+  friend class RowInserter;
+
+  // The conditions of InsertRow's one pass that lie with the table, not with the values.
+  bool CanInsertPlanned() const;
+  void InsertPlanned(const RowPlan& plan, std::span<const NewValue> values, ZeroBytes zeros);
 
   void CheckField(int field) const;
   [[noreturn]] void FailFieldIndex(int field) const;
@@ -175,7 +226,9 @@ class Table {
   // Takes the row at the cursor out; the row behind it (or the last) becomes current, browsing.
   void RemoveCurrentRow();
   void SetState(TableState state);
+  void AnnounceState();
   void Changed(int field = -1);
+  void HoldChange(int field);
   void Notify(int field);
   void BeginFieldWrite(int field);
   // The bytes of a value as a block stores it; nullptr when the field holds none.
@@ -197,6 +250,53 @@ class Table {
   std::size_t boundControls_ = 0;  // over all the links
   int changedField_ = -1;
   int quietControls_ = 0;  // bound controls are writing their texts (post, settling)
+  // What happened while the controls were disabled, for them to catch up.
+  int disabledControls_ = 0;
+  bool heldState_ = false;
+  bool heldRows_ = false;         // a change of rows, cursor or state
+  std::vector<bool> heldFields_;  // field writes alone
+};
+
+// Disables a table's controls for as long as it lives (see Table::DisableControls): they catch up
+// when it ends, by an error too.
+class DisabledControls {
+ public:
+  explicit DisabledControls(Table& table);
+  // Catching up may fail only by a listener's error, which then goes on to the caller; while an
+  // error is already on its way, such a failure has nothing to add to it.
+  ~DisabledControls() noexcept(false);
+  DisabledControls(const DisabledControls&) = delete;
+  DisabledControls& operator=(const DisabledControls&) = delete;
+
+ private:
+  Table& table_;
+  int uncaught_;
+};
+
+// The plain path of Table::InsertRow: Insert, each value written by SetText, SetNumber or SetDate
+// in its order, Post. A write that fails leaves no row: the new one is cancelled.
+void InsertRowByFields(Table& table, std::span<const NewValue> values);
+
+// Rows of one shape inserted one after the other (the lines of a file): the fields each row gives,
+// and as what, are checked once, here; Insert then does what Table::InsertRow does with a row's
+// values, in its one pass where InsertRow would take it, without checking the shape again.
+class RowInserter {
+ public:
+  // shape: the fields the rows give, in their order, and as what (its texts, numbers and dates
+  // are not read).
+  RowInserter(Table& table, std::span<const NewValue> shape);
+  ~RowInserter();
+  RowInserter(const RowInserter&) = delete;
+  RowInserter& operator=(const RowInserter&) = delete;
+
+  // A row of these values, one for each of the shape's fields in its order: only their texts,
+  // numbers and dates are read, the fields and kinds are the shape's.
+  void Insert(std::span<const NewValue> values, ZeroBytes zeros = ZeroBytes::Possible);
+
+ private:
+  Table& table_;
+  std::vector<NewValue> shape_;
+  std::unique_ptr<RowPlan> plan_;
 };
 
 }  // namespace pregao

@@ -105,16 +105,23 @@ EditBox::EditBox(Form& form, std::string name, Control* parent, ControlKind kind
 }
 
 EditBox::~EditBox() {
+  SetModified(false);
   if (link_ != nullptr) link_->Detach(this);
 }
 
+void EditBox::SetModified(bool modified) {
+  if (modified == modified_) return;
+  modified_ = modified;
+  if (link_ != nullptr) link_->ControlChanged(modified);
+}
+
 void EditBox::Bind(DataLink& link, std::string fieldName) {
+  SetModified(false);
   if (link_ != nullptr) link_->Detach(this);
   link_ = &link;
   fieldName_ = std::move(fieldName);
   link_->Attach(this);
   stale_ = true;
-  modified_ = false;
 }
 
 int EditBox::FieldIndex() const {
@@ -195,7 +202,7 @@ void EditBox::UserEdited(std::string text) {
   const bool changed = text != Text();
   text_ = std::move(text);
   stale_ = false;
-  modified_ = true;
+  SetModified(true);
   if (changed && OnChange) OnChange();
 }
 
@@ -227,7 +234,7 @@ void EditBox::UpdateRecord() {
     selectAllRequested = true;
     throw;
   }
-  modified_ = false;
+  SetModified(false);
   if (KeepsTypedText()) {
     // The field told the box to show it anew; it shows what was typed instead.
     text_ = std::move(typed);
@@ -249,7 +256,7 @@ void EditBox::Entered() {
 void EditBox::DataChanged() {
   if (link_ == nullptr) return;
   stale_ = true;
-  modified_ = false;
+  SetModified(false);
   keptTyped_ = false;
 }
 

@@ -276,6 +276,7 @@ class EditBox : public Control, public BoundControl {
   void DataChanged() override;
   void FieldChanged(int field) override;
   void LinkGone(DataLink& link) override;
+  bool TellsChanges() const override { return true; }
   // Leave step: the box stores its text (when modified) and shows its field anew once the focus
   // has gone.
   void StoreText();
@@ -299,6 +300,9 @@ class EditBox : public Control, public BoundControl {
   // The field's text is fetched when the box is read, not on every change of the table (an
   // import changes it a million times while nobody looks).
   void Refresh() const;
+  // The modified flag, told to the link (a post asks the boxes to write only when one holds a
+  // change).
+  void SetModified(bool modified);
   mutable std::string text_;
   mutable bool stale_ = false;
   bool modified_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 // Desktop, the interface to the platform under the windows, and the file dialogs.
+#include <cstdint>
 #include <string>
 
 namespace pregao {
@@ -35,6 +36,20 @@ enum class DialogResult {
   Unspellable,
 };
 
+// Long work on a file: a published file read, or a return file written.
+struct WorkInfo {
+  enum class Kind { Reading, Writing };
+  Kind kind = Kind::Reading;
+  std::string fileName;  // the file's own name, without its folder (Windows-1252 bytes)
+};
+
+// How far long work on a file has come.
+struct WorkProgress {
+  std::uint64_t bytes = 0;       // read or written so far
+  std::uint64_t totalBytes = 0;  // the whole file's size when known (a file read), else 0
+  double fraction = 0;           // of the whole work, from 0 to 1
+};
+
 // The platform under the windows: message and error boxes, dialogs, sound, event processing,
 // the screen and the display of windows. QtDesktop implements it; ScriptedDesktop serves tests.
 class Desktop {
@@ -62,6 +77,20 @@ class Desktop {
   // The model changed outside an input event the renderer forwarded (a handler is about to wait
   // for the user, say): bring the screen up to date.
   virtual void Refresh() {}
+
+  // --- long work -------------------------------------------------------------------------
+  // A handler that reads or writes a file tells when it begins, how far it has come now and
+  // then, and when it ends, by an error too (see Working). The desktop shows the user that the
+  // program works (see WorkFeedback); by default nothing.
+  virtual void BeginWork(const WorkInfo& work) { (void)work; }
+  virtual void Progress(const WorkProgress& progress) { (void)progress; }
+  virtual void EndWork() {}
+  // What that feedback asks of the platform: the wait cursor over every window, or the normal
+  // one again; and a window shown modally while the handler goes on (Form::BeginModal), whose
+  // display ends with Form::EndModal.
+  virtual void SetWaitCursor(bool on) { (void)on; }
+  virtual void BeginModalDisplay(Form& form) { (void)form; }
+  virtual void EndModalDisplay(Form& form) { (void)form; }
 };
 
 }  // namespace pregao

@@ -116,7 +116,22 @@ void Form::ShowModal() {
   if (visible_) App().GetDesktop().RunModal(*this);
 }
 
+void Form::BeginModal() {
+  if (visible_) return;
+  modal_ = true;
+  Show();
+  App().GetDesktop().BeginModalDisplay(*this);
+}
+
+void Form::EndModal() {
+  if (!modal_) return;
+  Hide();
+  App().GetDesktop().EndModalDisplay(*this);
+  modal_ = false;
+}
+
 void Form::Close() {
+  if (OnCloseQuery && !OnCloseQuery()) return;
   if (OnClose) OnClose();
   if (App().MainForm() == this) App().Terminate();
   Hide();

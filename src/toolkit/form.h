@@ -80,6 +80,8 @@ class Form {
   // --- events -------------------------------------------------------------------------
   std::function<void()> OnShow;
   std::function<void()> OnClose;
+  // Asked before a close: false keeps the window open (OnClose does not run).
+  std::function<bool()> OnCloseQuery;
   std::function<void(char&)> OnKeyPress;  // key preview: every typed character first
 
   // --- display ------------------------------------------------------------------------
@@ -91,7 +93,12 @@ class Form {
   void Show();
   // Shows the window modally and returns when it has been closed.
   void ShowModal();
-  // Runs OnClose, then hides the window.
+  // Modal display while the caller goes on working (a window that shows how far long work has
+  // come): the window shows, and until EndModal hides it the other windows take no keys or
+  // clicks.
+  void BeginModal();
+  void EndModal();
+  // Runs OnClose, then hides the window; nothing when OnCloseQuery refuses.
   void Close();
   void Hide();
 

@@ -11,6 +11,7 @@
 
 #include "app/windows.h"
 #include "exchange/temp_dir.h"
+#include "platform/system.h"
 #include "regional/regional.h"
 #include "support/folders.h"
 #include "support/scripted_desktop.h"
@@ -200,11 +201,12 @@ TEST_F(Recovery, ANormalEndLeavesNoJournal) {
 
 TEST_F(Recovery, AJournalThatCannotBeTrustedIsToldOfAndSetAside) {
   CutRun(Folder());
-  const std::string journal = dir.File("estado/" + *Files().begin());
-  std::string bytes = ReadBytes(journal);
+  const std::string name = *Files().begin();
+  std::string bytes = ReadBytes(dir.File("estado/" + name));
   bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
-  dir.Write("estado/" + *Files().begin(), bytes);
-  const std::string setAside = journal.substr(0, journal.size() - 8) + ".set-aside";
+  dir.Write("estado/" + name, bytes);
+  const std::string setAsideName = name.substr(0, name.size() - 8) + ".set-aside";
+  const std::string setAside = Folder() + (platform::kWindows ? "\\" : "/") + setAsideName;
   {
     ProgramRun run(Folder(), 'S');
     EXPECT_FALSE(run.Asked());
@@ -215,7 +217,7 @@ TEST_F(Recovery, AJournalThatCannotBeTrustedIsToldOfAndSetAside) {
                   setAside + "."});
     EXPECT_FALSE(run.Menu().IBpregao.Active());
   }
-  EXPECT_EQ(Files(), std::set<std::string>{setAside.substr(setAside.find_last_of("/\\") + 1)});
+  EXPECT_EQ(Files(), std::set<std::string>{setAsideName});
 }
 
 TEST_F(Recovery, AFolderThatCannotBeWrittenTurnsRecoveryOffOnce) {

@@ -29,13 +29,25 @@ namespace {
 
 #if !defined(_WIN32)
 
-// The state folder of the programs this test starts.
+// The state folder of the programs this test starts, for as long as it lives.
 class StateFolder {
  public:
-  explicit StateFolder(const std::string& folder) { setenv("XDG_STATE_HOME", folder.c_str(), 1); }
-  ~StateFolder() { unsetenv("XDG_STATE_HOME"); }
+  explicit StateFolder(const std::string& folder) {
+    if (const char* old = std::getenv("XDG_STATE_HOME")) old_ = old;
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
+  }
+  ~StateFolder() {
+    if (old_.empty()) {
+      unsetenv("XDG_STATE_HOME");
+    } else {
+      setenv("XDG_STATE_HOME", old_.c_str(), 1);
+    }
+  }
   StateFolder(const StateFolder&) = delete;
   StateFolder& operator=(const StateFolder&) = delete;
+
+ private:
+  std::string old_;
 };
 
 std::string ImageOf(Program& p) {

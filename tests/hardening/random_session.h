@@ -27,6 +27,8 @@
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/typing.h"
+#include "tables/edit_mask.h"
+#include "toolkit/control.h"
 
 namespace pregao {
 
@@ -413,6 +415,35 @@ class RandomSession {
           "proposal", p_.IBProposta().Editing(), {&w.OkBtn, &w.CancelaBtn},
           {&w.FechaBtn, &w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6});
     }
+    for (Form* f : {static_cast<Form*>(&s), static_cast<Form*>(&w)}) {
+      for (const auto& c : f->Controls()) {
+        const auto* box = dynamic_cast<const EditBox*>(c.get());
+        if (box == nullptr || box->Link() == nullptr || box->Modified()) continue;
+        if (!ShowsItsField(*box)) {
+          Fail(f->ClassName() + "." + box->Name() + " shows \"" + box->Text() + "\" for \"" +
+               box->FieldText() + "\"");
+        }
+      }
+    }
+  }
+
+  // A box shows its field with the field's display text or its edit text: a window shown again
+  // gives the focus back to its box as it stood, without the box taking the edit text anew. A
+  // combo box may keep the whole text typed, of which its field stores the start.
+  static bool ShowsItsField(const EditBox& box) {
+    if (box.Text() == box.FieldText()) return true;
+    if (dynamic_cast<const ComboBox*>(&box) != nullptr && box.Text().starts_with(box.FieldText())) {
+      return true;
+    }
+    const Table& t = box.Link()->GetTable();
+    const int field = box.FieldIndex();
+    if (field < 0 || !t.Active()) return false;
+    const EditMask mask = box.Mask();
+    for (std::string text : {t.DisplayText(field), t.EditText(field)}) {
+      if (!mask.Empty()) text = mask.ConformText(text);
+      if (text == box.Text()) return true;
+    }
+    return false;
   }
 
   using Format = std::vector<std::string> (*)(const Table&, std::size_t);

@@ -19,21 +19,14 @@
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/table_image.h"
+#include "support/three_tables.h"
 #include "tables/definitions.h"
 
 namespace pregao {
 namespace {
 
-// The three tables of the program, as the journal keeps them.
-struct Tables {
-  Table IBpregao{"IBpregao", PregaoFields()};
-  Table IBProposta{"IBProposta", PropostaFields()};
-  Table IBFornecedor{"IBFornecedor", FornecedorFields()};
-
-  std::vector<Table*> All() { return {&IBpregao, &IBProposta, &IBFornecedor}; }
-  std::string Image() const {
-    return TableImage(IBpregao) + TableImage(IBProposta) + TableImage(IBFornecedor);
-  }
+// The three tables of the program, and what a session does to them.
+struct Tables : ThreeTables {
   // The import: the three emptied, then the two road files read.
   void Import() {
     for (Table* t : All()) {
@@ -111,6 +104,21 @@ std::optional<std::string> RecoverFrom(const TempDir& dir, Tables& tables) {
   RecoveryJournal journal(dir.File(""), tables.All());
   if (journal.FindLeft() != JournalCondition::Kept) return std::nullopt;
   return journal.RecoverLeft();
+}
+
+// The checksum eight bytes a step gives what the plain one gives, from every start and length
+// about the step, and the check value of the polynomial.
+TEST(RecoveryJournal, ChecksumsAsThePlainPath) {
+  EXPECT_EQ(journal::Crc32("123456789"), 0xCBF43926u);
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>((i * 151 + 7) % 256);
+  for (std::size_t start = 0; start < 9; ++start) {
+    for (std::size_t size = 0; start + size <= bytes.size(); size += 1 + size / 8) {
+      const std::string_view part = std::string_view(bytes).substr(start, size);
+      ASSERT_EQ(journal::Crc32(part, 0x12345678u), journal::Crc32Bytewise(part, 0x12345678u))
+          << start << " " << size;
+    }
+  }
 }
 
 TEST(RecoveryJournal, PutsBackWhatTheTablesKeptAfterEveryChange) {

@@ -11,6 +11,7 @@
 #include "app/recovery.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -39,6 +40,7 @@
 #include "robot.h"
 #include "support/exchange_helpers.h"
 #include "support/table_image.h"
+#include "support/three_tables.h"
 #include "tables/definitions.h"
 #include "toolkit/application.h"
 
@@ -346,7 +348,9 @@ class RecoveryTest : public QObject {
           {QStringLiteral("--program"), QStringLiteral("session"), QString::number(seed), work});
       QVERIFY2(session.waitForStarted(), where);
       QByteArray said;
-      while (!said.contains("READY") && session.state() == QProcess::Running) {
+      QDeadlineTimer deadline(180000);  // a road that hangs fails rather than waits for ever
+      while (!said.contains("READY") && session.state() == QProcess::Running &&
+             !deadline.hasExpired()) {
         session.waitForReadyRead(1000);
         said += session.readAllStandardOutput();
       }
@@ -383,7 +387,7 @@ class RecoveryTest : public QObject {
       }
       QCOMPARE(StateFiles(root.path()), QStringList{});  // the recovered run ended normally
     }
-    QVERIFY(recovered > 0);
+    if (sessions >= 3) QVERIFY(recovered > 0);  // among them, runs answered "&Sim"
   }
 
   // The real program finds a journal left in its state folder and holds it while it asks; killed
@@ -397,13 +401,11 @@ class RecoveryTest : public QObject {
     const std::string folder = (root.path() + "/estado/pregao").toStdString();
     std::string name;
     {
-      Table IBpregao("IBpregao", PregaoFields());
-      Table IBProposta("IBProposta", PropostaFields());
-      Table IBFornecedor("IBFornecedor", FornecedorFields());
-      RecoveryJournal left(folder, {&IBpregao, &IBProposta, &IBFornecedor});
-      for (Table* t : {&IBFornecedor, &IBpregao, &IBProposta}) t->CreateEmpty();
+      ThreeTables tables;
+      RecoveryJournal left(folder, tables.All());
+      for (Table* t : tables.All()) t->CreateEmpty();
       ExchangeReader pregoes(Fixture("road_pregao.for").toStdString());
-      ReadPregaoFile(pregoes, IBpregao);
+      ReadPregaoFile(pregoes, tables.IBpregao);
       left.ImportFinished("ROAD_PREGAO.FOR");
       name = left.FileName();
     }
@@ -435,10 +437,8 @@ class RecoveryTest : public QObject {
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
 
     QCOMPARE(Bytes(QString::fromStdString(name)), before);
-    Table IBpregao("IBpregao", PregaoFields());
-    Table IBProposta("IBProposta", PropostaFields());
-    Table IBFornecedor("IBFornecedor", FornecedorFields());
-    RecoveryJournal next(folder, {&IBpregao, &IBProposta, &IBFornecedor});
+    ThreeTables tables;
+    RecoveryJournal next(folder, tables.All());
     QCOMPARE(next.FindLeft(), std::optional<JournalCondition>(JournalCondition::Kept));
     QCOMPARE(next.LeftName(), name);
 #endif

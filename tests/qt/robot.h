@@ -41,12 +41,18 @@ class Robot : public QObject {
  private:
   void Step() {
     QWidget* modal = QApplication::activeModalWidget();
-    // A user reads a window before answering it (a file dialog loads its folder meanwhile).
+    // A user reads a window before answering it (a file dialog loads its folder meanwhile). The
+    // windows are watched through guarded pointers: the next dialog may be made where the last
+    // one stood, and must still be read before it is answered.
     if (modal != seen_) {
       seen_ = modal;
       ticks_ = 0;
     }
     if (modal == nullptr || modal == scripted_ || ++ticks_ < 10) return;
+    // A dialog answered is not answered again while its Enter waits behind this timer (on a busy
+    // machine the next tick can come first, and would type the next name over this one); one that
+    // stays open long after its Enter gets the next answer.
+    if (modal == answered_ && ticks_ < 100) return;
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       if (files.empty()) {
         dialog->reject();
@@ -56,6 +62,8 @@ class Robot : public QObject {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         name->setText(files.front());
         files.pop_front();
+        answered_ = modal;
+        ticks_ = 10;
         QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
       }
       return;
@@ -91,8 +99,9 @@ class Robot : public QObject {
   }
   QtDesktop& desktop_;
   QTimer timer_;
-  QWidget* seen_ = nullptr;
-  QWidget* scripted_ = nullptr;  // the window whose script is running
+  QPointer<QWidget> seen_;
+  QPointer<QWidget> answered_;  // the file dialog whose name is typed and whose Enter is on its way
+  QPointer<QWidget> scripted_;  // the window whose script is running
   int ticks_ = 0;
 };
 

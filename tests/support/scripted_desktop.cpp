@@ -60,6 +60,22 @@ void ScriptedDesktop::RunModal(Form& form) {
   if (form.Visible()) form.Close();
 }
 
+void ScriptedDesktop::BeginWork(const WorkInfo& info) {
+  if (work != nullptr) work->Begin(info);
+}
+
+void ScriptedDesktop::Progress(const WorkProgress& progress) {
+  if (work != nullptr) work->Progress(progress);
+}
+
+void ScriptedDesktop::EndWork() {
+  if (work != nullptr) work->End();
+}
+
+void ScriptedDesktop::SetWaitCursor(bool on) {
+  events.push_back({Kind::WaitCursor, {}, on ? "on" : "off"});
+}
+
 std::vector<std::string> ScriptedDesktop::Boxes() const {
   std::vector<std::string> out;
   for (const Event& e : events) {

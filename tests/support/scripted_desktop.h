@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/desktop.h"
+#include "toolkit/work_feedback.h"
 
 namespace pregao {
 
@@ -26,7 +27,8 @@ class ScriptedDesktop : public Desktop {
     ProcessEvents,
     Modal,
     Shown,
-    Hidden
+    Hidden,
+    WaitCursor  // text "on" or "off"
   };
   struct Event {
     Kind kind;
@@ -69,6 +71,14 @@ class ScriptedDesktop : public Desktop {
   ScreenSize Screen() override { return screen; }
   void FormVisibilityChanged(Form& form) override;
   void RunModal(Form& form) override;
+
+  // The feedback of long work that a test gives (with its own clock); none by default, and then
+  // the work is not recorded.
+  WorkFeedback* work = nullptr;
+  void BeginWork(const WorkInfo& info) override;
+  void Progress(const WorkProgress& progress) override;
+  void EndWork() override;
+  void SetWaitCursor(bool on) override;
 
   // The texts of the message and error boxes, in order.
   std::vector<std::string> Boxes() const;

@@ -1,0 +1,243 @@
+// The import and the export through the program's real windows on the offscreen platform, beside
+// the headless import and export of the same file in the same run. The windows are created and
+// shown as at start-up (the main window with its grid, the supplier and proposal windows hidden
+// with their data-aware boxes, the data links and their listeners); the hidden windows' widgets
+// are built too, as after a first road through them. A button is clicked as the user clicks it
+// (through the renderer, which brings every window up to date afterwards). The dialogs and the
+// message boxes are answered at once by the desktop below, which does around them what the real
+// ones do: bring the windows up to date and let the event loop run.
+//
+// The proposal file is named by PREGAO_BENCH_FILE (bench/data/proposals.for when unset); the
+// one-line pregão file and the return files are written next to it.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+#include "exchange/line_writer.h"
+#include "proposal_paths.h"
+#include "qtui/qt_desktop.h"
+#include "qtui/renderer.h"
+#include "regional/regional.h"
+#include "tables/definitions.h"
+#include "tables/table.h"
+#include "toolkit/application.h"
+
+namespace pregao::bench {
+namespace {
+
+std::string ProposalFile() {
+  const char* name = std::getenv("PREGAO_BENCH_FILE");
+  return name && *name ? name : "bench/data/proposals.for";
+}
+
+// The Qt desktop with its dialogs and message boxes answered at once: a dialog takes the next
+// name of its queue, a box is read. Around each, as the real ones do, the windows are brought up
+// to date and the event loop runs (what a modal box's own loop would deliver meanwhile: timers,
+// paints).
+class AnsweringDesktop : public QtDesktop {
+ public:
+  std::deque<std::string> files;
+  std::vector<std::string> messages;
+  std::vector<std::string> errors;
+
+  void ShowMessage(const std::string&, const std::string& text) override {
+    Modal();
+    messages.push_back(text);
+  }
+  void ShowError(const std::string&, const std::string& text) override {
+    Modal();
+    errors.push_back(text);
+  }
+  bool RunOpenDialog(FileDialog& dialog) override { return Answer(dialog); }
+  bool RunSaveDialog(FileDialog& dialog) override { return Answer(dialog); }
+
+ private:
+  void Modal() {
+    GetRenderer().SyncAll();
+    QCoreApplication::processEvents();
+    GetRenderer().SyncAll();
+  }
+  bool Answer(FileDialog& dialog) {
+    Modal();
+    if (files.empty()) return false;
+    dialog.fileName = files.front();
+    files.pop_front();
+    return true;
+  }
+};
+
+// The program as at start-up: the five windows created in their order, the main window shown.
+struct Program {
+  AnsweringDesktop desktop;
+  Application app{desktop};
+  Windows windows;
+  Tmenuprincipal* menu = nullptr;
+
+  Program() {
+    desktop.SetApplication(app);
+    app.Run([&] { CreateWindows(app, windows); });
+    menu = windows.menuprincipal.get();
+    app.Run([&] { menu->Show(); });
+    // The hidden windows' widgets, as after a first road through them.
+    desktop.WidgetOf(*windows.Cadastro01);
+    desktop.WidgetOf(*windows.cadastro_fornecedor);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  }
+  ~Program() { desktop.ReleaseForms(); }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // A click on a button of the main window, as the renderer forwards the user's.
+  void Click(Button& button) {
+    desktop.GetRenderer().Forward(*menu, [&] { menu->UserClick(button); });
+  }
+
+  // "Importar" with a pregão file of one line and the proposal file.
+  void Import(const std::string& pregaoFile, const std::string& proposalFile) {
+    desktop.files = {pregaoFile, proposalFile};
+    desktop.messages.clear();
+    Click(menu->Button1);
+    if (!desktop.errors.empty()) throw std::runtime_error(desktop.errors.front());
+    if (desktop.messages.size() != 3) throw std::runtime_error("the import did not finish");
+  }
+};
+
+std::string PregaoFile() {
+  const std::string name = ProposalFile() + ".pregao";
+  ExchangeWriter out(name);
+  out.WriteLine("012/2008|01/03/2008|PREFEITURA MUNICIPAL DE S\xC3O JOS\xC9|46.643.466/0001-06");
+  out.Close();
+  return name;
+}
+
+void SettleDisk() {
+  ::sync();  // no writing back of an earlier benchmark's file during this one
+}
+
+void HeadlessImport(benchmark::State& state) {
+  ApplyRegionalSettings();
+  Table IBProposta("IBProposta", PropostaFields());
+  DataLink Dataproposta("Dataproposta", IBProposta);
+  int stateChanges = 0;
+  Dataproposta.OnStateChange = [&] { ++stateChanges; };
+  const std::string file = ProposalFile();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SettleDisk();
+    state.ResumeTiming();
+    rows = ImportProposals(file, IBProposta);
+    benchmark::DoNotOptimize(stateChanges);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  IBProposta.Close();
+}
+
+void GuiImport(benchmark::State& state) {
+  Program program;
+  const std::string pregao = PregaoFile();
+  const std::string proposals = ProposalFile();
+  for (auto _ : state) {
+    state.PauseTiming();
+    SettleDisk();
+    state.ResumeTiming();
+    try {
+      program.Import(pregao, proposals);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  state.counters["rows"] = static_cast<double>(program.menu->IBProposta.RowCount());
+  std::remove(pregao.c_str());
+}
+
+// The return files of the export, next to the proposal file.
+std::vector<std::string> ReturnFiles() {
+  const std::string base = ProposalFile();
+  return {base + ".ret1", base + ".ret2", base + ".ret3"};
+}
+
+void RemoveFiles(const std::vector<std::string>& files) {
+  for (const std::string& f : files) std::remove(f.c_str());
+}
+
+void HeadlessExport(benchmark::State& state) {
+  ApplyRegionalSettings();
+  Table IBProposta("IBProposta", PropostaFields());
+  DataLink Dataproposta("Dataproposta", IBProposta);
+  const std::size_t rows = ImportProposals(ProposalFile(), IBProposta);
+  const std::vector<std::string> out = ReturnFiles();
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveFiles(out);  // new files each time, as cp writes one
+    SettleDisk();
+    state.ResumeTiming();
+    ExportProposals(IBProposta, out[1]);
+  }
+  RemoveFiles(out);
+  state.counters["rows"] = static_cast<double>(rows);
+  IBProposta.Close();
+}
+
+// "Copiar os Arquivos ..." once the proposal window has closed (the button shows), after the
+// import of the same files.
+void GuiExport(benchmark::State& state) {
+  Program program;
+  const std::string pregao = PregaoFile();
+  const std::vector<std::string> out = ReturnFiles();
+  try {
+    program.Import(pregao, ProposalFile());
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  program.menu->JvXPButton1.visible = true;
+  program.desktop.Refresh();
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveFiles(out);
+    SettleDisk();
+    program.desktop.files = {out.begin(), out.end()};
+    program.desktop.messages.clear();
+    state.ResumeTiming();
+    program.Click(program.menu->JvXPButton1);
+    if (!program.desktop.errors.empty() || program.desktop.messages.size() != 1) {
+      state.SkipWithError("the export did not finish");
+      break;
+    }
+  }
+  RemoveFiles(out);
+  std::remove(pregao.c_str());
+  state.counters["rows"] = static_cast<double>(program.menu->IBProposta.RowCount());
+}
+
+BENCHMARK(HeadlessImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(GuiImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(HeadlessExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(GuiExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+}  // namespace
+}  // namespace pregao::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qt(argc, argv);
+  pregao::LoadSystemRegionalSettings();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

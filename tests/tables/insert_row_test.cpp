@@ -1,0 +1,264 @@
+// A whole new row at once (Table::InsertRow, RowInserter) against its plain path
+// (InsertRowByFields): random
+// rows of every field kind, strings too long or holding a byte 0, values of another kind, moves
+// of the cursor between them, with the controls disabled and not, give the same rows, cursor,
+// states, numbers and notifications.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tables/definitions.h"
+#include "tables/table.h"
+
+namespace pregao {
+namespace {
+
+// What the links, observers and keeper of a table hear, in order.
+class Recorder : public BoundControl, public TableObserver, public RowKeeper {
+ public:
+  explicit Recorder(Table& table) : table_(table), link_("link", table) {
+    link_.Attach(this);
+    link_.OnStateChange = [this] { heard.push_back("state " + std::to_string(StateNumber())); };
+    table_.AddObserver(this);
+    table_.SetRowKeeper(this);
+  }
+  ~Recorder() override {
+    link_.Detach(this);
+    table_.RemoveObserver(this);
+    table_.SetRowKeeper(nullptr);
+  }
+  void RowStored(const Table&, std::size_t position, bool added) override {
+    heard.push_back("stored " + std::to_string(position) + (added ? " added" : ""));
+  }
+  void RowDeleted(const Table&, std::size_t position) override {
+    heard.push_back("deleted " + std::to_string(position));
+  }
+  void TableEmptied(const Table&) override { heard.push_back("emptied"); }
+  void UpdateRecord() override { heard.push_back("update"); }
+  void DataChanged() override { heard.push_back("data"); }
+  void FieldChanged(int field) override { heard.push_back("field " + std::to_string(field)); }
+  void TableChanged() override { heard.push_back("observer"); }
+  // A box that tells its changes, holding none: a post asks nothing of it.
+  bool TellsChanges() const override { return true; }
+  std::vector<std::string> heard;
+
+ private:
+  int StateNumber() const { return static_cast<int>(table_.State()); }
+  Table& table_;
+  DataLink link_;
+};
+
+// Everything a table shows: each row's values, the cursor, its flags and its state.
+std::vector<std::string> Contents(const Table& t) {
+  std::vector<std::string> out;
+  for (std::size_t r = 0; r < t.RowCount(); ++r) {
+    std::string row;
+    for (std::size_t f = 0; f < t.Fields().size(); ++f) {
+      const int field = static_cast<int>(f);
+      row += t.IsNullAt(r, field) ? "<null>" : t.TextAt(r, field);
+      row += '|';
+    }
+    out.push_back(row);
+  }
+  out.push_back("cursor " + std::to_string(t.RecNo()) + " bof " + std::to_string(t.Bof()) +
+                " eof " + std::to_string(t.Eof()) + " state " +
+                std::to_string(static_cast<int>(t.State())));
+  return out;
+}
+
+// Two open tables of the same fields, heard alike, their controls disabled or not: one to fill
+// the fast way, one the plain way.
+struct TwoTables {
+  TwoTables(const std::vector<FieldDef>& fields, bool disable)
+      : fast("T", fields), plain("T", fields), disabled(disable) {
+    for (Table* t : {&fast, &plain}) {
+      t->CreateEmpty();
+      if (disabled) t->DisableControls();
+    }
+  }
+  // Once filled: the same rows, cursor and state, and the same heard.
+  void ExpectSame() {
+    for (Table* t : {&fast, &plain}) {
+      if (disabled) t->EnableControls();
+    }
+    EXPECT_EQ(Contents(fast), Contents(plain));
+    EXPECT_EQ(fastHeard.heard, plainHeard.heard);
+  }
+  Table fast;
+  Table plain;
+  Recorder fastHeard{fast};
+  Recorder plainHeard{plain};
+  bool disabled;
+};
+
+class InsertRowTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    saved_ = Regional();
+    ApplyRegionalSettings();
+  }
+  void TearDown() override { Regional() = saved_; }
+
+  // A text of up to 300 bytes, one in three holding bytes 0 here and there.
+  std::string RandomText() {
+    std::string text(Pick(300), 'A');
+    const bool zeros = Pick(3) == 0;
+    for (char& c : text) {
+      const int kind = Pick(20);
+      c = kind == 0 && zeros ? '\0'
+                             : static_cast<char>(kind == 1 ? 0x80 + Pick(128) : 'A' + Pick(26));
+    }
+    return text;
+  }
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen_); }
+
+  // A random row for the table: some of its fields, in any order, once or twice, mostly of their
+  // own kind; now and then a text for a number or a date, and a field that does not exist.
+  std::vector<NewValue> RandomRow(const Table& t, std::vector<std::string>& texts) {
+    std::vector<NewValue> row;
+    const int count = Pick(static_cast<int>(t.Fields().size()) + 3);
+    texts.clear();
+    texts.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const int field = Pick(static_cast<int>(t.Fields().size()));
+      const FieldKind kind = t.Fields()[static_cast<std::size_t>(field)].kind;
+      if (kind == FieldKind::AutoInc && Pick(20) != 0) continue;  // refused: now and then
+      const bool other = Pick(40) == 0;
+      if (Pick(200) == 0) {
+        row.push_back(NewValue::Number(99, 1));
+      } else if (kind == FieldKind::String || other) {
+        texts.push_back(other && Pick(2) == 0 ? "12,5" : RandomText());
+        row.push_back(NewValue::Text(field, texts.back()));
+      } else if (kind == FieldKind::Float) {
+        row.push_back(NewValue::Number(field, Pick(1000000) / 100.0));
+      } else {
+        row.push_back(NewValue::DateOf(field, Date{Pick(80000)}));
+      }
+    }
+    return row;
+  }
+
+  // One row inserted both ways: the same error or none. Then, now and then, the cursor moved
+  // and, when asked, a row left pending for the next insert to settle.
+  void InsertBothWays(Table& fast, Table& plain, const std::function<void()>& fastInsert,
+                      const std::vector<NewValue>& row, bool pending) {
+    std::string fastError;
+    std::string plainError;
+    try {
+      fastInsert();
+    } catch (const std::exception& e) {
+      fastError = e.what();
+    }
+    try {
+      InsertRowByFields(plain, row);
+    } catch (const std::exception& e) {
+      plainError = e.what();
+    }
+    ASSERT_EQ(fastError, plainError);
+    if (Pick(10) == 0) {
+      const auto to = static_cast<std::size_t>(Pick(static_cast<int>(fast.RowCount()) + 1));
+      fast.MoveTo(to);
+      plain.MoveTo(to);
+    }
+    if (pending && Pick(50) == 0) {
+      fast.Edit();
+      plain.Edit();
+    }
+  }
+
+  std::mt19937 gen_{20240615};
+  RegionalProfile saved_;
+};
+
+TEST_P(InsertRowTest, OnePassAndFieldByFieldAgree) {
+  for (const auto& fields : {PregaoFields(), PropostaFields(), FornecedorFields()}) {
+    TwoTables t(fields, GetParam());
+    std::vector<std::string> texts;
+    int onePass = 0;
+    for (int i = 0; i < 400; ++i) {
+      const std::vector<NewValue> row = RandomRow(t.fast, texts);
+      onePass += t.fast.CanInsertInOnePass(row);
+      ASSERT_NO_FATAL_FAILURE(InsertBothWays(
+          t.fast, t.plain, [&] { t.fast.InsertRow(row); }, row, true))
+          << "row " << i;
+    }
+    t.ExpectSame();
+    EXPECT_GT(t.fast.RowCount(), 300u);
+    // With the controls disabled most rows take the one pass; with them heard, none does.
+    if (GetParam()) {
+      EXPECT_GT(onePass, 250);
+    } else {
+      EXPECT_EQ(onePass, 0);
+    }
+  }
+}
+
+// Rows of one shape through a RowInserter against the plain path: the same rows, cursor, states,
+// numbers and notifications, whether the shape fits the one pass or not.
+TEST_P(InsertRowTest, RowInserterAndFieldByFieldAgree) {
+  for (const auto& fields : {PregaoFields(), PropostaFields(), FornecedorFields()}) {
+    for (int shapes = 0; shapes < 6; ++shapes) {
+      TwoTables t(fields, GetParam());
+      std::vector<std::string> texts;
+      const std::vector<NewValue> shape = RandomRow(t.fast, texts);
+      RowInserter inserter(t.fast, shape);
+      for (int i = 0; i < 100; ++i) {
+        std::vector<NewValue> row = RandomRow(t.fast, texts);
+        row.resize(shape.size(), NewValue::Text(0, "X"));
+        for (std::size_t k = 0; k < shape.size(); ++k) {  // the shape's fields and kinds
+          row[k].field = shape[k].field;
+          row[k].as = shape[k].as;
+        }
+        // Texts without a byte 0 are mostly given as such.
+        bool zeros = false;
+        for (const NewValue& v : row) zeros = zeros || v.text.find('\0') != std::string_view::npos;
+        const ZeroBytes given = zeros || Pick(4) == 0 ? ZeroBytes::Possible : ZeroBytes::None;
+        ASSERT_NO_FATAL_FAILURE(InsertBothWays(
+            t.fast, t.plain, [&] { inserter.Insert(row, given); }, row, false))
+            << "row " << i;
+      }
+      t.ExpectSame();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlsDisabledOrNot, InsertRowTest, ::testing::Bool());
+
+// Room made for rows changes nothing but the room: rows inserted anywhere, deleted, the table
+// closed and filled again, read the same with it and without.
+TEST(ReserveRows, ChangesNothingButTheRoom) {
+  Table roomy("T", PregaoFields());
+  Table plain("T", PregaoFields());
+  std::mt19937 gen(7);
+  for (int round = 0; round < 2; ++round) {
+    for (Table* t : {&roomy, &plain}) {
+      t->Close();
+      t->CreateEmpty();
+    }
+    roomy.ReserveRows(round == 0 ? 1000 : 10);
+    for (int i = 0; i < 600; ++i) {
+      const int step = std::uniform_int_distribution<int>(0, 9)(gen);
+      const auto to = static_cast<std::size_t>(
+          std::uniform_int_distribution<int>(0, static_cast<int>(plain.RowCount()))(gen));
+      for (Table* t : {&roomy, &plain}) {
+        if (step == 0) {
+          t->MoveTo(to);
+        } else if (step == 1 && t->RowCount() > 0) {
+          t->Delete();
+        } else {
+          const std::string number = std::to_string(i);
+          const NewValue row[] = {NewValue::Text(0, number)};
+          t->InsertRow(row);
+        }
+      }
+      if (i == 300) roomy.ReserveRows(5000);
+    }
+    EXPECT_EQ(Contents(roomy), Contents(plain));
+  }
+}
+
+}  // namespace
+}  // namespace pregao
