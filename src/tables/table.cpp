@@ -6,6 +6,7 @@
 #include <charconv>
 #include <exception>
 #include <utility>
+#include <variant>
 
 #include "tables/row_store.h"
 
@@ -708,93 +709,89 @@ void Table::FailReadOnly(int field) const {
                       "' cannot be modified");
 }
 
-void Table::SetText(int field, std::string_view text) {
+namespace {
+
+// A value converted to a field's kind, as the row stores it: no value, a text, a number or a day.
+using StoredValue = std::variant<std::monostate, std::string_view, double, std::int32_t>;
+
+// The one conversion of a write: what was given, turned into what a field of this kind stores. A
+// number or a date given to a string field is written as text into spelt, which the value views.
+// An empty text gives a number or a date no value; a text that does not read fails here, before
+// the table's state is looked at. An auto-increment field takes nothing: its write is refused.
+StoredValue Convert(const FieldDef& def, FieldKind kind, const Table::GivenValue& given,
+                    std::string& spelt) {
+  const auto* text = std::get_if<std::string_view>(&given);
+  const auto* number = std::get_if<double>(&given);
+  const auto* date = std::get_if<Date>(&given);
+  switch (kind) {
+    case FieldKind::String:
+      if (text != nullptr) return *text;
+      spelt = number != nullptr ? FloatToText(*number) : DateToText(*date);
+      return std::string_view(spelt);
+    case FieldKind::Float: {
+      if (number != nullptr) return *number;
+      if (date != nullptr) return static_cast<double>(date->days);
+      if (text->empty()) return std::monostate{};
+      double value = 0;
+      if (!TryTextToFloat(*text, value)) {
+        std::string rest = "is not a valid floating point value for field '";
+        rest += def.Label();
+        rest += '\'';
+        throw ConvertError(QuotedMessage(*text, rest));
+      }
+      return value;
+    }
+    case FieldKind::Date:
+      if (date != nullptr) return date->days;
+      if (number != nullptr) return static_cast<std::int32_t>(*number);
+      if (text->empty()) return std::monostate{};
+      return TextToDate(*text).days;
+    case FieldKind::AutoInc:
+      break;
+  }
+  return std::monostate{};
+}
+
+}  // namespace
+
+void Table::Store(int field, const GivenValue& given) {
   CheckField(field);
   const auto f = static_cast<std::size_t>(field);
-  if (rows_->Kind(f) != FieldKind::String) {
-    SetFromText(field, text);
-    return;
+  std::string spelt;
+  const StoredValue value = Convert(fields_[f], rows_->Kind(f), given, spelt);
+  BeginFieldWrite(field);
+  if (const auto* text = std::get_if<std::string_view>(&value)) {
+    rows_->SetString(f, *text);
+  } else if (const auto* number = std::get_if<double>(&value)) {
+    rows_->SetFloat(f, *number);
+  } else if (const auto* day = std::get_if<std::int32_t>(&value)) {
+    rows_->SetInt32(f, *day);
+  } else {
+    rows_->SetNull(f);
   }
-  if (!Editing()) Fail("Dataset not in edit or insert mode");
-  rows_->SetString(f, text);
   Changed(field);
+}
+
+void Table::SetText(int field, std::string_view text) {
+  Store(field, text);
+}
+
+void Table::SetFromText(int field, std::string_view text) {
+  Store(field, text);
 }
 
 void Table::SetNumber(int field, double value) {
-  CheckField(field);
-  switch (rows_->Kind(static_cast<std::size_t>(field))) {
-    case FieldKind::String:
-      SetText(field, FloatToText(value));
-      return;
-    case FieldKind::Date:
-      SetDate(field, Date{static_cast<std::int32_t>(value)});
-      return;
-    case FieldKind::Float:
-    case FieldKind::AutoInc:
-      break;
-  }
-  BeginFieldWrite(field);
-  rows_->SetFloat(static_cast<std::size_t>(field), value);
-  Changed(field);
+  Store(field, value);
 }
 
 void Table::SetDate(int field, Date value) {
-  CheckField(field);
-  switch (rows_->Kind(static_cast<std::size_t>(field))) {
-    case FieldKind::String:
-      SetText(field, DateToText(value));
-      return;
-    case FieldKind::Float:
-      SetNumber(field, value.days);
-      return;
-    case FieldKind::Date:
-    case FieldKind::AutoInc:
-      break;
-  }
-  BeginFieldWrite(field);
-  rows_->SetInt32(static_cast<std::size_t>(field), value.days);
-  Changed(field);
+  Store(field, value);
 }
 
 void Table::SetNull(int field) {
   BeginFieldWrite(field);
   rows_->SetNull(static_cast<std::size_t>(field));
   Changed(field);
-}
-
-void Table::SetFromText(int field, std::string_view text) {
-  CheckField(field);
-  const FieldDef& def = fields_[static_cast<std::size_t>(field)];
-  switch (def.kind) {
-    case FieldKind::String:
-      SetText(field, text);
-      return;
-    case FieldKind::Float: {
-      if (text.empty()) {
-        SetNull(field);
-        return;
-      }
-      double value = 0;
-      if (!TryTextToFloat(text, value)) {
-        std::string rest = "is not a valid floating point value for field '";
-        rest += def.Label();
-        rest += '\'';
-        throw ConvertError(QuotedMessage(text, rest));
-      }
-      SetNumber(field, value);
-      return;
-    }
-    case FieldKind::Date:
-      if (text.empty()) {
-        SetNull(field);
-      } else {
-        SetDate(field, TextToDate(text));
-      }
-      return;
-    case FieldKind::AutoInc:
-      BeginFieldWrite(field);  // refuses
-      return;
-  }
 }
 
 }  // namespace pregao

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "regional/errors.h"
@@ -161,6 +162,8 @@ class Table {
   // What a data-aware box writes: strings as SetText; floats: empty text -> no value, else
   // read as a number, failing with "'%s' is not a valid floating point value for field '%s'".
   void SetFromText(int field, std::string_view text);
+  // A value given to a field, before it is converted to the field's kind.
+  using GivenValue = std::variant<std::string_view, double, Date>;
 
   // --- a whole new row at once --------------------------------------------------------------
   // Inserts a row in front of the current one with these values and posts it: what Insert, the
@@ -231,6 +234,8 @@ class Table {
   void HoldChange(int field);
   void Notify(int field);
   void BeginFieldWrite(int field);
+  // Every write of a value: one conversion to the field's kind, then one store.
+  void Store(int field, const GivenValue& given);
   // The bytes of a value as a block stores it; nullptr when the field holds none.
   const char* ValueBytes(std::size_t position, std::size_t field) const;
   FieldValue ValueAt(std::size_t position, int field) const;

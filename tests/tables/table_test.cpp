@@ -489,6 +489,62 @@ TEST_F(TableTest, FloatFieldsFromTextUseTheLabelInTheirError) {
   }
 }
 
+// Each write converts what it is given to its field's kind: numbers and dates are spelt out into a
+// string field, a date is its day count in a float field and a float its whole days in a date
+// field; a text that does not read fails before the state is looked at, an auto-increment field
+// refuses every write.
+TEST_F(TableTest, EachWriteConvertsWhatItIsGivenToItsFieldsKind) {
+  Table t("T", {FieldDef{"S", FieldKind::String, 20, "", "", ""},
+                FieldDef{"F", FieldKind::Float, 0, "", "", ""},
+                FieldDef{"D", FieldKind::Date, 0, "", "", ""},
+                FieldDef{"A", FieldKind::AutoInc, 0, "", "", ""}});
+  t.CreateEmpty();
+  const Date day = MakeDate(2008, 3, 5);
+  struct Case {
+    const char* what;
+    bool editing;
+    std::function<void()> write;
+    int field;
+    const char* asText;  // nullptr: the write fails with error
+    const char* error;
+  } cases[] = {
+      {"number into a string", true, [&] { t.SetNumber(0, 1234.5); }, 0, "1234,5", ""},
+      {"date into a string", true, [&] { t.SetDate(0, day); }, 0, "05/03/2008", ""},
+      {"text into a float", true, [&] { t.SetText(1, "2,5"); }, 1, "2,5", ""},
+      {"date into a float", true, [&] { t.SetDate(1, day); }, 1, "39512", ""},
+      {"empty text into a float", true, [&] { t.SetText(1, ""); }, 1, "", ""},
+      {"number into a date", true, [&] { t.SetNumber(2, day.days + 0.75); }, 2, "05/03/2008", ""},
+      {"text into a date", true, [&] { t.SetFromText(2, "06/03/2008"); }, 2, "06/03/2008", ""},
+      {"empty text into a date", true, [&] { t.SetText(2, ""); }, 2, "", ""},
+      {"bad text into a date", true, [&] { t.SetText(2, "32/13/2008"); }, 2, nullptr,
+       "'32/13/2008' is not a valid date"},
+      {"number into an auto-increment", true, [&] { t.SetNumber(3, 7); }, 3, nullptr,
+       "Field 'A' cannot be modified"},
+      {"bad text into an auto-increment", true, [&] { t.SetText(3, "x"); }, 3, nullptr,
+       "Field 'A' cannot be modified"},
+      {"bad text while browsing", false, [&] { t.SetText(1, "x"); }, 1, nullptr,
+       "'x' is not a valid floating point value for field 'F'"},
+      {"number while browsing", false, [&] { t.SetNumber(0, 1); }, 0, nullptr,
+       "T: Dataset not in edit or insert mode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.editing) t.Insert();
+    try {
+      c.write();
+      if (c.asText == nullptr) {
+        ADD_FAILURE() << "no error";
+      } else {
+        EXPECT_EQ(t.AsText(c.field), c.asText);
+      }
+    } catch (const Error& e) {
+      EXPECT_EQ(c.asText, nullptr);
+      EXPECT_STREQ(e.what(), c.error);
+    }
+    if (c.editing) t.Cancel();
+  }
+}
+
 // --- values
 // ---------------------------------------------------------------------------------------
 
