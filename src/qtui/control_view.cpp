@@ -41,9 +41,11 @@ std::unique_ptr<ControlView> MakeControlView(Control& control, FormView& form, V
                                              QWidget* parent) {
   switch (control.Kind()) {
     case ControlKind::Label:
-      return MakeLabelView(static_cast<Label&>(control), form, host, parent);
     case ControlKind::Label3D:
-      return MakeLabel3DView(static_cast<Label&>(control), form, host, parent);
+    case ControlKind::Picture:
+    case ControlKind::Panel:
+    case ControlKind::StatusBar:
+      return MakeDisplayView(control, form, host, parent);
     case ControlKind::Edit:
     case ControlKind::MaskEdit:
       return MakeEditView(static_cast<EditBox&>(control), form, host, parent);
@@ -53,14 +55,8 @@ std::unique_ptr<ControlView> MakeControlView(Control& control, FormView& form, V
       return MakeButtonView(static_cast<Button&>(control), form, host, parent);
     case ControlKind::Grid:
       return MakeGridView(static_cast<Grid&>(control), form, host, parent);
-    case ControlKind::Picture:
-      return MakePictureView(static_cast<Picture&>(control), form, host, parent);
-    case ControlKind::Panel:
-      return MakePanelView(static_cast<Panel&>(control), form, host, parent);
     case ControlKind::PageControl:
       return MakePageView(static_cast<PageControl&>(control), form, host, parent);
-    case ControlKind::StatusBar:
-      return MakeStatusBarView(static_cast<StatusBar&>(control), form, host, parent);
   }
   return nullptr;
 }

@@ -131,16 +131,10 @@ std::unique_ptr<ControlView> MakeControlView(Control& control, FormView& form, V
                                              QWidget* parent);
 
 // The views of the kinds (one file each or per family).
-std::unique_ptr<ControlView> MakeLabelView(Label& label, FormView& form, ViewHost& host,
-                                           QWidget* parent);
-std::unique_ptr<ControlView> MakeLabel3DView(Label& label, FormView& form, ViewHost& host,
+// The kinds that only show something (labels, raised labels, pictures, panels, the status bar);
+// nullptr for any other kind.
+std::unique_ptr<ControlView> MakeDisplayView(Control& control, FormView& form, ViewHost& host,
                                              QWidget* parent);
-std::unique_ptr<ControlView> MakePictureView(Picture& picture, FormView& form, ViewHost& host,
-                                             QWidget* parent);
-std::unique_ptr<ControlView> MakePanelView(Panel& panel, FormView& form, ViewHost& host,
-                                           QWidget* parent);
-std::unique_ptr<ControlView> MakeStatusBarView(StatusBar& bar, FormView& form, ViewHost& host,
-                                               QWidget* parent);
 std::unique_ptr<ControlView> MakeEditView(EditBox& box, FormView& form, ViewHost& host,
                                           QWidget* parent);
 std::unique_ptr<ControlView> MakeComboView(ComboBox& combo, FormView& form, ViewHost& host,

@@ -13,184 +13,146 @@ namespace pregao {
 
 namespace {
 
-// A release over a control that shows something completes a click.
-bool ClickOnRelease(ViewHost& host, Control& control, bool over) {
-  if (over) {
-    Form& form = control.GetForm();
-    host.Forward(form, [&] { form.UserClick(control); });
+// What a release over the widget does: completes a click, or nothing (the status bar).
+enum class Release { Clicks, Nothing };
+
+// The view of a control of kind Kind shown by one widget of kind ShowingWidget, made in the parent
+// and watched for the pointer and the mouse. The widget fills its background unless the control is
+// transparent; a release over it completes a click where the kind takes clicks.
+template <class Kind, class ShowingWidget>
+class DisplayView : public ControlView {
+ public:
+  bool Released(QMouseEvent*, bool over) override {
+    if (release_ == Release::Clicks && over) {
+      Form& form = GetControl().GetForm();
+      Host().Forward(form, [&] { form.UserClick(GetControl()); });
+    }
+    return false;
   }
-  return false;
-}
 
-// Labels, panels and the status bar fill their background unless they are transparent.
-void FillBackground(QWidget* widget, const QColor& background, bool transparent) {
-  widget->setAutoFillBackground(background.isValid() && !transparent);
-  if (background.isValid()) SetColor(widget, QPalette::Window, background, true);
-}
+ protected:
+  DisplayView(Kind& control, FormView& form, ViewHost& host, QWidget* parent, Release release,
+              bool holdsChildren = false)
+      : ControlView(control, form, host), shows_(*new ShowingWidget(parent)), release_(release) {
+    SetWidgets(&shows_, nullptr, holdsChildren ? &shows_ : nullptr);
+    Watch(&shows_, kHover | kMouse);
+  }
+  const Kind& Shown() const { return static_cast<const Kind&>(GetControl()); }
+  ShowingWidget& Shows() const { return shows_; }
 
-class LabelView final : public ControlView {
+  void Style(const QColor& background) override {
+    shows_.setAutoFillBackground(background.isValid() && !GetControl().transparent);
+    if (background.isValid()) SetColor(&shows_, QPalette::Window, background, true);
+  }
+
+ private:
+  ShowingWidget& shows_;
+  Release release_;
+};
+
+class LabelView final : public DisplayView<Label, QLabel> {
  public:
   LabelView(Label& label, FormView& form, ViewHost& host, QWidget* parent)
-      : ControlView(label, form, host), label_(*new QLabel(parent)) {
-    label_.setTextFormat(Qt::PlainText);
-    SetWidgets(&label_, nullptr);
-    Watch(&label_, kHover | kMouse);
-  }
-  bool Released(QMouseEvent*, bool over) override {
-    return ClickOnRelease(Host(), GetControl(), over);
+      : DisplayView(label, form, host, parent, Release::Clicks) {
+    Shows().setTextFormat(Qt::PlainText);
   }
 
  protected:
-  void Style(const QColor& background) override {
-    FillBackground(&label_, background, GetControl().transparent);
-  }
   void SyncContent() override {
-    const auto& label = static_cast<const Label&>(GetControl());
-    const QString text = Lines(label.PlainCaption());
-    if (label_.text() != text) label_.setText(text);
+    QLabel& widget = Shows();
+    const QString text = Lines(Shown().PlainCaption());
+    if (widget.text() != text) widget.setText(text);
     // A label that names a box is its buddy, so screen readers relate the two.
-    QWidget* buddy =
-        label.focusControl != nullptr ? Host().FocusWidgetOf(*label.focusControl) : nullptr;
-    if (label_.buddy() != buddy) label_.setBuddy(buddy);
+    const Control* named = Shown().focusControl;
+    QWidget* buddy = named != nullptr ? Host().FocusWidgetOf(*named) : nullptr;
+    if (widget.buddy() != buddy) widget.setBuddy(buddy);
   }
   std::optional<QSize> AutoSize() const override {
-    if (!static_cast<const Label&>(GetControl()).autoSize) return std::nullopt;
-    return label_.sizeHint();
+    if (!Shown().autoSize) return std::nullopt;
+    return Shows().sizeHint();
   }
-
- private:
-  QLabel& label_;
 };
 
-class Label3DView final : public ControlView {
+class Label3DView final : public DisplayView<Label, Label3DWidget> {
  public:
   Label3DView(Label& label, FormView& form, ViewHost& host, QWidget* parent)
-      : ControlView(label, form, host), label_(*new Label3DWidget(parent)) {
-    SetWidgets(&label_, nullptr);
-    Watch(&label_, kHover | kMouse);
-  }
-  bool Released(QMouseEvent*, bool over) override {
-    return ClickOnRelease(Host(), GetControl(), over);
-  }
+      : DisplayView(label, form, host, parent, Release::Clicks) {}
 
  protected:
-  void Style(const QColor& background) override {
-    FillBackground(&label_, background, GetControl().transparent);
-  }
-  void SyncContent() override { label_.SetText(Lines(GetControl().caption)); }
+  void SyncContent() override { Shows().SetText(Lines(Shown().caption)); }
   std::optional<QSize> AutoSize() const override {
-    if (!static_cast<const Label&>(GetControl()).autoSize) return std::nullopt;
-    return label_.TextSize();
+    if (!Shown().autoSize) return std::nullopt;
+    return Shows().TextSize();
   }
-
- private:
-  Label3DWidget& label_;
 };
 
-class PictureView final : public ControlView {
+class PictureView final : public DisplayView<Picture, PictureWidget> {
  public:
   PictureView(Picture& picture, FormView& form, ViewHost& host, QWidget* parent)
-      : ControlView(picture, form, host), picture_(*new PictureWidget(parent)) {
-    SetWidgets(&picture_, nullptr);
-    Watch(&picture_, kHover | kMouse);
-  }
-  bool Released(QMouseEvent*, bool over) override {
-    return ClickOnRelease(Host(), GetControl(), over);
-  }
+      : DisplayView(picture, form, host, parent, Release::Clicks) {}
 
  protected:
-  void Style(const QColor&) override {}
-  void SyncContent() override {
-    picture_.SetPicture(PicturePath(GetControl().picture), GetControl().stretch);
-  }
-
- private:
-  PictureWidget& picture_;
+  void Style(const QColor&) override {}  // the picture covers it
+  void SyncContent() override { Shows().SetPicture(PicturePath(Shown().picture), Shown().stretch); }
 };
 
-class PanelView final : public ControlView {
+class PanelView final : public DisplayView<Panel, PanelWidget> {
  public:
   PanelView(Panel& panel, FormView& form, ViewHost& host, QWidget* parent)
-      : ControlView(panel, form, host), panel_(*new PanelWidget(parent)) {
-    SetWidgets(&panel_, nullptr, &panel_);
-    Watch(&panel_, kHover | kMouse);
-  }
-  bool Released(QMouseEvent*, bool over) override {
-    return ClickOnRelease(Host(), GetControl(), over);
-  }
+      : DisplayView(panel, form, host, parent, Release::Clicks, /*holdsChildren=*/true) {}
 
  protected:
-  void Style(const QColor& background) override {
-    FillBackground(&panel_, background, GetControl().transparent);
-  }
   void SyncContent() override {
-    const Panel& panel = static_cast<const Panel&>(GetControl());
+    const Panel& panel = Shown();
+    PanelWidget& widget = Shows();
     const auto bevel = panel.bevel;
     const int shape = bevel == Bevel::None     ? QFrame::NoFrame
                       : bevel == Bevel::Raised ? (QFrame::Panel | QFrame::Raised)
                                                : (QFrame::Panel | QFrame::Sunken);
-    if (panel_.frameStyle() != shape) panel_.setFrameStyle(shape);
-    panel_.SetCaption(ToQString(GetControl().PlainCaption()));
-    panel_.SetAlignment(panel.alignment == TextAlign::Left    ? Qt::AlignLeft
+    if (widget.frameStyle() != shape) widget.setFrameStyle(shape);
+    widget.SetCaption(ToQString(panel.PlainCaption()));
+    widget.SetAlignment(panel.alignment == TextAlign::Left    ? Qt::AlignLeft
                         : panel.alignment == TextAlign::Right ? Qt::AlignRight
                                                               : Qt::AlignHCenter);
   }
-
- private:
-  PanelWidget& panel_;
 };
 
-class StatusBarView final : public ControlView {
+class StatusBarView final : public DisplayView<StatusBar, StatusBarWidget> {
  public:
   StatusBarView(StatusBar& bar, FormView& form, ViewHost& host, QWidget* parent)
-      : ControlView(bar, form, host), bar_(*new StatusBarWidget(parent)) {
-    bar_.setAutoFillBackground(true);
-    SetWidgets(&bar_, nullptr);
-    Watch(&bar_, kHover | kMouse);
+      : DisplayView(bar, form, host, parent, Release::Nothing) {
+    Shows().setAutoFillBackground(true);
   }
 
  protected:
-  void Style(const QColor& background) override {
-    FillBackground(&bar_, background, GetControl().transparent);
-  }
   void SyncContent() override {
-    const auto& bar = static_cast<const StatusBar&>(GetControl());
+    const StatusBar& bar = Shown();
     std::vector<StatusBarWidget::Part> parts;
     parts.reserve(bar.panels.size());
     for (const auto& p : bar.panels) parts.push_back({p.width, p.centered, ToQString(p.text)});
-    bar_.SetParts(std::move(parts));
-    bar_.SetSimpleText(ToQString(bar.caption));
+    Shows().SetParts(std::move(parts));
+    Shows().SetSimpleText(ToQString(bar.caption));
   }
-
- private:
-  StatusBarWidget& bar_;
 };
 
 }  // namespace
 
-std::unique_ptr<ControlView> MakeLabelView(Label& label, FormView& form, ViewHost& host,
-                                           QWidget* parent) {
-  return std::make_unique<LabelView>(label, form, host, parent);
-}
-
-std::unique_ptr<ControlView> MakeLabel3DView(Label& label, FormView& form, ViewHost& host,
+std::unique_ptr<ControlView> MakeDisplayView(Control& control, FormView& form, ViewHost& host,
                                              QWidget* parent) {
-  return std::make_unique<Label3DView>(label, form, host, parent);
-}
-
-std::unique_ptr<ControlView> MakePictureView(Picture& picture, FormView& form, ViewHost& host,
-                                             QWidget* parent) {
-  return std::make_unique<PictureView>(picture, form, host, parent);
-}
-
-std::unique_ptr<ControlView> MakePanelView(Panel& panel, FormView& form, ViewHost& host,
-                                           QWidget* parent) {
-  return std::make_unique<PanelView>(panel, form, host, parent);
-}
-
-std::unique_ptr<ControlView> MakeStatusBarView(StatusBar& bar, FormView& form, ViewHost& host,
-                                               QWidget* parent) {
-  return std::make_unique<StatusBarView>(bar, form, host, parent);
+  switch (control.Kind()) {
+    case ControlKind::Label:
+      return std::make_unique<LabelView>(static_cast<Label&>(control), form, host, parent);
+    case ControlKind::Label3D:
+      return std::make_unique<Label3DView>(static_cast<Label&>(control), form, host, parent);
+    case ControlKind::Picture:
+      return std::make_unique<PictureView>(static_cast<Picture&>(control), form, host, parent);
+    case ControlKind::Panel:
+      return std::make_unique<PanelView>(static_cast<Panel&>(control), form, host, parent);
+    case ControlKind::StatusBar:
+      return std::make_unique<StatusBarView>(static_cast<StatusBar&>(control), form, host, parent);
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace pregao
