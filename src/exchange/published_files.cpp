@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "exchange/line_format.h"
 #include "tables/definitions.h"
@@ -58,43 +60,94 @@ void ReadRows(ExchangeReader& file, Table& table, std::size_t& lineNumber) {
 
 }  // namespace
 
-PregaoRows::PregaoRows(Table& IBpregao)
-    : row_{NewValue::Text(IBpregao.FieldIndex(PregaoField::NUM_PREGAO), {}),
-           NewValue::DateOf(IBpregao.FieldIndex(PregaoField::DATA), {}),
-           NewValue::Text(IBpregao.FieldIndex(PregaoField::PREFEITURA), {}),
-           NewValue::Text(IBpregao.FieldIndex(PregaoField::CNPJ_PREF), {})},
-      rows_(IBpregao, row_) {}
+namespace {
 
-void PregaoRows::Add(std::string_view line) {
-  const PregaoLine p = ParsePregaoLine(line);
-  row_[0].text = p.NUM_PREGAO;
-  row_[1].date = p.DATA;
-  row_[2].text = p.PREFEITURA;
-  row_[3].text = p.CNPJ_PREF;
+// One field of a published line: the table's field it fills and the parsed line's member that
+// holds its value (a text, a date or a number).
+template <class Line, class Value>
+struct Column {
+  const char* field;
+  Value Line::*member;
+};
+
+// What the table is given for a member of this kind, and the member's value given.
+NewValue ShapeOf(int field, std::string_view) {
+  return NewValue::Text(field, {});
+}
+NewValue ShapeOf(int field, Date) {
+  return NewValue::DateOf(field, {});
+}
+NewValue ShapeOf(int field, double) {
+  return NewValue::Number(field, 0);
+}
+void Give(NewValue& value, std::string_view text) {
+  value.text = text;
+}
+void Give(NewValue& value, Date date) {
+  value.date = date;
+}
+void Give(NewValue& value, double number) {
+  value.number = number;
+}
+
+// Each published line: how it is parsed and which fields its values fill, in their order.
+template <class Line>
+struct Layout;
+
+template <>
+struct Layout<PregaoLine> {
+  static PregaoLine Parse(std::string_view line) { return ParsePregaoLine(line); }
+  static constexpr std::tuple columns{
+      Column<PregaoLine, std::string_view>{PregaoField::NUM_PREGAO, &PregaoLine::NUM_PREGAO},
+      Column<PregaoLine, Date>{PregaoField::DATA, &PregaoLine::DATA},
+      Column<PregaoLine, std::string_view>{PregaoField::PREFEITURA, &PregaoLine::PREFEITURA},
+      Column<PregaoLine, std::string_view>{PregaoField::CNPJ_PREF, &PregaoLine::CNPJ_PREF}};
+};
+
+template <>
+struct Layout<PropostaLine> {
+  static PropostaLine Parse(std::string_view line) { return ParsePropostaLine(line); }
+  static constexpr std::tuple columns{
+      Column<PropostaLine, std::string_view>{PropostaField::NUM_PREGAO, &PropostaLine::NUM_PREGAO},
+      Column<PropostaLine, std::string_view>{PropostaField::Nitem, &PropostaLine::Nitem},
+      Column<PropostaLine, std::string_view>{PropostaField::CODITEM, &PropostaLine::CODITEM},
+      Column<PropostaLine, std::string_view>{PropostaField::DESCRICAO, &PropostaLine::DESCRICAO},
+      Column<PropostaLine, std::string_view>{PropostaField::MARCA, &PropostaLine::MARCA},
+      Column<PropostaLine, double>{PropostaField::QTD, &PropostaLine::QTD},
+      Column<PropostaLine, std::string_view>{PropostaField::UNIDADE, &PropostaLine::UNIDADE}};
+};
+
+// The new row's fields and kinds, in the line's order.
+template <class Line>
+std::vector<NewValue> ShapeOfRows(const Table& table) {
+  return std::apply(
+      [&](const auto&... column) {
+        return std::vector<NewValue>{
+            ShapeOf(table.FieldIndex(column.field), Line{}.*column.member)...};
+      },
+      Layout<Line>::columns);
+}
+
+}  // namespace
+
+template <class Line>
+PublishedRows<Line>::PublishedRows(Table& table)
+    : row_(ShapeOfRows<Line>(table)), rows_(table, row_) {}
+
+template <class Line>
+void PublishedRows<Line>::Add(std::string_view line) {
+  const Line parsed = Layout<Line>::Parse(line);
+  std::apply(
+      [&](const auto&... column) {
+        std::size_t i = 0;
+        (Give(row_[i++], parsed.*column.member), ...);
+      },
+      Layout<Line>::columns);
   rows_.Insert(row_, ZerosOf(line));
 }
 
-PropostaRows::PropostaRows(Table& IBProposta)
-    : row_{NewValue::Text(IBProposta.FieldIndex(PropostaField::NUM_PREGAO), {}),
-           NewValue::Text(IBProposta.FieldIndex(PropostaField::Nitem), {}),
-           NewValue::Text(IBProposta.FieldIndex(PropostaField::CODITEM), {}),
-           NewValue::Text(IBProposta.FieldIndex(PropostaField::DESCRICAO), {}),
-           NewValue::Text(IBProposta.FieldIndex(PropostaField::MARCA), {}),
-           NewValue::Number(IBProposta.FieldIndex(PropostaField::QTD), 0),
-           NewValue::Text(IBProposta.FieldIndex(PropostaField::UNIDADE), {})},
-      rows_(IBProposta, row_) {}
-
-void PropostaRows::Add(std::string_view line) {
-  const PropostaLine p = ParsePropostaLine(line);
-  row_[0].text = p.NUM_PREGAO;
-  row_[1].text = p.Nitem;
-  row_[2].text = p.CODITEM;
-  row_[3].text = p.DESCRICAO;
-  row_[4].text = p.MARCA;
-  row_[5].number = p.QTD;
-  row_[6].text = p.UNIDADE;
-  rows_.Insert(row_, ZerosOf(line));
-}
+template class PublishedRows<PregaoLine>;
+template class PublishedRows<PropostaLine>;
 
 void ReadPregaoFile(ExchangeReader& file, Table& IBpregao, std::size_t& lineNumber) {
   ReadRows<PregaoRows>(file, IBpregao, lineNumber);

@@ -3,11 +3,15 @@
 // Reading the two published files into their tables.
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "exchange/line_reader.h"
 #include "tables/table.h"
 
 namespace pregao {
+
+struct PregaoLine;
+struct PropostaLine;
 
 // Reads a whole published file into a table by the reading loop: the first line is read whatever
 // the file holds, then one more line while the file holds more. Each line is parsed, then a new
@@ -25,25 +29,21 @@ void ReadPropostaFile(ExchangeReader& file, Table& IBProposta, std::size_t& line
 // One published line at a time, stored as the reading loop stores it: the line is parsed, then a
 // new row with its values is inserted in front of the current one and posted, in one pass where
 // the table allows (Table::InsertRow); a line that fails leaves no row. The fields are looked up
-// and checked once, when the rows are made.
-class PregaoRows {
+// and checked once, when the rows are made. Line is the parsed line (PregaoLine, PropostaLine).
+template <class Line>
+class PublishedRows {
  public:
-  explicit PregaoRows(Table& IBpregao);
+  explicit PublishedRows(Table& table);
   void Add(std::string_view line);
 
  private:
-  NewValue row_[4];
+  std::vector<NewValue> row_;
   RowInserter rows_;
 };
 
-class PropostaRows {
- public:
-  explicit PropostaRows(Table& IBProposta);
-  void Add(std::string_view line);
-
- private:
-  NewValue row_[7];
-  RowInserter rows_;
-};
+extern template class PublishedRows<PregaoLine>;
+extern template class PublishedRows<PropostaLine>;
+using PregaoRows = PublishedRows<PregaoLine>;
+using PropostaRows = PublishedRows<PropostaLine>;
 
 }  // namespace pregao
