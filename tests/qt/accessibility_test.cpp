@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/windows.h"
+#include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
 #include "toolkit/application.h"
@@ -43,19 +44,10 @@ class AccessibilityTest : public QObject {
 
  private slots:
   void init() {
-    desktop_ = std::make_unique<QtDesktop>();
-    app_ = std::make_unique<Application>(*desktop_);
-    desktop_->SetApplication(*app_);
-    windows_ = std::make_unique<Windows>();
-    CreateWindows(*app_, *windows_);
-    windows_->menuprincipal->Show();
+    p_ = std::make_unique<ProgramWindows>();
+    QVERIFY(p_->ShowMenu());
   }
-  void cleanup() {
-    desktop_->ReleaseForms();
-    windows_.reset();
-    app_.reset();
-    desktop_.reset();
-  }
+  void cleanup() { p_.reset(); }
 
   void everyWindowAndFocusableControlHasAName_data() {
     QTest::addColumn<int>("window");
@@ -70,18 +62,18 @@ class AccessibilityTest : public QObject {
   void everyWindowAndFocusableControlHasAName() {
     QFETCH(int, window);
     QFETCH(int, role);
-    Form* forms[] = {windows_->menuprincipal.get(), windows_->Cadastro01.get(),
-                     windows_->cadastro_fornecedor.get(), windows_->FormPergunta.get(),
-                     windows_->FormMensagem.get()};
+    Form* forms[] = {p_->windows.menuprincipal.get(), p_->windows.Cadastro01.get(),
+                     p_->windows.cadastro_fornecedor.get(), p_->windows.FormPergunta.get(),
+                     p_->windows.FormMensagem.get()};
     Form& form = *forms[window];
     // Hidden controls are shown too, so that all of them are read.
     for (const auto& c : form.Controls()) c->visible = true;
-    app_->Run([&] { form.Show(); });
-    desktop_->Refresh();
+    p_->app.Run([&] { form.Show(); });
+    p_->desktop.Refresh();
 
-    QAccessibleInterface* top = Of(desktop_->WidgetOf(form));
+    QAccessibleInterface* top = Of(p_->desktop.WidgetOf(form));
     QCOMPARE(static_cast<int>(top->role()), role);
-    const std::string caption = &form == app_->MainForm() ? app_->title : form.caption;
+    const std::string caption = &form == p_->app.MainForm() ? p_->app.title : form.caption;
     QCOMPARE(top->text(QAccessible::Name), ToQString(caption));
 
     QList<QAccessibleInterface*> all;
@@ -96,7 +88,7 @@ class AccessibilityTest : public QObject {
       }
     }
     for (Control* c : form.TabOrderList()) {
-      QWidget* focus = desktop_->FocusWidgetOf(*c);
+      QWidget* focus = p_->desktop.FocusWidgetOf(*c);
       QVERIFY2(reached.contains(focus), c->Name().c_str());
       for (QWidget* part : {focus, Holder(focus)}) {
         const QString name = Of(part)->text(QAccessible::Name);
@@ -110,9 +102,9 @@ class AccessibilityTest : public QObject {
   // The names of the supplier window in tab order, as a screen reader announces them; the two
   // CPF boxes and the RG box read their labels.
   void supplierWindowReadsItsLabels() {
-    Tcadastro_fornecedor& w = *windows_->cadastro_fornecedor;
-    app_->Run([&] { w.Show(); });
-    desktop_->Refresh();
+    Tcadastro_fornecedor& w = *p_->windows.cadastro_fornecedor;
+    p_->app.Run([&] { w.Show(); });
+    p_->desktop.Refresh();
     struct Expected {
       Control* control;
       QAccessible::Role role;
@@ -131,43 +123,43 @@ class AccessibilityTest : public QObject {
         {&w.Paginas, QAccessible::PageTabList, "Principal"},
     };
     for (const Expected& e : expected) {
-      QAccessibleInterface* iface = Of(desktop_->FocusWidgetOf(*e.control));
+      QAccessibleInterface* iface = Of(p_->desktop.FocusWidgetOf(*e.control));
       QCOMPARE(iface->role(), e.role);
       QCOMPARE(iface->text(QAccessible::Name), ToQString(e.name));
     }
     // The representative's CPF box is labelled by its own label, not the company's.
-    QAccessibleInterface* cpf = Of(desktop_->FocusWidgetOf(w.DBEdit1));
+    QAccessibleInterface* cpf = Of(p_->desktop.FocusWidgetOf(w.DBEdit1));
     const auto labelled = cpf->relations(QAccessible::Label);
     QCOMPARE(labelled.size(), 1);
-    QCOMPARE(labelled.first().first->object(), desktop_->WidgetOf(w.LabelCpfRepresentante));
+    QCOMPARE(labelled.first().first->object(), p_->desktop.WidgetOf(w.LabelCpfRepresentante));
   }
 
   // A masked box reads its blank positions; the status bar its panels; the grid its cells.
   void shownTextsAreRead() {
-    Tcadastro_fornecedor& w = *windows_->cadastro_fornecedor;
+    Tcadastro_fornecedor& w = *p_->windows.cadastro_fornecedor;
     w.IBFornecedor.CreateEmpty();
     w.EDCADFORCPF.readOnly = false;
-    app_->Run([&] { w.Show(); });
-    desktop_->Refresh();
-    QAccessibleInterface* cpf = Of(desktop_->FocusWidgetOf(w.EDCADFORCPF));
+    p_->app.Run([&] { w.Show(); });
+    p_->desktop.Refresh();
+    QAccessibleInterface* cpf = Of(p_->desktop.FocusWidgetOf(w.EDCADFORCPF));
     QCOMPARE(cpf->text(QAccessible::Value), QStringLiteral("___.___.___-__"));
     QAccessibleTextInterface* text = cpf->textInterface();
     QVERIFY(text != nullptr);
     QCOMPARE(text->characterCount(), 14);
-    app_->Run([&] { w.EDCADFORCPF.UserEdited("123.45 .   -  "); });
-    desktop_->Refresh();
+    p_->app.Run([&] { w.EDCADFORCPF.UserEdited("123.45 .   -  "); });
+    p_->desktop.Refresh();
     QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("123.45_.___-__"));
     QVERIFY(cpf->state().editable);
 
-    Tmenuprincipal& m = *windows_->menuprincipal;
+    Tmenuprincipal& m = *p_->windows.menuprincipal;
     m.StatusBar1.panels[0].text = "Localiza o Preg\xE3o a ser Trabalhado";
     m.StatusBar1.panels[3].text = "x";
     m.IBpregao.CreateEmpty();
     m.IBpregao.Insert();
     m.IBpregao.SetText(0, "012/2008");
     m.IBpregao.Post();
-    desktop_->Refresh();
-    QAccessibleInterface* bar = Of(desktop_->WidgetOf(m.StatusBar1));
+    p_->desktop.Refresh();
+    QAccessibleInterface* bar = Of(p_->desktop.WidgetOf(m.StatusBar1));
     QCOMPARE(bar->role(), QAccessible::StatusBar);
     QCOMPARE(bar->childCount(), 4);
     QCOMPARE(bar->child(0)->text(QAccessible::Name),
@@ -175,7 +167,7 @@ class AccessibilityTest : public QObject {
     QCOMPARE(bar->child(3)->text(QAccessible::Name), QStringLiteral("x"));
     QCOMPARE(bar->indexOfChild(bar->child(3)), 3);
 
-    QAccessibleInterface* grid = Of(desktop_->FocusWidgetOf(m.DBGrid1));
+    QAccessibleInterface* grid = Of(p_->desktop.FocusWidgetOf(m.DBGrid1));
     QAccessibleTableInterface* table = grid->tableInterface();
     QVERIFY(table != nullptr);
     QCOMPARE(table->rowCount(), 1);
@@ -185,14 +177,14 @@ class AccessibilityTest : public QObject {
 
   // The message and question windows read their texts.
   void messageAndQuestionTextsAreRead() {
-    for (Form* form : {static_cast<Form*>(windows_->FormMensagem.get()),
-                       static_cast<Form*>(windows_->FormPergunta.get())}) {
+    for (Form* form : {static_cast<Form*>(p_->windows.FormMensagem.get()),
+                       static_cast<Form*>(p_->windows.FormPergunta.get())}) {
       auto& phrase = static_cast<Label&>(*form->FindControl("Frase"));
       phrase.caption = "Informe o Campo Raz\xE3o!";
-      app_->Run([&] { form->Show(); });
-      desktop_->Refresh();
+      p_->app.Run([&] { form->Show(); });
+      p_->desktop.Refresh();
       QList<QAccessibleInterface*> all;
-      Walk(Of(desktop_->WidgetOf(*form)), all);
+      Walk(Of(p_->desktop.WidgetOf(*form)), all);
       bool read = false;
       for (QAccessibleInterface* iface : all) {
         read = read ||
@@ -204,9 +196,7 @@ class AccessibilityTest : public QObject {
   }
 
  private:
-  std::unique_ptr<QtDesktop> desktop_;
-  std::unique_ptr<Application> app_;
-  std::unique_ptr<Windows> windows_;
+  std::unique_ptr<ProgramWindows> p_;
 };
 
 }  // namespace pregao

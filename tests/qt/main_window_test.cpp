@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/windows.h"
+#include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"
 #include "robot.h"
@@ -41,24 +42,11 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    desktop_ = std::make_unique<QtDesktop>();
-    app_ = std::make_unique<Application>(*desktop_);
-    desktop_->SetApplication(*app_);
-    windows_ = std::make_unique<Windows>();
-    CreateWindows(*app_, *windows_);
-    m_ = windows_->menuprincipal.get();
-    m_->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(desktop_->WidgetOf(*m_)));
-    desktop_->Refresh();
-    robot_ = std::make_unique<Robot>(*desktop_);
+    p_ = std::make_unique<ProgramWindows>();
+    QVERIFY(p_->ShowMenu());
+    robot_ = &p_->StartRobot();
   }
-  void cleanup() {
-    robot_.reset();
-    desktop_->ReleaseForms();
-    windows_.reset();
-    app_.reset();
-    desktop_.reset();
-  }
+  void cleanup() { p_.reset(); }
 
   // "Importar" through the real dialogs and message boxes fills the grid, last line first.
   void importFillsTheGrid() {
@@ -67,28 +55,28 @@ class MainWindowTest : public QObject {
              (QStringList{QString::fromUtf8("Arquivo de Pregão Importado com Sucesso!"),
                           QStringLiteral("Agora Importe o Arquivo de Proposta!"),
                           QStringLiteral("Arquivo de Proposta Importado com Sucesso!")}));
-    QTableView* grid = qobject_cast<QTableView*>(desktop_->WidgetOf(m_->DBGrid1));
+    QTableView* grid = qobject_cast<QTableView*>(p_->desktop.WidgetOf(p_->menu.DBGrid1));
     QCOMPARE(grid->model()->rowCount(), 3);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("014/2008"));
     QCOMPARE(grid->model()->index(1, 2).data().toString(), QString::fromUtf8("CONCEIÇÃO"));
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(),
              QString::fromUtf8("Nº Pregão"));
     QCOMPARE(grid->currentIndex().row(), 0);
-    QTRY_COMPARE(QApplication::focusWidget(), desktop_->WidgetOf(m_->dxButton2));
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.WidgetOf(p_->menu.dxButton2));
   }
 
   // The search button shows the number box; typing a number moves the grid when it matches.
   void typedNumberMovesTheGrid() {
     Import();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter presses "Buscar"
-    auto* number = qobject_cast<QLineEdit*>(desktop_->WidgetOf(m_->numpreg));
+    auto* number = qobject_cast<QLineEdit*>(p_->desktop.WidgetOf(p_->menu.numpreg));
     QVERIFY(number->isVisible());
     QCOMPARE(QApplication::focusWidget(), number);
-    QTableView* grid = qobject_cast<QTableView*>(desktop_->WidgetOf(m_->DBGrid1));
+    QTableView* grid = qobject_cast<QTableView*>(p_->desktop.WidgetOf(p_->menu.DBGrid1));
     QTest::keyClicks(number, QStringLiteral("013/200"));
     QCOMPARE(grid->currentIndex().row(), 0);
     QTest::keyClicks(number, QStringLiteral("8"));
-    QCOMPARE(m_->IBpregao.RecNo(), 1u);
+    QCOMPARE(p_->menu.IBpregao.RecNo(), 1u);
     QCOMPARE(grid->currentIndex().row(), 1);
     QCOMPARE(number->text(), QStringLiteral("013/2008"));
   }
@@ -100,24 +88,24 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QStringList seen;
     robot_->windows.push_back(
-        {windows_->cadastro_fornecedor.get(), [&](QWidget* w) {
+        {p_->windows.cadastro_fornecedor.get(), [&](QWidget* w) {
            seen << w->objectName();
            // The new registration is cancelled, then the window closed.
            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
          }});
-    robot_->windows.push_back({windows_->Cadastro01.get(), [&](QWidget* w) {
+    robot_->windows.push_back({p_->windows.Cadastro01.get(), [&](QWidget* w) {
                                  seen << w->objectName();
                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                                }});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(seen, (QStringList{"Tcadastro_fornecedor", "TCadastro01"}));
     // Closing the proposal window shows the export button and gives it the focus.
-    QCOMPARE(m_->ActiveControl(), &m_->JvXPButton1);
-    QVERIFY(desktop_->WidgetOf(m_->JvXPButton1)->isVisible());
-    desktop_->WidgetOf(*m_)->activateWindow();
-    QTRY_COMPARE(QApplication::focusWidget(), desktop_->FocusWidgetOf(m_->JvXPButton1));
-    QVERIFY(!desktop_->WidgetOf(*windows_->Cadastro01)->isVisible());
+    QCOMPARE(p_->menu.ActiveControl(), &p_->menu.JvXPButton1);
+    QVERIFY(p_->desktop.WidgetOf(p_->menu.JvXPButton1)->isVisible());
+    p_->desktop.WidgetOf(p_->menu)->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(p_->menu.JvXPButton1));
+    QVERIFY(!p_->desktop.WidgetOf(*p_->windows.Cadastro01)->isVisible());
   }
 
   // With "." as thousands separator a price shows as 1.234,50 and is edited as 1234,50 from the
@@ -125,7 +113,7 @@ class MainWindowTest : public QObject {
   void priceIsEditedWithoutThousandsSeparators() {
     Import();
     Regional().thousandSeparator = '.';
-    Table& t = m_->IBProposta;
+    Table& t = p_->menu.IBProposta;
     const int price = t.FieldIndex("PR_UNITA");
     t.Edit();
     t.SetNumber(price, 1234.5);
@@ -133,14 +121,14 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QStringList texts;
     robot_->windows.push_back(
-        {windows_->cadastro_fornecedor.get(), [&](QWidget*) {
+        {p_->windows.cadastro_fornecedor.get(), [&](QWidget*) {
            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
          }});
-    robot_->windows.push_back({windows_->Cadastro01.get(), [&](QWidget*) {
-                                 TCadastro01& w = *windows_->Cadastro01;
-                                 auto* box =
-                                     qobject_cast<QLineEdit*>(desktop_->WidgetOf(w.EDCADCLICIDADE));
+    robot_->windows.push_back({p_->windows.Cadastro01.get(), [&](QWidget*) {
+                                 TCadastro01& w = *p_->windows.Cadastro01;
+                                 auto* box = qobject_cast<QLineEdit*>(
+                                     p_->desktop.WidgetOf(w.EDCADCLICIDADE));
                                  texts << box->text();
                                  QTest::mouseClick(box, Qt::LeftButton);
                                  texts << box->text();
@@ -217,9 +205,9 @@ class MainWindowTest : public QObject {
                           QStringLiteral("Agora Importe o Arquivo de Proposta!"),
                           QStringLiteral("Invalid filename\nproposta.for")}));
     QCOMPARE(robot_->errors, QStringList{robot_->boxes.back()});
-    QCOMPARE(m_->IBpregao.RowCount(), 3u);
-    QCOMPARE(m_->IBProposta.RowCount(), 0u);
-    QVERIFY(m_->arqvorda.Text().ends_with("/?\?/PROPOSTA.FOR"));
+    QCOMPARE(p_->menu.IBpregao.RowCount(), 3u);
+    QCOMPARE(p_->menu.IBProposta.RowCount(), 0u);
+    QVERIFY(p_->menu.arqvorda.Text().ends_with("/?\?/PROPOSTA.FOR"));
     QCOMPARE(robot_->unexpected, QStringList{});
   }
 
@@ -228,11 +216,11 @@ class MainWindowTest : public QObject {
     Import();
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus, Qt::Key_L, Qt::AltModifier);
-    QCOMPARE(m_->IBpregao.RecNo(), 2u);
+    QCOMPARE(p_->menu.IBpregao.RecNo(), 2u);
     QTest::keyClick(focus, Qt::Key_P, Qt::AltModifier);
-    QCOMPARE(m_->IBpregao.RecNo(), 0u);
+    QCOMPARE(p_->menu.IBpregao.RecNo(), 0u);
     QCOMPARE(QApplication::focusWidget(), focus);
-    QCOMPARE(m_->ActiveControl(), &m_->dxButton2);
+    QCOMPARE(p_->menu.ActiveControl(), &p_->menu.dxButton2);
   }
 
  private:
@@ -247,19 +235,19 @@ class MainWindowTest : public QObject {
                                "012/2008|1|000123|CANETA|BIC|10,00|CX\r\n"
                                "012/2008|2|000124|PAPEL|CHAMEX|2,5|PCT\r\n")};
     if (!proposal.isEmpty()) robot_->files.back() = proposal;
-    QTest::mouseClick(desktop_->WidgetOf(m_->Button1), Qt::LeftButton);
+    QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.Button1), Qt::LeftButton);
     QTRY_COMPARE(robot_->boxes.size(), 3);
     // The window manager gives the main window back its activation when the boxes close.
-    desktop_->WidgetOf(*m_)->activateWindow();
+    p_->desktop.WidgetOf(p_->menu)->activateWindow();
     QTRY_VERIFY(QApplication::focusWidget() != nullptr);
   }
 
   // The export button, shown as the proposal window's closing shows it, pressed with the mouse.
   // The export has ended when the press returns.
   void PressExport() {
-    m_->JvXPButton1.visible = true;
-    desktop_->Refresh();
-    QTest::mouseClick(desktop_->WidgetOf(m_->JvXPButton1), Qt::LeftButton);
+    p_->menu.JvXPButton1.visible = true;
+    p_->desktop.Refresh();
+    QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.JvXPButton1), Qt::LeftButton);
   }
   // A folder whose name Windows-1252 cannot spell.
   static QString UnspellableFolder(const QTemporaryDir& in) {
@@ -274,11 +262,8 @@ class MainWindowTest : public QObject {
   }
 
   QTemporaryDir dir_;
-  std::unique_ptr<QtDesktop> desktop_;
-  std::unique_ptr<Application> app_;
-  std::unique_ptr<Windows> windows_;
-  Tmenuprincipal* m_ = nullptr;
-  std::unique_ptr<Robot> robot_;
+  std::unique_ptr<ProgramWindows> p_;
+  Robot* robot_ = nullptr;
 };
 
 }  // namespace pregao

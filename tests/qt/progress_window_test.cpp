@@ -30,12 +30,11 @@ class ProgressWindowTest : public QObject {
     p_->desktop.SetWorkClock([this] { return now_ += std::chrono::milliseconds(250); });
     desktop_ = &p_->desktop;
     m_ = &p_->menu;
-    QVERIFY(p_->Exposed());
+    QVERIFY(p_->ShowMenu());
     Regional().thousandSeparator = '.';
   }
   void cleanup() {
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-    desktop_->ReleaseForms();
     p_.reset();
   }
 

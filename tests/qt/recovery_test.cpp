@@ -35,6 +35,7 @@
 #include "exchange/published_files.h"
 #include "platform/system.h"
 #include "platform/user_settings.h"
+#include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"
 #include "robot.h"
@@ -73,29 +74,23 @@ class ProgramRun {
   // beforeStart runs once the windows exist, before the main window is shown.
   explicit ProgramRun(const std::function<void(ProgramRun&)>& beforeStart) {
     LoadSystemRegionalSettings();
-    desktop_.SetApplication(app_);
-    app_.Run([&] { CreateWindows(app_, windows_); });
-    journal_ =
-        std::make_unique<RecoveryJournal>(platform::ProgramStateFolder(), JournalTables(windows_));
-    robot_ = std::make_unique<Robot>(desktop_);
+    program_ = std::make_unique<ProgramWindows>();
+    journal_ = std::make_unique<RecoveryJournal>(platform::ProgramStateFolder(),
+                                                 JournalTables(program_->windows));
+    robot_ = &program_->StartRobot();
     beforeStart(*this);
-    app_.Run([&] { windows_.menuprincipal->Show(); });
-    app_.Run([&] { StartRecovery(windows_, *journal_); });
-  }
-  ~ProgramRun() {
-    robot_.reset();
-    journal_.reset();
-    desktop_.ReleaseForms();
+    program_->app.Run([&] { program_->windows.menuprincipal->Show(); });
+    program_->app.Run([&] { StartRecovery(program_->windows, *journal_); });
   }
 
-  Application& App() { return app_; }
-  QtDesktop& Desktop() { return desktop_; }
-  Windows& GetWindows() { return windows_; }
-  Tmenuprincipal& Menu() { return *windows_.menuprincipal; }
+  Application& App() { return program_->app; }
+  QtDesktop& Desktop() { return program_->desktop; }
+  Windows& GetWindows() { return program_->windows; }
+  Tmenuprincipal& Menu() { return *program_->windows.menuprincipal; }
   Robot& GetRobot() { return *robot_; }
   std::string Image() {
     std::string image;
-    for (const Table* t : JournalTables(windows_)) image += TableImage(*t);
+    for (const Table* t : JournalTables(program_->windows)) image += TableImage(*t);
     return image;
   }
   // The export through its handler and the real save dialogs.
@@ -103,25 +98,24 @@ class ProgramRun {
     for (const char* n : {"1", "2", "3"}) {
       robot_->files.push_back(folder + "/" + tag + QString::fromLatin1(n) + ".for");
     }
-    app_.Run([&] { Menu().JvXPButton1Click(); });
+    program_->app.Run([&] { Menu().JvXPButton1Click(); });
   }
   // The topmost window of the program and the widget that holds its focus, where a user's keys go.
   QWidget* KeyTarget() {
     QWidget* modal = QApplication::activeModalWidget();
     Form* top = &Menu();
-    for (Form* form : app_.Forms()) {
-      if (form->Visible() && desktop_.WidgetOf(*form) == modal) top = form;
+    for (Form* form : program_->app.Forms()) {
+      if (form->Visible() && program_->desktop.WidgetOf(*form) == modal) top = form;
     }
     Control* focus = top->ActiveControl();
-    return focus != nullptr ? desktop_.FocusWidgetOf(*focus) : desktop_.WidgetOf(*top);
+    return focus != nullptr ? program_->desktop.FocusWidgetOf(*focus)
+                            : program_->desktop.WidgetOf(*top);
   }
 
  private:
-  QtDesktop desktop_;
-  Application app_{desktop_};
-  Windows windows_;
-  std::unique_ptr<RecoveryJournal> journal_;
-  std::unique_ptr<Robot> robot_;
+  std::unique_ptr<ProgramWindows> program_;   // made once the regional settings are loaded
+  std::unique_ptr<RecoveryJournal> journal_;  // goes before the windows
+  Robot* robot_ = nullptr;
 };
 
 // The keys of a seeded road, one at a time: the import, then the pregão chosen by its number, a

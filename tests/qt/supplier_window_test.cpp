@@ -11,6 +11,7 @@
 
 #include "app/windows.h"
 #include "exchange/line_format.h"
+#include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
 #include "supplier/supplier_traces.h"
@@ -48,9 +49,7 @@ class Reader : public QObject {
 
 class QtDriver {
  public:
-  QtDriver() : app(desk) {
-    desk.SetApplication(app);
-    CreateWindows(app, windows);
+  QtDriver() {
     w = windows.cadastro_fornecedor.get();
     w->numpregText = [this] { return numpreg; };
     // The main window lies beneath, as in the program.
@@ -60,7 +59,6 @@ class QtDriver {
     main->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), main);
   }
-  ~QtDriver() { desk.ReleaseForms(); }
   void Show() {
     app.Run([&] { w->Show(); });
     QWidget* window = desk.WidgetOf(*w);
@@ -110,9 +108,10 @@ class QtDriver {
   // Lets the queued focus placements run.
   static void Settle() { QCoreApplication::processEvents(); }
 
-  ListeningDesktop desk;
-  Application app;
-  Windows windows;
+  ProgramWindowsOn<ListeningDesktop> program;
+  ListeningDesktop& desk = program.desktop;
+  Application& app = program.app;
+  Windows& windows = program.windows;
   Tcadastro_fornecedor* w = nullptr;
   std::string numpreg = "012/2008";
   Reader reader;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/windows.h"
+#include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"
 #include "robot.h"
@@ -75,47 +76,36 @@ class WholeRoadTest : public QObject {
   void init() {
     // 1/3/08 in the pregão file is read in the two-digit window of this year.
     SetTodayProvider([] { return MakeDate(2026, 6, 15); });
-    desktop_ = std::make_unique<QtDesktop>();
-    app_ = std::make_unique<Application>(*desktop_);
-    desktop_->SetApplication(*app_);
-    windows_ = std::make_unique<Windows>();
-    CreateWindows(*app_, *windows_);
-    m_ = windows_->menuprincipal.get();
-    m_->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(desktop_->WidgetOf(*m_)));
-    desktop_->Refresh();
-    robot_ = std::make_unique<Robot>(*desktop_);
+    p_ = std::make_unique<ProgramWindows>();
+    QVERIFY(p_->ShowMenu());
+    robot_ = &p_->StartRobot();
   }
   void cleanup() {
-    robot_.reset();
-    desktop_->ReleaseForms();
-    windows_.reset();
-    app_.reset();
-    desktop_.reset();
+    p_.reset();
     SetTodayProvider(nullptr);
   }
 
   void fromThePublishedFilesToTheReturnFiles() {
-    Tmenuprincipal& m = *m_;
+    Tmenuprincipal& m = p_->menu;
 
     // 1. "Importar": the robot types the two files' names into the open dialog in turn.
     robot_->files = {Fixture("road_pregao.for"), Fixture("road_proposta.for")};
-    QTest::mouseClick(desktop_->WidgetOf(m.Button1), Qt::LeftButton);
+    QTest::mouseClick(p_->desktop.WidgetOf(m.Button1), Qt::LeftButton);
     QCOMPARE(robot_->boxes.size(), 3);
     // The window manager gives the main window back its activation when the boxes close.
-    desktop_->WidgetOf(m)->activateWindow();
-    QTRY_COMPARE(QApplication::focusWidget(), desktop_->FocusWidgetOf(m.dxButton2));
+    p_->desktop.WidgetOf(m)->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.dxButton2));
 
     // 2. Enter presses " &Buscar Pregão     "; the pregão file's first line is typed by its
     // number, and the grid moves to its row, the second, once the number is whole.
     Key(Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), desktop_->FocusWidgetOf(m.numpreg));
+    QCOMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.numpreg));
     Keys(QStringLiteral("012/2008"));
-    auto* grid = qobject_cast<QTableView*>(desktop_->WidgetOf(m.DBGrid1));
+    auto* grid = qobject_cast<QTableView*>(p_->desktop.WidgetOf(m.DBGrid1));
     QCOMPARE(grid->currentIndex().row(), 1);
 
     // 3. The supplier window: a new registration for that pregão, from the keyboard.
-    Tcadastro_fornecedor& f = *windows_->cadastro_fornecedor;
+    Tcadastro_fornecedor& f = *p_->windows.cadastro_fornecedor;
     const auto registerSupplier = [&](QWidget*) {
       QCOMPARE(f.ActiveControl(), &f.EDCADFORRAZAO);
       Keys(QString::fromUtf8("padaria são joão ltda"));
@@ -143,7 +133,7 @@ class WholeRoadTest : public QObject {
 
     // 4. The proposal window over every item, opened on the proposal file's last line; the rows
     // run from that line back to the first.
-    TCadastro01& p = *windows_->Cadastro01;
+    TCadastro01& p = *p_->windows.Cadastro01;
     const auto priceTheItems = [&](QWidget*) {
       QCOMPARE(p.ActiveControl(), &p.Paginas);
       // The beans: Shift+Tab to "&Alterar" and Enter; Enter on to the status, where the
@@ -220,10 +210,10 @@ class WholeRoadTest : public QObject {
     // Enter moves on to the grid: leaving the number box shows both windows in turn.
     Key(Qt::Key_Return);
     QVERIFY(robot_->windows.empty());
-    QVERIFY(!desktop_->WidgetOf(p)->isVisible());
+    QVERIFY(!p_->desktop.WidgetOf(p)->isVisible());
     QCOMPARE(m.ActiveControl(), &m.JvXPButton1);
-    desktop_->WidgetOf(m)->activateWindow();
-    QTRY_COMPARE(QApplication::focusWidget(), desktop_->FocusWidgetOf(m.JvXPButton1));
+    p_->desktop.WidgetOf(m)->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.JvXPButton1));
 
     // 5. Enter presses the export button; the three save dialogs are cancelled, so the proposed
     // names, built from the first pregão row (045/2026 of CONCEIÇÃO DO PARÁ), land in the current
@@ -255,11 +245,8 @@ class WholeRoadTest : public QObject {
   }
 
  private:
-  std::unique_ptr<QtDesktop> desktop_;
-  std::unique_ptr<Application> app_;
-  std::unique_ptr<Windows> windows_;
-  Tmenuprincipal* m_ = nullptr;
-  std::unique_ptr<Robot> robot_;
+  std::unique_ptr<ProgramWindows> p_;
+  Robot* robot_ = nullptr;
 };
 
 }  // namespace pregao
