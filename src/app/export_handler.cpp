@@ -11,7 +11,6 @@
 #include "exchange/in_out_error.h"
 #include "exchange/line_format.h"
 #include "exchange/return_files.h"
-#include "supplier/formcadfor.h"
 #include "tables/definitions.h"
 
 namespace pregao {
@@ -36,7 +35,6 @@ std::string SaveName(Desktop& desktop, FileDialog& dialog, const std::string& pr
 }  // namespace
 
 void Tmenuprincipal::JvXPButton1Click() {
-  if (cadastro_fornecedor == nullptr) return;
   Desktop& desktop = App().GetDesktop();
 
   // The files are named after the first row, the pregão file's last line.
@@ -49,7 +47,7 @@ void Tmenuprincipal::JvXPButton1Click() {
                   ReturnFormat::Pregao);
   WriteReturnFile(desktop, IBProposta, SaveName(desktop, SaveDialog1, "2_Ret_Proposta_" + namePart),
                   ReturnFormat::Proposta);
-  Table& IBFornecedor = cadastro_fornecedor->IBFornecedor;
+  Table& IBFornecedor = session_.IBFornecedor;
   IBFornecedor.First();
   WriteReturnFile(desktop, IBFornecedor,
                   SaveName(desktop, SaveDialog1, "3_Ret_Fornecedor_" + namePart),

@@ -70,7 +70,7 @@ const std::string& ChooseFile(ImportContext& ctx) {
 }  // namespace
 
 void ImportPublishedFiles(ImportContext& ctx) {
-  for (Table* t : {&ctx.IBFornecedor, &ctx.IBpregao, &ctx.IBProposta}) {
+  for (Table* t : {&ctx.session.IBFornecedor, &ctx.session.IBpregao, &ctx.session.IBProposta}) {
     t->Close();
     t->CreateEmpty();
   }
@@ -79,11 +79,11 @@ void ImportPublishedFiles(ImportContext& ctx) {
     if (ctx.finished) ctx.finished();
   };
   try {
-    ReadPublishedFile(ctx.desktop, ChooseFile(ctx), ctx.IBpregao, ReadPregao);
+    ReadPublishedFile(ctx.desktop, ChooseFile(ctx), ctx.session.IBpregao, ReadPregao);
     ctx.desktop.ShowMessage(ctx.title, "Arquivo de Preg\xE3o Importado com Sucesso!");
     ctx.desktop.ShowMessage(ctx.title, "Agora Importe o Arquivo de Proposta!");
 
-    ReadPublishedFile(ctx.desktop, ChooseFile(ctx), ctx.IBProposta, ReadProposta);
+    ReadPublishedFile(ctx.desktop, ChooseFile(ctx), ctx.session.IBProposta, ReadProposta);
   } catch (...) {
     // The rows read before the failure stay in the tables.
     finished();

@@ -4,16 +4,15 @@
 #include <functional>
 #include <string>
 
-#include "tables/table.h"
+#include "tables/session.h"
 #include "toolkit/desktop.h"
 
 namespace pregao {
 
-// What the import works on: the three tables, the open dialog, the path box and the focus.
+// What the import works on: the session's three tables, the open dialog, the path box and the
+// focus.
 struct ImportContext {
-  Table& IBFornecedor;
-  Table& IBpregao;
-  Table& IBProposta;
+  Session& session;
   FileDialog& OpenDialog1;
   Desktop& desktop;
   std::string title;                                 // the message boxes' caption

@@ -6,9 +6,7 @@
 #include <cmath>
 
 #include "app/import_handler.h"
-#include "proposal/Formitens.h"
 #include "regional/regional.h"
-#include "supplier/formcadfor.h"
 #include "tables/definitions.h"
 #include "toolkit/picture_ids.h"
 
@@ -43,12 +41,12 @@ int Scale(int value, int num, int den) {
 
 }  // namespace
 
-Tmenuprincipal::Tmenuprincipal(Application& app)
+Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
     : Form(app, "Tmenuprincipal"),
-      IBpregao("IBpregao", PregaoFields()),
-      IBProposta("IBProposta", PropostaFields()),
-      Datapregao("Datapregao", IBpregao),
-      Dataproposta("Dataproposta", IBProposta),
+      IBpregao(session.IBpregao),
+      IBProposta(session.IBProposta),
+      Datapregao(session.Datapregao),
+      Dataproposta(session.Dataproposta),
       Image1(Add<Picture>("Image1")),
       Label10(Add<Label>("Label10")),
       arqvorda(Add<EditBox>("arqvorda")),
@@ -63,7 +61,8 @@ Tmenuprincipal::Tmenuprincipal(Application& app)
       edcnpj(Add<EditBox>("edcnpj")),
       JvXPButton1(Add<Button>("JvXPButton1")),
       dxButton3(Add<Button>("dxButton3")),
-      StatusBar1(Add<StatusBar>("StatusBar1")) {
+      StatusBar1(Add<StatusBar>("StatusBar1")),
+      session_(session) {
   caption = app.title;
   border = BorderStyle::None;
   left = 205;
@@ -160,7 +159,6 @@ Tmenuprincipal::Tmenuprincipal(Application& app)
   dxButton10.OnClick = [this] { dxButton10Click(); };
   dxButton11.OnClick = [this] { dxButton11Click(); };
   dxButton3.OnClick = [this] { dxButton3Click(); };
-  Dataproposta.OnStateChange = [this] { DatapropostaStateChange(); };
 }
 
 Tmenuprincipal::~Tmenuprincipal() {
@@ -236,7 +234,7 @@ void Tmenuprincipal::FormKeyPress(char& key) {
 
 void Tmenuprincipal::FormClose() {
   IBpregao.Close();
-  if (cadastro_fornecedor != nullptr) cadastro_fornecedor->IBFornecedor.Close();
+  session_.IBFornecedor.Close();
   IBProposta.Close();
   if (OnEnded) OnEnded();
 }
@@ -252,8 +250,8 @@ void Tmenuprincipal::numpregChange() {
 }
 
 void Tmenuprincipal::numpregExit() {
-  if (cadastro_fornecedor != nullptr) cadastro_fornecedor->ShowModal();
-  if (Cadastro01 != nullptr) Cadastro01->ShowModal();
+  showSupplierWindow();
+  showProposalWindow();
 }
 
 void Tmenuprincipal::numpregKeyPress(char& key) {
@@ -268,10 +266,7 @@ void Tmenuprincipal::DBGrid1DblClick() {
 }
 
 void Tmenuprincipal::Button1Click() {
-  if (cadastro_fornecedor == nullptr) return;
-  ImportContext ctx{cadastro_fornecedor->IBFornecedor,
-                    IBpregao,
-                    IBProposta,
+  ImportContext ctx{session_,
                     OpenDialog1,
                     App().GetDesktop(),
                     App().title,
@@ -283,17 +278,9 @@ void Tmenuprincipal::Button1Click() {
   ImportPublishedFiles(ctx);
 }
 
-void Tmenuprincipal::DatapropostaStateChange() {
-  if (Cadastro01 == nullptr) return;
-  TCadastro01& w = *Cadastro01;
-  const bool editing = IBProposta.Editing();
-  // While a row is being edited only OK and Cancelar; otherwise the others.
-  w.OkBtn.enabled = editing;
-  w.CancelaBtn.enabled = editing;
-  w.FechaBtn.enabled = !w.OkBtn.enabled;
-  for (Button* b : {&w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6}) {
-    b->enabled = !editing;
-  }
+void Tmenuprincipal::ShowExportButton() {
+  JvXPButton1.visible = true;
+  JvXPButton1.SetFocus();
 }
 
 }  // namespace pregao

@@ -1,9 +1,10 @@
 #pragma once
 
-// The main window Tmenuprincipal, which owns IBpregao and IBProposta.
+// The main window Tmenuprincipal.
 #include <functional>
 #include <string>
 
+#include "tables/session.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/desktop.h"
@@ -11,32 +12,30 @@
 
 namespace pregao {
 
-class Tcadastro_fornecedor;
-class TCadastro01;
-
 // The main window: the import, the choice of a pregão, and the road through the supplier and
-// proposal windows. It owns IBpregao and IBProposta.
+// proposal windows, over the session's tables.
 class Tmenuprincipal : public Form {
  public:
   static constexpr int DesignWidth = 800;
   static constexpr int DesignHeight = 600;
 
-  explicit Tmenuprincipal(Application& app);
+  Tmenuprincipal(Application& app, Session& session);
   ~Tmenuprincipal() override;
 
-  // The other windows, known once they exist (they are created after this one).
-  Tcadastro_fornecedor* cadastro_fornecedor = nullptr;
-  TCadastro01* Cadastro01 = nullptr;
+  // The road's next windows, shown modally once a pregão is chosen: the supplier window, then the
+  // proposal window. Bound at start-up.
+  std::function<void()> showSupplierWindow;
+  std::function<void()> showProposalWindow;
 
   // Told when an import has read what it reads, or stopped on a failure: the tables hold its rows.
   std::function<void()> OnImported;
   // Told when the run ends normally (the window closes), once the tables are closed.
   std::function<void()> OnEnded;
 
-  Table IBpregao;
-  Table IBProposta;
-  DataLink Datapregao;
-  DataLink Dataproposta;
+  Table& IBpregao;
+  Table& IBProposta;
+  DataLink& Datapregao;
+  DataLink& Dataproposta;
   FileDialog OpenDialog1;
   FileDialog SaveDialog1;
 
@@ -72,15 +71,18 @@ class Tmenuprincipal : public Form {
   void dxButton11Click() { IBpregao.Last(); }
   void dxButton3Click() { Close(); }
   void Button1Click();
-  // The proposal window's buttons follow IBProposta's state, whether that window shows or not.
-  void DatapropostaStateChange();
   // The export, in export_handler.cpp.
   void JvXPButton1Click();
+  // The export button shown and focused (told when the proposal window closes).
+  void ShowExportButton();
 
   // The proportional shrink for a screen narrower than the design: every control's place and
   // size, every font of its own, the window's font and client size are multiplied by num / den.
   // The client area then grows where it must to hold every control placed on it.
   void ScaleBy(int num, int den);
+
+ private:
+  Session& session_;
 };
 
 }  // namespace pregao

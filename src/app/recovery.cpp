@@ -54,8 +54,7 @@ std::string JournalNotUsedText(JournalCondition condition, const std::string& se
 }
 
 std::vector<Table*> JournalTables(Windows& windows) {
-  return {&windows.menuprincipal->IBpregao, &windows.menuprincipal->IBProposta,
-          &windows.cadastro_fornecedor->IBFornecedor};
+  return windows.session.Tables();
 }
 
 void StartRecovery(Windows& windows, RecoveryJournal& journal) {

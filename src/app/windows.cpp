@@ -15,19 +15,16 @@ Windows::~Windows() {
 }
 
 void CreateWindows(Application& app, Windows& w) {
-  w.menuprincipal = std::make_unique<Tmenuprincipal>(app);
+  w.menuprincipal = std::make_unique<Tmenuprincipal>(app, w.session);
   app.AddForm(*w.menuprincipal);
   w.menuprincipal->FormCreate();
 
-  w.Cadastro01 = std::make_unique<TCadastro01>(app, w.menuprincipal->Dataproposta);
+  w.Cadastro01 = std::make_unique<TCadastro01>(app, w.session);
   app.AddForm(*w.Cadastro01);
   w.Cadastro01->FormCreate();
-  w.menuprincipal->Cadastro01 = w.Cadastro01.get();
-  w.Cadastro01->JvXPButton1 = &w.menuprincipal->JvXPButton1;
 
-  w.cadastro_fornecedor = std::make_unique<Tcadastro_fornecedor>(app);
+  w.cadastro_fornecedor = std::make_unique<Tcadastro_fornecedor>(app, w.session);
   app.AddForm(*w.cadastro_fornecedor);
-  w.menuprincipal->cadastro_fornecedor = w.cadastro_fornecedor.get();
 
   w.FormPergunta = std::make_unique<TFormPergunta>(app);
   app.AddForm(*w.FormPergunta);
@@ -35,14 +32,18 @@ void CreateWindows(Application& app, Windows& w) {
   w.FormMensagem = std::make_unique<TFormMensagem>(app);
   app.AddForm(*w.FormMensagem);
 
-  // The supplier window reads the main window's number box and speaks through the message
-  // window, which is created after it.
-  w.cadastro_fornecedor->numpregText = [menu = w.menuprincipal.get()] {
-    return menu->numpreg.Text();
-  };
-  w.cadastro_fornecedor->showMessageWindow = [window =
-                                                  w.FormMensagem.get()](const std::string& text) {
-    ShowMessageWindow(*window, text);
+  // The road from the main window through the supplier and proposal windows and back.
+  Tmenuprincipal& menu = *w.menuprincipal;
+  TCadastro01& proposal = *w.Cadastro01;
+  Tcadastro_fornecedor& supplier = *w.cadastro_fornecedor;
+  TFormMensagem& message = *w.FormMensagem;
+  menu.showSupplierWindow = [&supplier] { supplier.ShowModal(); };
+  menu.showProposalWindow = [&proposal] { proposal.ShowModal(); };
+  proposal.whenClosed = [&menu] { menu.ShowExportButton(); };
+  // The supplier window reads the main window's number box and speaks through the message window.
+  supplier.numpregText = [&menu] { return menu.numpreg.Text(); };
+  supplier.showMessageWindow = [&message](const std::string& text) {
+    ShowMessageWindow(message, text);
   };
 }
 

@@ -7,12 +7,16 @@
 #include "dialogs/message_windows.h"
 #include "proposal/Formitens.h"
 #include "supplier/formcadfor.h"
+#include "tables/session.h"
 #include "toolkit/application.h"
 
 namespace pregao {
 
-// The five windows of the program, each created once and reachable from the others through here.
+// The session and the five windows of the program. The session is made first, before any window,
+// and each window is handed it by reference; the windows are created once each, in any order, and
+// what one must tell another goes through a callback bound when both exist.
 struct Windows {
+  Session session;
   std::unique_ptr<Tmenuprincipal> menuprincipal;
   std::unique_ptr<TCadastro01> Cadastro01;
   std::unique_ptr<Tcadastro_fornecedor> cadastro_fornecedor;
@@ -22,9 +26,10 @@ struct Windows {
   ~Windows();
 };
 
-// Creates the windows in their order, each one's creation handler running before the next is
-// created: the main window (which becomes the application's main window), the proposal window,
-// the supplier window, the question window and the message window.
+// Creates the windows in the program's order, each one's creation handler running before the next
+// is created: the main window (which becomes the application's main window), the proposal window,
+// the supplier window, the question window and the message window; then binds what they tell each
+// other.
 void CreateWindows(Application& app, Windows& windows);
 
 }  // namespace pregao

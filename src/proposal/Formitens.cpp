@@ -51,10 +51,10 @@ void BarButton(Button& button, int left, int top, int width, int height, const c
 
 }  // namespace
 
-TCadastro01::TCadastro01(Application& app, DataLink& link)
+TCadastro01::TCadastro01(Application& app, Session& session)
     : Form(app, "TCadastro01"),
-      Dataproposta(link),
-      IBProposta(link.GetTable()),
+      Dataproposta(session.Dataproposta),
+      IBProposta(session.IBProposta),
       Banner(Add<Picture>("Banner")),
       Titulo(Add<Label>("Titulo")),
       BarraNavegacao(Add<Panel>("BarraNavegacao")),
@@ -219,6 +219,7 @@ TCadastro01::TCadastro01(Application& app, DataLink& link)
   FechaBtn.OnClick = [this] { FechaBtnClick(); };
   OnKeyPress = [this](char& key) { FormKeyPress(key); };
   OnClose = [this] { FormClose(); };
+  Dataproposta.OnStateChange = [this] { DatapropostaStateChange(); };
 }
 
 void TCadastro01::Refuse(const char* message, EditBox& box) {
@@ -258,10 +259,22 @@ void TCadastro01::FormKeyPress(char& key) {
   EnterActsAsTab(key);
 }
 
+TCadastro01::~TCadastro01() {
+  Dataproposta.OnStateChange = nullptr;  // the session outlives the window
+}
+
 void TCadastro01::FormClose() {
-  if (JvXPButton1 == nullptr) return;
-  JvXPButton1->visible = true;
-  JvXPButton1->SetFocus();
+  if (whenClosed) whenClosed();
+}
+
+void TCadastro01::DatapropostaStateChange() {
+  const bool editing = IBProposta.Editing();
+  OkBtn.enabled = editing;
+  CancelaBtn.enabled = editing;
+  FechaBtn.enabled = !OkBtn.enabled;
+  for (Button* b : {&dxButton1, &dxButton2, &dxButton3, &dxButton4, &dxButton6}) {
+    b->enabled = !editing;
+  }
 }
 
 }  // namespace pregao

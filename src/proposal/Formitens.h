@@ -1,6 +1,9 @@
 #pragma once
 
 // The proposal window TCadastro01.
+#include <functional>
+
+#include "tables/session.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
@@ -8,10 +11,11 @@
 namespace pregao {
 
 // The proposal window: the supplier completes its proposal item by item over the rows of the
-// proposal table, which it reaches through the main window's link.
+// session's proposal table.
 class TCadastro01 : public Form {
  public:
-  TCadastro01(Application& app, DataLink& link);
+  TCadastro01(Application& app, Session& session);
+  ~TCadastro01() override;
 
   DataLink& Dataproposta;
   Table& IBProposta;
@@ -53,9 +57,8 @@ class TCadastro01 : public Form {
 
   Panel& BarraMensagem;
 
-  // The main window's export button, which the closing step shows and focuses. The main window
-  // is created first and stands above this one: CreateWindows binds it once both exist.
-  Button* JvXPButton1 = nullptr;
+  // Told on every close (the main window shows and focuses its export button). May be empty.
+  std::function<void()> whenClosed;
 
   // The two statuses of a bid, the entries of the status box.
   static constexpr const char* kCotou = "COTOU";
@@ -77,9 +80,11 @@ class TCadastro01 : public Form {
   void FechaBtnClick() { Close(); }
   // Enter acts as Tab; Esc closes the window whatever the table's state.
   void FormKeyPress(char& key);
-  // On every close: the main window's export button is shown and takes the focus. A pending
-  // edit stays pending.
+  // On every close: the main window hears of it. A pending edit stays pending.
   void FormClose();
+  // The buttons follow IBProposta's state, whether the window shows or not: while a row is being
+  // edited only OK and Cancelar, otherwise the others.
+  void DatapropostaStateChange();
 
  private:
   void Refuse(const char* message, EditBox& box);

@@ -70,12 +70,10 @@ void BarButton(Button& button, int left, int top, int width, int height, const c
 
 }  // namespace
 
-SupplierTable::SupplierTable()
-    : IBFornecedor("IBFornecedor", FornecedorFields()),
-      DataIBFornecedor("DataIBFornecedor", IBFornecedor) {}
-
-Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app)
+Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app, Session& session)
     : Form(app, "Tcadastro_fornecedor"),
+      IBFornecedor(session.IBFornecedor),
+      DataIBFornecedor(session.DataIBFornecedor),
       Banner(Add<Picture>("Banner")),
       Titulo(Add<Label>("Titulo")),
       Paginas(Add<PageControl>("Paginas")),
@@ -269,6 +267,10 @@ void Tcadastro_fornecedor::FormShow() {
   IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::Num_pregao),
                        numpregText ? numpregText() : "");
   EDCADFORRAZAO.SetFocus();
+}
+
+Tcadastro_fornecedor::~Tcadastro_fornecedor() {
+  DataIBFornecedor.OnStateChange = nullptr;  // the session outlives the window
 }
 
 void Tcadastro_fornecedor::DataIBFornecedorStateChange() {

@@ -1,27 +1,25 @@
 #pragma once
 
-// The supplier registration window Tcadastro_fornecedor and its table IBFornecedor.
+// The supplier registration window Tcadastro_fornecedor.
 #include <functional>
 #include <string>
 
+#include "tables/session.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 
 namespace pregao {
 
-// The supplier's table and its link. A base of the window, so that both outlive the window's
-// controls, whose boxes detach from the link when they are destroyed.
-struct SupplierTable {
-  SupplierTable();
-  Table IBFornecedor;         // closed until the first import
-  DataLink DataIBFornecedor;  // the window's boxes are bound to it
-};
-
-// The supplier registration window: the supplier registers itself for the chosen pregão.
-class Tcadastro_fornecedor : public SupplierTable, public Form {
+// The supplier registration window: the supplier registers itself for the chosen pregão, in the
+// session's supplier table.
+class Tcadastro_fornecedor : public Form {
  public:
-  explicit Tcadastro_fornecedor(Application& app);
+  Tcadastro_fornecedor(Application& app, Session& session);
+  ~Tcadastro_fornecedor() override;
+
+  Table& IBFornecedor;         // closed until the first import
+  DataLink& DataIBFornecedor;  // the window's boxes are bound to it
 
   Picture& Banner;
   Label& Titulo;

@@ -44,5 +44,32 @@ TEST(WindowBindings, EveryBoxNamesAFieldLongEnoughForWhatItWrites) {
   EXPECT_GE(statusSize, std::strlen(TCadastro01::kNaoCotou));
 }
 
+// Each window is made over the session alone, in any order: they all reach the session's tables,
+// and the proposal window's buttons follow its table before any main window exists.
+TEST(WindowBindings, WindowsAreMadeInAnyOrderOverOneSession) {
+  ScriptedDesktop desk;
+  Application app(desk);
+  Session session;
+  TFormMensagem message(app);
+  TCadastro01 proposal(app, session);
+  Tcadastro_fornecedor supplier(app, session);
+  session.IBProposta.CreateEmpty();
+  session.IBProposta.Insert();
+  EXPECT_TRUE(proposal.OkBtn.enabled);
+  EXPECT_FALSE(proposal.FechaBtn.enabled);
+  session.IBProposta.Cancel();
+  EXPECT_FALSE(proposal.OkBtn.enabled);
+  EXPECT_TRUE(proposal.dxButton3.enabled);
+
+  Tmenuprincipal menu(app, session);
+  EXPECT_EQ(&menu.IBProposta, &proposal.IBProposta);
+  EXPECT_EQ(&menu.Datapregao.GetTable(), &session.IBpregao);
+  EXPECT_EQ(&supplier.IBFornecedor, &session.IBFornecedor);
+  // The main window's end closes the session's three tables.
+  session.IBFornecedor.CreateEmpty();
+  menu.FormClose();
+  for (Table* t : session.Tables()) EXPECT_FALSE(t->Active()) << t->Name();
+}
+
 }  // namespace
 }  // namespace pregao

@@ -47,8 +47,8 @@ const char* const kReturnPropostas =
     "012/2008|1|000123|CANETA|BIC|10|CX|0|0|\r\n";
 
 // The program as the start-up leaves it: the windows created, the main one shown.
-struct Session {
-  Session() : app(desk) {
+struct ProgramRun {
+  ProgramRun() : app(desk) {
     CreateWindows(app, windows);
     windows.menuprincipal->Show();
   }
@@ -60,10 +60,10 @@ struct Session {
 class Export : public ::testing::Test {
  protected:
   Tmenuprincipal& Menu() { return *session->windows.menuprincipal; }
-  Table& IBFornecedor() { return session->windows.cadastro_fornecedor->IBFornecedor; }
+  Table& IBFornecedor() { return session->windows.session.IBFornecedor; }
   ScriptedDesktop& Desk() { return session->desk; }
   // A new run of the program.
-  void Restart() { session = std::make_unique<Session>(); }
+  void Restart() { session = std::make_unique<ProgramRun>(); }
 
   // Imports the two files through the dialogs, then forgets what the desktop saw.
   void Import(const char* pregoes = kPregoes) {
@@ -86,7 +86,7 @@ class Export : public ::testing::Test {
   }
   std::string Out(const char* name) const { return folder.File(name); }
 
-  std::unique_ptr<Session> session = std::make_unique<Session>();
+  std::unique_ptr<ProgramRun> session = std::make_unique<ProgramRun>();
   TempDir published;  // the files imported
   TempDir folder;     // where the export writes
 };

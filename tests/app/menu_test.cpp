@@ -212,8 +212,8 @@ TEST_F(MainWindow, ImportListsBothFilesBackwardsWithItsNotices) {
   EXPECT_EQ(Column(m.IBProposta, "MARCA"), (Texts{"", "", "UNI\xC3O", "CHAMEX", "BIC"}));
   EXPECT_EQ(m.IBpregao.RecNo(), 0u);
   EXPECT_EQ(m.IBProposta.RecNo(), 0u);
-  EXPECT_EQ(m.cadastro_fornecedor->IBFornecedor.State(), TableState::Browse);
-  EXPECT_EQ(m.cadastro_fornecedor->IBFornecedor.RowCount(), 0u);
+  EXPECT_EQ(windows.session.IBFornecedor.State(), TableState::Browse);
+  EXPECT_EQ(windows.session.IBFornecedor.RowCount(), 0u);
   EXPECT_EQ(Focus(), "dxButton2");
   // The second dialog opened on the first file's name; the path box shows the last path.
   ASSERT_EQ(desk.Count(Kind::OpenDialog), 2);
@@ -407,7 +407,7 @@ TEST_F(MainWindow, EscInTheNumberBoxEndsTheProgram) {
   EXPECT_FALSE(m.Visible());
   EXPECT_FALSE(m.IBpregao.Active());
   EXPECT_FALSE(m.IBProposta.Active());
-  EXPECT_FALSE(windows.cadastro_fornecedor->IBFornecedor.Active());
+  EXPECT_FALSE(windows.session.IBFornecedor.Active());
   EXPECT_EQ(Modals(), Texts{});
 }
 

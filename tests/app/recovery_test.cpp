@@ -77,7 +77,7 @@ class Recovery : public ::testing::Test {
     ProgramRun run(folder);
     run.Import(Fixture("road_pregao.for"), Fixture("road_proposta.for"));
     pathShown = run.Menu().arqvorda.Text();
-    Table& fornecedor = run.windows.cadastro_fornecedor->IBFornecedor;
+    Table& fornecedor = run.windows.session.IBFornecedor;
     fornecedor.Insert();
     fornecedor.SetText(fornecedor.FieldIndex("RAZAO"), "PADARIA S\xC3O JO\xC3O");
     fornecedor.SetText(fornecedor.FieldIndex("CNPJ"), "11.222.333/0001-81");
@@ -128,7 +128,7 @@ TEST_F(Recovery, ARecoveredJournalGoesOnAsTheRunsOwn) {
   std::string after;
   {
     ProgramRun run(Folder(), 'S');
-    Table& fornecedor = run.windows.cadastro_fornecedor->IBFornecedor;
+    Table& fornecedor = run.windows.session.IBFornecedor;
     fornecedor.Insert();
     fornecedor.SetText(fornecedor.FieldIndex("RAZAO"), "SEGUNDA");
     fornecedor.Post();

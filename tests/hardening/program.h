@@ -34,9 +34,9 @@ struct Program {
     return *journal;
   }
   Tmenuprincipal& Menu() { return *windows.menuprincipal; }
-  Table& IBpregao() { return windows.menuprincipal->IBpregao; }
-  Table& IBProposta() { return windows.menuprincipal->IBProposta; }
-  Table& IBFornecedor() { return windows.cadastro_fornecedor->IBFornecedor; }
+  Table& IBpregao() { return windows.session.IBpregao; }
+  Table& IBProposta() { return windows.session.IBProposta; }
+  Table& IBFornecedor() { return windows.session.IBFornecedor; }
 
   // "Importar" with the two open dialogs answered by these names; whether it ended normally.
   bool Import(const std::string& pregaoFile, const std::string& propostaFile) {

@@ -234,7 +234,7 @@ class Road : public QObject {
 // "session SEED FOLDER": the seeded road, killed by the test at a seeded key. Before it is, the run
 // writes down what its tables kept, the path box as its last import left it, and the files its
 // export writes, then says READY.
-int Session(unsigned seed, const QString& folder) {
+int RunSession(unsigned seed, const QString& folder) {
   bool imported = false;
   std::string path;
   ProgramRun run([](ProgramRun&) {});
@@ -447,7 +447,7 @@ int main(int argc, char** argv) {
     const std::string role = argv[2];
     const QString folder = QString::fromLocal8Bit(argv[4]);
     if (role == "session") {
-      return pregao::Session(static_cast<unsigned>(std::stoul(argv[3])), folder);
+      return pregao::RunSession(static_cast<unsigned>(std::stoul(argv[3])), folder);
     }
     return pregao::Recover(argv[3][0], folder);
   }

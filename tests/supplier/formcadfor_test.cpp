@@ -18,7 +18,7 @@ const char* const kClosed = "IBFornecedor: Cannot perform this operation on a cl
 
 class SupplierWindow : public ::testing::Test {
  protected:
-  SupplierWindow() : app(desk), w(app) { ApplyRegionalSettings(); }
+  SupplierWindow() : app(desk), w(app, session) { ApplyRegionalSettings(); }
 
   // Opens the table with one posted row per company name; the last one is current.
   void AddRows(const std::vector<std::string>& names) {
@@ -34,6 +34,7 @@ class SupplierWindow : public ::testing::Test {
 
   ScriptedDesktop desk;
   Application app;
+  Session session;
   Tcadastro_fornecedor w;
 };
 

@@ -26,7 +26,7 @@ using ListeningDesktop = supplier_traces::ListeningDesktop<ScriptedDesktop>;
 // error handler.
 class HeadlessDriver {
  public:
-  HeadlessDriver() : app(desk), w(app), message(app) {
+  HeadlessDriver() : app(desk), w(app, session), message(app) {
     w.numpregText = [this] { return numpreg; };
     w.showMessageWindow = [this](const std::string& text) { ShowMessageWindow(message, text); };
   }
@@ -54,6 +54,7 @@ class HeadlessDriver {
 
   ListeningDesktop desk;
   Application app;
+  Session session;
   Tcadastro_fornecedor w;
   TFormMensagem message;
   std::string numpreg = "012/2008";
