@@ -1,15 +1,12 @@
-// The export: the three return files through the save dialog, then the notice.
+// The export handler: the three return files through the save dialog, then the notice.
+#include "app/export_handler.h"
+
 #include <cerrno>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/file_work.h"
-#include "app/menu.h"
-#include "common/utf8.h"
 #include "exchange/file_names.h"
 #include "exchange/in_out_error.h"
-#include "exchange/line_format.h"
 #include "exchange/return_files.h"
 #include "tables/definitions.h"
 
@@ -17,43 +14,36 @@ namespace pregao {
 
 namespace {
 
-// Shows the save dialog with the proposed name preset and gives the name it holds when it closes,
-// confirmed or cancelled, as a path to create. A chosen name that the program cannot spell cannot
-// be created, as an invalid name cannot. The proposed name carries the pregão's number and the
-// municipality's name as the published file gave them: used as it stands, it must not name a
-// file outside the folder it is written to.
-std::string SaveName(Desktop& desktop, FileDialog& dialog, const std::string& proposed) {
+// Shows the save dialog preset with the file's proposed name and writes the table to the path the
+// name it holds gives when it closes, confirmed or cancelled (see ReturnFilePath). A chosen name
+// that the program cannot spell cannot be created, as an invalid name cannot.
+void SaveReturnFile(ExportContext& ctx, Table& table, ReturnFormat format,
+                    const std::string& namePart) {
+  FileDialog& dialog = ctx.SaveDialog1;
+  const std::string proposed = ProposedReturnName(format, namePart);
   dialog.fileName = proposed;
   // The result is not consulted, but for a name that cannot be spelt.
-  if (desktop.RunSaveDialog(dialog) == DialogResult::Unspellable) throw InOutError(EINVAL);
-  const std::optional<std::string> asItStands =
-      PresetAsItStands(dialog.fileName, proposed, dialog.defaultExt);
-  if (asItStands && !IsPlainFileName(*asItStands)) throw InOutError(EINVAL);
-  return Cp1252ToUtf8(dialog.fileName);
+  if (ctx.desktop.RunSaveDialog(dialog) == DialogResult::Unspellable) throw InOutError(EINVAL);
+  WriteReturnFile(ctx.desktop, table, ReturnFilePath(dialog.fileName, proposed, dialog.defaultExt),
+                  format);
 }
 
 }  // namespace
 
-void Tmenuprincipal::JvXPButton1Click() {
-  Desktop& desktop = App().GetDesktop();
-
+void ExportReturnFiles(ExportContext& ctx) {
+  Session& s = ctx.session;
   // The files are named after the first row, the pregão file's last line.
-  IBpregao.First();
+  s.IBpregao.First();
   const std::string namePart =
-      ReturnNamePart(IBpregao.AsString(IBpregao.FieldIndex(PregaoField::NUM_PREGAO)),
-                     IBpregao.AsString(IBpregao.FieldIndex(PregaoField::PREFEITURA)));
+      ReturnNamePart(s.IBpregao.AsString(s.IBpregao.FieldIndex(PregaoField::NUM_PREGAO)),
+                     s.IBpregao.AsString(s.IBpregao.FieldIndex(PregaoField::PREFEITURA)));
 
-  WriteReturnFile(desktop, IBpregao, SaveName(desktop, SaveDialog1, "1_Ret_Pregao_" + namePart),
-                  ReturnFormat::Pregao);
-  WriteReturnFile(desktop, IBProposta, SaveName(desktop, SaveDialog1, "2_Ret_Proposta_" + namePart),
-                  ReturnFormat::Proposta);
-  Table& IBFornecedor = session_.IBFornecedor;
-  IBFornecedor.First();
-  WriteReturnFile(desktop, IBFornecedor,
-                  SaveName(desktop, SaveDialog1, "3_Ret_Fornecedor_" + namePart),
-                  ReturnFormat::Fornecedor);
+  SaveReturnFile(ctx, s.IBpregao, ReturnFormat::Pregao, namePart);
+  SaveReturnFile(ctx, s.IBProposta, ReturnFormat::Proposta, namePart);
+  s.IBFornecedor.First();
+  SaveReturnFile(ctx, s.IBFornecedor, ReturnFormat::Fornecedor, namePart);
 
-  App().MessageBox("Preg\xE3o Transferido.");
+  ctx.desktop.ShowMessage(ctx.title, "Preg\xE3o Transferido.");
 }
 
 }  // namespace pregao

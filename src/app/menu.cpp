@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/export_handler.h"
 #include "app/import_handler.h"
 #include "regional/regional.h"
 #include "tables/definitions.h"
@@ -276,6 +277,11 @@ void Tmenuprincipal::Button1Click() {
                       if (OnImported) OnImported();
                     }};
   ImportPublishedFiles(ctx);
+}
+
+void Tmenuprincipal::JvXPButton1Click() {
+  ExportContext ctx{session_, SaveDialog1, App().GetDesktop(), App().title};
+  ExportReturnFiles(ctx);
 }
 
 void Tmenuprincipal::ShowExportButton() {

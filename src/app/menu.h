@@ -71,7 +71,6 @@ class Tmenuprincipal : public Form {
   void dxButton11Click() { IBpregao.Last(); }
   void dxButton3Click() { Close(); }
   void Button1Click();
-  // The export, in export_handler.cpp.
   void JvXPButton1Click();
   // The export button shown and focused (told when the proposal window closes).
   void ShowExportButton();

@@ -1,6 +1,11 @@
 // The rules of file names, on POSIX and on Windows.
 #include "exchange/file_names.h"
 
+#include <cerrno>
+
+#include "common/utf8.h"
+#include "exchange/in_out_error.h"
+
 namespace pregao {
 
 namespace {
@@ -41,6 +46,40 @@ std::string_view FileNameOf(std::string_view path, FileNameRules rules) {
     if (IsSeparator(path[i - 1], rules)) return path.substr(i);
   }
   return path;
+}
+
+std::string ReturnNamePart(std::string_view NUM_PREGAO, std::string_view PREFEITURA) {
+  constexpr std::size_t kNumberCut = 15;
+  const std::size_t p = NUM_PREGAO.find('/');
+  std::string_view before;
+  std::string_view after = NUM_PREGAO.substr(0, kNumberCut);
+  if (p != std::string_view::npos) {
+    before = NUM_PREGAO.substr(0, p);
+    after = NUM_PREGAO.substr(p + 1, kNumberCut);
+  }
+  std::string part;
+  part.reserve(before.size() + 1 + after.size() + PREFEITURA.size());
+  part += before;
+  part += '_';
+  part += after;
+  part += PREFEITURA;
+  return part;
+}
+
+std::string ProposedReturnName(ReturnFormat format, std::string_view namePart) {
+  const char* prefix = format == ReturnFormat::Pregao     ? "1_Ret_Pregao_"
+                       : format == ReturnFormat::Proposta ? "2_Ret_Proposta_"
+                                                          : "3_Ret_Fornecedor_";
+  std::string name = prefix;
+  name += namePart;
+  return name;
+}
+
+std::string ReturnFilePath(const std::string& name, std::string_view proposed,
+                           std::string_view defaultExt, FileNameRules rules) {
+  const std::optional<std::string> asItStands = PresetAsItStands(name, proposed, defaultExt, rules);
+  if (asItStands && !IsPlainFileName(*asItStands, rules)) throw InOutError(EINVAL);
+  return Cp1252ToUtf8(name);
 }
 
 }  // namespace pregao

@@ -1,11 +1,13 @@
 #pragma once
 
 // The rules of file names: which name of a return file stays in its folder, whether a save
-// dialog gave back its preset as it stands, and a path's own file name.
+// dialog gave back its preset as it stands, and a path's own file name; the return files' names,
+// from the part that tells their pregão to the path that is created.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "exchange/return_files.h"
 #include "platform/system.h"
 
 namespace pregao {
@@ -33,5 +35,24 @@ std::optional<std::string> PresetAsItStands(std::string_view name, std::string_v
 
 // The last part of a path, after its last separator; the path itself when it has none.
 std::string_view FileNameOf(std::string_view path, FileNameRules rules = kSystemFileNameRules);
+
+// --- the return files' names -----------------------------------------------------------------
+
+// The part of the names that tells their pregão: the number before its first "/", "_", at most
+// 15 bytes of the number after that "/" (the whole number when it has none), then the
+// municipality's name as stored: 012/2008 and CIDADE give 012_2008CIDADE.
+std::string ReturnNamePart(std::string_view NUM_PREGAO, std::string_view PREFEITURA);
+
+// The name proposed for a return file: "1_Ret_Pregao_", "2_Ret_Proposta_" or "3_Ret_Fornecedor_",
+// then the name part.
+std::string ProposedReturnName(ReturnFormat format, std::string_view namePart);
+
+// The path to create (UTF-8) for the name a save dialog holds when it closes, confirmed or
+// cancelled, the dialog having been preset with the proposed name. The proposed name carries the
+// pregão's number and the municipality's name as the published file gave them: used as it stands
+// (PresetAsItStands), it must not name a file outside the folder it is written to, and is refused
+// with InOutError EINVAL when it would.
+std::string ReturnFilePath(const std::string& name, std::string_view proposed,
+                           std::string_view defaultExt, FileNameRules rules = kSystemFileNameRules);
 
 }  // namespace pregao

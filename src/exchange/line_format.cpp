@@ -209,22 +209,4 @@ void FornecedorLineFormat::Append(std::string& out) const {
   line.Finish();
 }
 
-std::string ReturnNamePart(std::string_view NUM_PREGAO, std::string_view PREFEITURA) {
-  constexpr std::size_t kNumberCut = 15;
-  const std::size_t p = NUM_PREGAO.find('/');
-  std::string_view before;
-  std::string_view after = NUM_PREGAO.substr(0, kNumberCut);
-  if (p != std::string_view::npos) {
-    before = NUM_PREGAO.substr(0, p);
-    after = NUM_PREGAO.substr(p + 1, kNumberCut);
-  }
-  std::string part;
-  part.reserve(before.size() + 1 + after.size() + PREFEITURA.size());
-  part += before;
-  part += '_';
-  part += after;
-  part += PREFEITURA;
-  return part;
-}
-
 }  // namespace pregao

@@ -91,11 +91,4 @@ class FornecedorLineFormat {
   int fields_[9];
 };
 
-// --- the name part of the return files -------------------------------------------------------
-
-// The number before its first "/", "_", at most 15 bytes of the number after that "/" (the whole
-// number when it has none), then the municipality's name as stored: 012/2008 and CIDADE give
-// 012_2008CIDADE.
-std::string ReturnNamePart(std::string_view NUM_PREGAO, std::string_view PREFEITURA);
-
 }  // namespace pregao

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/file_names.h"
 #include "regional/regional.h"
 #include "support/exchange_helpers.h"
 #include "tables/definitions.h"

@@ -4,6 +4,7 @@
 #if !defined(_WIN32)
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #endif
 #include <filesystem>
@@ -258,6 +259,38 @@ TEST(ExportNames, ThePresetAsItStandsWithAnyOfTheSystemsSeparators) {
   EXPECT_EQ(FileNameOf("C:\\Temp\\a.for", FileNameRules::Posix), "C:\\Temp\\a.for");
   EXPECT_EQ(FileNameOf("/tmp/a.for", FileNameRules::Posix), "a.for");
   EXPECT_EQ(FileNameOf("a.for", FileNameRules::Windows), "a.for");
+}
+
+// The path a return file is written to: the dialog's name in UTF-8, unless it is the proposed name
+// as it stands and that name would leave the folder, under either system's rules.
+TEST(ExportNames, TheProposedNameAsItStandsMustStayInItsFolder) {
+  EXPECT_EQ(ProposedReturnName(ReturnFormat::Proposta, "7_2009S\xC3O"),
+            "2_Ret_Proposta_7_2009S\xC3O");
+  const struct {
+    std::string_view proposed, name;
+    bool posix, windows;  // written (true) or refused
+  } cases[] = {
+      {"1_Ret_Pregao_1_2CIDADE", "1_Ret_Pregao_1_2CIDADE", true, true},
+      {"1_Ret_Pregao_1_2CIDADE", "/home/ana/1_Ret_Pregao_1_2CIDADE.for", true, true},
+      {"1_Ret_Pregao_12_/../x", "1_Ret_Pregao_12_/../x", false, false},
+      {"1_Ret_Pregao_1_2A:B", "1_Ret_Pregao_1_2A:B", true, false},
+      {"1_Ret_Pregao_1_2A\\B", "1_Ret_Pregao_1_2A\\B", false, false},
+      {"1_Ret_Pregao_1_2A:B", "/home/ana/outro.for", true, true},  // another name, as chosen
+  };
+  for (const auto& c : cases) {
+    for (const auto& [rules, written] :
+         {std::pair{FileNameRules::Posix, c.posix}, std::pair{FileNameRules::Windows, c.windows}}) {
+      SCOPED_TRACE(std::string(c.name) + (rules == FileNameRules::Posix ? " posix" : " windows"));
+      try {
+        EXPECT_EQ(ReturnFilePath(std::string(c.name), c.proposed, "*.for", rules), c.name);
+        EXPECT_TRUE(written);
+      } catch (const InOutError& e) {
+        EXPECT_FALSE(written);
+        EXPECT_EQ(e.ErrorNumber(), EINVAL);
+      }
+    }
+  }
+  EXPECT_EQ(ReturnFilePath("S\xC3O.for", "P", "*.for"), "S\xC3\x83O.for");  // UTF-8
 }
 
 }  // namespace
