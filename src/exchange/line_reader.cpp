@@ -120,15 +120,6 @@ void ExchangeReader::ComposeLine(std::string& line) {
   }
 }
 
-void ExchangeReader::ReadLine(std::string& line) {
-  std::string_view simple;
-  if (TakeSimpleLine(simple)) {
-    line.assign(simple.data(), simple.size());
-  } else {
-    ComposeLine(line);
-  }
-}
-
 std::string_view ExchangeReader::ReadLineView(std::string& scratch) {
   std::string_view simple;
   if (TakeSimpleLine(simple)) return simple;

@@ -30,10 +30,8 @@ class ExchangeReader {
 
   // The end test: nothing is left to read, or the next line would begin with a byte 26.
   bool Eof();
-  // Replaces line with the next line; its capacity is kept. Throws InOutError on a read error.
-  void ReadLine(std::string& line);
   // The next line without a copy where it lies whole in the buffer, else composed in scratch.
-  // The view is valid until the next read.
+  // The view is valid until the next read. Throws InOutError on a read error.
   std::string_view ReadLineView(std::string& scratch);
   void Close();
   // From now on, progress hears of each chunk read, with the file's size.

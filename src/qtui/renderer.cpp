@@ -73,11 +73,6 @@ QWidget* Renderer::FocusWidgetOf(const Control& control) const {
   return cv != nullptr ? cv->FocusWidget() : nullptr;
 }
 
-Control* Renderer::ControlOf(const QObject* widget) const {
-  const ControlView* cv = input_->ViewOf(widget);
-  return cv != nullptr ? &cv->GetControl() : nullptr;
-}
-
 FormView* Renderer::Find(const Form& form) const {
   const auto it = byForm_.find(&form);
   return it != byForm_.end() ? it->second : nullptr;

@@ -40,8 +40,6 @@ class Renderer : public QObject, public ViewHost {
   // The widget that takes the keys and Qt's focus for a control (a page control's tab strip, a
   // combo box); nullptr for controls that take no focus.
   QWidget* FocusWidgetOf(const Control& control) const override;
-  // The control a widget stands for (any of its parts), or nullptr.
-  Control* ControlOf(const QObject* widget) const;
 
   // Brings every built window up to date with the model and places Qt's focus.
   void SyncAll() override;

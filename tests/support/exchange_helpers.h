@@ -14,13 +14,15 @@ namespace pregao {
 // The next line of the file (see ExchangeReader). The reading order: read one line, then read on
 // while !file.Eof().
 inline std::string ReadExchangeLine(ExchangeReader& file) {
-  std::string line;
-  file.ReadLine(line);
-  return line;
+  std::string scratch;
+  return std::string(file.ReadLineView(scratch));
 }
 
+// The same into line, whose capacity is kept.
 inline void ReadExchangeLine(ExchangeReader& file, std::string& line) {
-  file.ReadLine(line);
+  std::string scratch;
+  const std::string_view view = file.ReadLineView(scratch);
+  line.assign(view.data(), view.size());
 }
 
 // The current row of the table as one line of its return file, without the line end.
