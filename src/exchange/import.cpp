@@ -6,50 +6,31 @@
 #include <cstring>
 
 #include "exchange/line_format.h"
+#include "exchange/parsed_lines.h"
 
 namespace pregao {
 
 namespace {
 
-// Once this many lines are read, the table makes room for as many rows as the file seems to hold.
-constexpr std::size_t kLinesToEstimate = 1024;
-
 // Room for the rows of the lines still to come, estimated from the bytes of those read so far.
 // A line of a published file takes at least a few bytes (its separators), so the estimate is held
 // to one row for every sixteen bytes: a file of odd lines costs little room it does not use.
-void MakeRoomForTheRest(const ExchangeReader& file, Table& table, std::size_t linesRead) {
-  const std::uint64_t size = file.Size();
-  const std::uint64_t read = file.Position();
+void MakeRoomForTheRest(std::uint64_t size, std::uint64_t read, Table& table,
+                        std::size_t linesRead) {
   if (size <= read || read == 0) return;
   const std::uint64_t rest = std::min((size - read) * linesRead / read, (size - read) / 16);
   table.ReserveRows(table.RowCount() + static_cast<std::size_t>(rest + rest / 16));
 }
 
-// Whether the texts cut from a line may hold a byte 0: only when the line holds one.
-ZeroBytes ZerosOf(std::string_view line) {
-  return std::memchr(line.data(), 0, line.size()) == nullptr ? ZeroBytes::None
-                                                             : ZeroBytes::Possible;
-}
-
-// Each line is handed over as a view that lasts until the next line is read. The count stays in
-// a local while the loop runs and reaches the caller when the loop ends, however it ends.
-template <class Store>
-void ReadLines(ExchangeReader& file, Table& table, std::size_t& lineNumber, Store&& store) {
-  std::string scratch;
-  std::size_t n = 1;
-  try {
-    store(file.ReadLineView(scratch));
-    for (;;) {
-      ++n;  // the next line, whose first bytes the end test may already read
-      if (file.Eof()) break;
-      if (n == kLinesToEstimate) MakeRoomForTheRest(file, table, n - 1);
-      store(file.ReadLineView(scratch));
-    }
-  } catch (...) {
-    lineNumber = n;
-    throw;
-  }
-  lineNumber = n - 1;
+// The lines of the file parsed by parse and stored by store, on the path that suits its size.
+template <class Parse, class Store>
+void ReadLines(ExchangeReader& file, Table& table, std::size_t& lineNumber, Parse&& parse,
+               Store&& store) {
+  const std::uint64_t size = file.Size();
+  ReadParsedLines(PathForFile(size), file, lineNumber, parse, store,
+                  [&](std::size_t linesRead, std::uint64_t position) {
+                    MakeRoomForTheRest(size, position, table, linesRead);
+                  });
 }
 
 }  // namespace
@@ -63,13 +44,12 @@ void ReadPregaoFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
   NewValue row[] = {NewValue::Text(num, {}), NewValue::DateOf(data, {}),
                     NewValue::Text(prefeitura, {}), NewValue::Text(cnpj, {})};
   RowInserter rows(t, row);
-  ReadLines(file, t, lineNumber, [&](std::string_view line) {
-    const PregaoLine p = ParsePregaoLine(line);
+  ReadLines(file, t, lineNumber, ParsePregaoLine, [&](const PregaoLine& p, ZeroBytes zeros) {
     row[0].text = p.NUM_PREGAO;
     row[1].date = p.DATA;
     row[2].text = p.PREFEITURA;
     row[3].text = p.CNPJ_PREF;
-    rows.Insert(row, ZerosOf(line));
+    rows.Insert(row, zeros);
   });
 }
 
@@ -87,8 +67,7 @@ void ReadPropostaFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
                     NewValue::Text(marca, {}),   NewValue::Number(qtd, 0),
                     NewValue::Text(unidade, {})};
   RowInserter rows(t, row);  // each line's row in one pass
-  ReadLines(file, t, lineNumber, [&](std::string_view line) {
-    const PropostaLine p = ParsePropostaLine(line);
+  ReadLines(file, t, lineNumber, ParsePropostaLine, [&](const PropostaLine& p, ZeroBytes zeros) {
     row[0].text = p.NUM_PREGAO;
     row[1].text = p.Nitem;
     row[2].text = p.CODITEM;
@@ -96,7 +75,7 @@ void ReadPropostaFile(ExchangeReader& file, Table& t, std::size_t& lineNumber) {
     row[4].text = p.MARCA;
     row[5].number = p.QTD;
     row[6].text = p.UNIDADE;
-    rows.Insert(row, ZerosOf(line));
+    rows.Insert(row, zeros);
   });
 }
 
