@@ -59,8 +59,8 @@ class AnsweringDesktop : public QtDesktop {
     Modal();
     errors.push_back(text);
   }
-  bool RunOpenDialog(FileDialog& dialog) override { return Answer(dialog); }
-  bool RunSaveDialog(FileDialog& dialog) override { return Answer(dialog); }
+  DialogResult RunOpenDialog(FileDialog& dialog) override { return Answer(dialog); }
+  DialogResult RunSaveDialog(FileDialog& dialog) override { return Answer(dialog); }
 
  private:
   void Modal() {
@@ -68,12 +68,12 @@ class AnsweringDesktop : public QtDesktop {
     QCoreApplication::processEvents();
     GetRenderer().SyncAll();
   }
-  bool Answer(FileDialog& dialog) {
+  DialogResult Answer(FileDialog& dialog) {
     Modal();
-    if (files.empty()) return false;
+    if (files.empty()) return DialogResult::Cancelled;
     dialog.fileName = files.front();
     files.pop_front();
-    return true;
+    return DialogResult::Chosen;
   }
 };
 

@@ -340,7 +340,7 @@ class RecoveryTest : public QObject {
       session.start(
           QCoreApplication::applicationFilePath(),
           {QStringLiteral("--program"), QStringLiteral("session"), QString::number(seed), work});
-      QVERIFY2(session.waitForStarted(), where);
+      QVERIFY2(session.waitForStarted(), where + ": " + session.errorString().toUtf8());
       QByteArray said;
       QDeadlineTimer deadline(180000);  // a road that hangs fails rather than waits for ever
       while (!said.contains("READY") && session.state() == QProcess::Running &&
