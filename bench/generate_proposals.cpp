@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
       AppendQuantity(line, random);
       line += '|';
       line += kUnits[random.Below(std::size(kUnits))];
-      out.WriteLine(line);
+      line += "\r\n";
+      out.Write(line);
     }
     out.Close();
   } catch (const std::exception& e) {

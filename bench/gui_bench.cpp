@@ -116,7 +116,7 @@ struct Program {
 std::string PregaoFile() {
   const std::string name = ProposalFile() + ".pregao";
   ExchangeWriter out(name);
-  out.WriteLine("012/2008|01/03/2008|PREFEITURA MUNICIPAL DE S\xC3O JOS\xC9|46.643.466/0001-06");
+  out.Write("012/2008|01/03/2008|PREFEITURA MUNICIPAL DE S\xC3O JOS\xC9|46.643.466/0001-06\r\n");
   out.Close();
   return name;
 }

@@ -79,11 +79,6 @@ void ExchangeWriter::Write(std::string_view bytes) {
   }
 }
 
-void ExchangeWriter::WriteLine(std::string_view line) {
-  Write(line);
-  Write("\r\n");
-}
-
 void ExchangeWriter::Close() {
   if (file_ == platform::kNoFile) return;
   const platform::FileHandle file = file_;

@@ -24,8 +24,6 @@ class ExchangeWriter {
   ExchangeWriter& operator=(const ExchangeWriter&) = delete;
 
   void Write(std::string_view bytes);
-  // The line followed by CR LF.
-  void WriteLine(std::string_view line);
   // A line that append(std::string&) puts straight into the pending bytes (a line format's
   // Append), followed by CR LF. When append throws, nothing of its line is kept.
   template <class Append>

@@ -17,9 +17,9 @@ TEST(LineWriterTest, WritesEachLineWithCrLf) {
   const std::string path = dir.Write("out.for", "an older and longer content\r\n");
   {
     ExchangeWriter out(path);
-    out.WriteLine("012/2008|N\xC3O COTOU|");
-    out.WriteLine("");
-    out.WriteLine("  x  ");
+    WriteExchangeLine(out, "012/2008|N\xC3O COTOU|");
+    WriteExchangeLine(out, "");
+    WriteExchangeLine(out, "  x  ");
     out.Close();
   }
   EXPECT_EQ(ReadBytes(path), "012/2008|N\xC3O COTOU|\r\n\r\n  x  \r\n");
@@ -37,7 +37,7 @@ TEST(LineWriterTest, WritesWhatIsPendingWhenLeftByAnError) {
   const std::string path = dir.File("out.for");
   try {
     ExchangeWriter out(path);
-    out.WriteLine("written before the failure");
+    WriteExchangeLine(out, "written before the failure");
     throw std::runtime_error("failure");
   } catch (const std::runtime_error&) {
   }
@@ -46,7 +46,7 @@ TEST(LineWriterTest, WritesWhatIsPendingWhenLeftByAnError) {
   // A line whose making fails leaves nothing of itself behind.
   {
     ExchangeWriter out(path);
-    out.WriteLine("first");
+    WriteExchangeLine(out, "first");
     EXPECT_THROW(out.WriteLineWith([](std::string& pending) {
       pending += "half a line";
       throw std::runtime_error("failure");
@@ -73,7 +73,7 @@ TEST(LineWriterTest, ChunkBordersAndLongLines) {
       if (straight) {
         out.WriteLineWith([&](std::string& pending) { pending += line; });
       } else {
-        out.WriteLine(line);
+        WriteExchangeLine(out, line);
       }
       straight = !straight;
       expected += line + "\r\n";
@@ -91,11 +91,11 @@ TEST(LineWriterTest, AWindows1252FileComesBackByteForByte) {
   {
     ExchangeReader in(Fixture("retorno_1252.for"));
     ExchangeWriter out(copy);
-    out.WriteLine(ReadExchangeLine(in));
+    WriteExchangeLine(out, ReadExchangeLine(in));
     std::string line;
     while (!in.Eof()) {
       ReadExchangeLine(in, line);
-      out.WriteLine(line);
+      WriteExchangeLine(out, line);
     }
     out.Close();
   }
@@ -129,7 +129,7 @@ TEST(LineWriterTest, FilesThatCannotBeCreated) {
 #if !defined(_WIN32)  // Linux's device that is always full
 TEST(LineWriterTest, AFullDeviceIsReportedByClose) {
   ExchangeWriter out("/dev/full");
-  out.WriteLine("x");
+  WriteExchangeLine(out, "x");
   try {
     out.Close();
     ADD_FAILURE() << "closed without error";
@@ -141,7 +141,7 @@ TEST(LineWriterTest, AFullDeviceIsReportedByClose) {
 
 TEST(LineWriterTest, AFullDeviceFailsALargeWrite) {
   ExchangeWriter out("/dev/full", 16);
-  EXPECT_THROW(out.WriteLine(std::string(100, 'x')), InOutError);
+  EXPECT_THROW(WriteExchangeLine(out, std::string(100, 'x')), InOutError);
 }
 #endif
 

@@ -1,12 +1,14 @@
 #pragma once
 
 // Shorthands over the exchange code for the tests, fuzz targets and benchmarks: a line read as a
-// string, the current row formatted as one line, a published file read without its line count.
+// string, a line written with its CR LF, the current row formatted as one line, a published file
+// read without its line count.
 #include <cstddef>
 #include <string>
 
 #include "exchange/line_format.h"
 #include "exchange/line_reader.h"
+#include "exchange/line_writer.h"
 #include "exchange/published_files.h"
 
 namespace pregao {
@@ -23,6 +25,12 @@ inline void ReadExchangeLine(ExchangeReader& file, std::string& line) {
   std::string scratch;
   const std::string_view view = file.ReadLineView(scratch);
   line.assign(view.data(), view.size());
+}
+
+// The line followed by CR LF.
+inline void WriteExchangeLine(ExchangeWriter& out, std::string_view line) {
+  out.Write(line);
+  out.Write("\r\n");
 }
 
 // The current row of the table as one line of its return file, without the line end.
