@@ -25,13 +25,6 @@ std::vector<Control*> Form::TopLevelControls() const {
   return out;
 }
 
-Control* Form::FindControl(std::string_view name) const {
-  for (const auto& c : controls_) {
-    if (c->Name() == name) return c.get();
-  }
-  return nullptr;
-}
-
 const Label* Form::LabelOf(const Control& control) const {
   for (const auto& c : controls_) {
     if (c->Kind() != ControlKind::Label && c->Kind() != ControlKind::Label3D) continue;

@@ -69,7 +69,6 @@ class Form {
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
   // The controls placed directly on the window, in declaration order.
   std::vector<Control*> TopLevelControls() const;
-  Control* FindControl(std::string_view name) const;
   // The label that names a control (its focusControl), or nullptr.
   const Label* LabelOf(const Control& control) const;
   // What a screen reader calls a control: the text of the label that names it, else its own

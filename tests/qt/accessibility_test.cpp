@@ -13,6 +13,7 @@
 #include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
+#include "support/find_control.h"
 #include "toolkit/application.h"
 
 namespace pregao {
@@ -179,7 +180,7 @@ class AccessibilityTest : public QObject {
   void messageAndQuestionTextsAreRead() {
     for (Form* form : {static_cast<Form*>(p_->windows.FormMensagem.get()),
                        static_cast<Form*>(p_->windows.FormPergunta.get())}) {
-      auto& phrase = static_cast<Label&>(*form->FindControl("Frase"));
+      auto& phrase = static_cast<Label&>(*FindControl(*form, "Frase"));
       phrase.caption = "Informe o Campo Raz\xE3o!";
       p_->app.Run([&] { form->Show(); });
       p_->desktop.Refresh();

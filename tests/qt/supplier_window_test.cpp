@@ -16,6 +16,7 @@
 #include "qtui/qt_text.h"
 #include "supplier/supplier_traces.h"
 #include "support/exchange_helpers.h"
+#include "support/find_control.h"
 #include "toolkit/application.h"
 
 namespace pregao {
@@ -68,7 +69,7 @@ class QtDriver {
   }
   void Numpreg(const std::string& text) { numpreg = text; }
   void Click(const std::string& name) {
-    Control* c = w->FindControl(name);
+    Control* c = FindControl(*w, name);
     QVERIFY(c != nullptr);
     QWidget* widget = desk.FocusWidgetOf(*c);
     // A box is clicked near its left edge, where a clerk starts typing.

@@ -12,6 +12,7 @@
 #include "supplier/formcadfor.h"
 #include "supplier/supplier_traces.h"
 #include "support/exchange_helpers.h"
+#include "support/find_control.h"
 #include "support/scripted_desktop.h"
 #include "support/typing.h"
 
@@ -35,7 +36,7 @@ class HeadlessDriver {
   }
   void Numpreg(const std::string& text) { numpreg = text; }
   void Click(const std::string& name) {
-    Control* c = w.FindControl(name);
+    Control* c = FindControl(w, name);
     ASSERT_NE(c, nullptr) << name;
     app.Run([&] { w.UserClick(*c); });
   }

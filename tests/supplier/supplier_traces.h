@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/exchange_helpers.h"
+#include "support/find_control.h"
 #include "tables/table.h"
 #include "toolkit/form.h"
 
@@ -297,7 +298,7 @@ class ListeningDesktop : public Base {
   }
   void RunModal(Form& form) override {
     if (form.ClassName() == "TFormMensagem") {
-      said.push_back("window: " + form.FindControl("Frase")->caption);
+      said.push_back("window: " + FindControl(form, "Frase")->caption);
     }
     Base::RunModal(form);
   }
