@@ -295,7 +295,7 @@ TEST_F(MainWindow, ImportFailuresKeepWhatCameBefore) {
     EXPECT_EQ(d.Boxes(), c.boxes);
     EXPECT_EQ(m.IBpregao.RowCount(), c.pregoes);
     EXPECT_EQ(m.IBProposta.RowCount(), c.propostas);
-    for (Table* t : {&m.IBpregao, &m.IBProposta, &w.cadastro_fornecedor->IBFornecedor}) {
+    for (Table* t : w.session.Tables()) {
       EXPECT_EQ(t->State(), TableState::Browse) << t->Name();
     }
     EXPECT_EQ(m.ActiveControl(), &m.dxButton2);  // where it was: the focus did not move
