@@ -68,12 +68,6 @@ void ExchangeReader::OnProgress(FileProgress progress) {
   size_ = Size();
 }
 
-FileProgress ExchangeReader::TakeProgress() {
-  FileProgress taken = std::move(progress_);
-  progress_ = nullptr;
-  return taken;
-}
-
 std::uint64_t ExchangeReader::Size() const {
   if (file_ == platform::kNoFile) return 0;
   const std::int64_t size = platform::FileSize(file_);

@@ -36,8 +36,6 @@ class ExchangeReader {
   void Close();
   // From now on, progress hears of each chunk read, with the file's size.
   void OnProgress(FileProgress progress);
-  // What progress heard until now, which hears nothing more from the reader.
-  FileProgress TakeProgress();
   // The file's size, 0 when the system cannot tell; the bytes of the lines read so far.
   std::uint64_t Size() const;
   std::uint64_t Position() const { return bytesRead_ - (len_ - pos_); }

@@ -8,35 +8,54 @@
 #include <vector>
 
 #include "exchange/line_format.h"
-#include "exchange/parsed_lines.h"
 #include "tables/definitions.h"
 
 namespace pregao {
 
 namespace {
 
+// Once this many lines are read, the table makes room for as many rows as the file seems to hold.
+constexpr std::size_t kLinesToEstimate = 1024;
+
 // Room for the rows of the lines still to come, estimated from the bytes of those read so far.
 // A line of a published file takes at least a few bytes (its separators), so the estimate is held
 // to one row for every sixteen bytes: a file of odd lines costs little room it does not use.
-void MakeRoomForTheRest(std::uint64_t size, std::uint64_t read, Table& table,
-                        std::size_t linesRead) {
+void MakeRoomForTheRest(const ExchangeReader& file, Table& table, std::size_t linesRead) {
+  const std::uint64_t size = file.Size();
+  const std::uint64_t read = file.Position();
   if (size <= read || read == 0) return;
   const std::uint64_t rest = std::min((size - read) * linesRead / read, (size - read) / 16);
   table.ReserveRows(table.RowCount() + static_cast<std::size_t>(rest + rest / 16));
 }
 
-// The whole file through rows of one kind, on the path that suits its size (parsed_lines.h).
+// Whether the texts cut from a line may hold a byte 0: only when the line holds one.
+ZeroBytes ZerosOf(std::string_view line) {
+  return std::memchr(line.data(), 0, line.size()) == nullptr ? ZeroBytes::None
+                                                             : ZeroBytes::Possible;
+}
+
+// The whole file through rows of one kind. Each line is handed over as a view that lasts until the
+// next line is read. The count stays in a local while the loop runs and reaches the caller when
+// the loop ends, however it ends.
 template <class Line>
 void ReadRows(ExchangeReader& file, Table& table, std::size_t& lineNumber) {
   const DisabledControls quiet(table);  // what shows the table catches up once, at the end
   PublishedRows<Line> rows(table);
-  const std::uint64_t size = file.Size();
-  ReadParsedLines(
-      PathForFile(size), file, lineNumber, PublishedRows<Line>::Parse,
-      [&](const Line& parsed, ZeroBytes zeros) { rows.Store(parsed, zeros); },
-      [&](std::size_t linesRead, std::uint64_t position) {
-        MakeRoomForTheRest(size, position, table, linesRead);
-      });
+  std::string scratch;
+  std::size_t n = 1;
+  try {
+    rows.Add(file.ReadLineView(scratch));
+    for (;;) {
+      ++n;  // the next line, whose first bytes the end test may already read
+      if (file.Eof()) break;
+      if (n == kLinesToEstimate) MakeRoomForTheRest(file, table, n - 1);
+      rows.Add(file.ReadLineView(scratch));
+    }
+  } catch (...) {
+    lineNumber = n;
+    throw;
+  }
+  lineNumber = n - 1;
 }
 
 }  // namespace
@@ -116,24 +135,15 @@ PublishedRows<Line>::PublishedRows(Table& table)
     : row_(ShapeOfRows<Line>(table)), rows_(table, row_) {}
 
 template <class Line>
-Line PublishedRows<Line>::Parse(std::string_view line) {
-  return Layout<Line>::Parse(line);
-}
-
-template <class Line>
 void PublishedRows<Line>::Add(std::string_view line) {
-  Store(Parse(line), ZerosOf(line));
-}
-
-template <class Line>
-void PublishedRows<Line>::Store(const Line& parsed, ZeroBytes zeros) {
+  const Line parsed = Layout<Line>::Parse(line);
   std::apply(
       [&](const auto&... column) {
         std::size_t i = 0;
         (Give(row_[i++], parsed.*column.member), ...);
       },
       Layout<Line>::columns);
-  rows_.Insert(row_, zeros);
+  rows_.Insert(row_, ZerosOf(line));
 }
 
 template class PublishedRows<PregaoLine>;

@@ -35,10 +35,6 @@ class PublishedRows {
  public:
   explicit PublishedRows(Table& table);
   void Add(std::string_view line);
-  // The two halves of Add: the line parsed, then its row stored. zeros: whether the line held a
-  // byte 0 (parsed_lines.h, ZerosOf).
-  static Line Parse(std::string_view line);
-  void Store(const Line& parsed, ZeroBytes zeros);
 
  private:
   std::vector<NewValue> row_;
