@@ -6,7 +6,9 @@
 
 #include "fuzz_check.h"
 #include "support/typing.h"
+#include "tables/data_link.h"
 #include "tables/edit_mask.h"
+#include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
@@ -57,11 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(mask.BlankText() == mask.ConformText(""));
   FUZZ_CHECK(mask.ShownText(keys).size() == mask.Length());
 
+  // A box bound to a text field that carries the mask, as the program's masked boxes are.
   static QuietDesktop desktop;
   Application app(desktop);
+  Table table("TFuzz", {FieldDef{"F", FieldKind::String, static_cast<int>(mask.Length()), "", "",
+                                 maskText}});
+  table.CreateEmpty();
+  DataLink link("DFuzz", table);
   Form form(app, "TFuzz");
   EditBox& box = form.Add<EditBox>("box");
-  box.SetOwnMask(maskText);
+  box.Bind(link, "F");
   form.Show();
   app.Run([&] {
     box.SetFocus();

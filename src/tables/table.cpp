@@ -159,10 +159,6 @@ void Table::SetShuttingDown(bool value) {
   ShuttingDown() = value;
 }
 
-int Table::ChangedField() const {
-  return changedField_;
-}
-
 void Table::AddObserver(TableObserver* observer) {
   if (observer == nullptr) return;
   if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
@@ -255,13 +251,6 @@ DisabledControls::~DisabledControls() noexcept(false) {
 
 [[gnu::noinline]] void Table::Notify(int field) {
   if (ShuttingDown()) return;
-  const int saved = changedField_;
-  changedField_ = field;
-  struct Restore {
-    int& slot;
-    int value;
-    ~Restore() { slot = value; }
-  } restore{changedField_, saved};
   if (quietControls_ == 0) {
     for (std::size_t i = 0; i < links_.size(); ++i) {
       const std::vector<BoundControl*>& controls = links_[i]->controls_;

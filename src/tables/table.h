@@ -204,9 +204,6 @@ class Table {
   const std::vector<DataLink*>& Links() const { return links_; }
   // While shutting down no state change is announced.
   static void SetShuttingDown(bool value);
-  // While bound controls and observers hear of a field write: that field's index; -1 while they
-  // hear of any other change (cursor move, post, cancel, state change), and outside notification.
-  int ChangedField() const;
 
  private:
   friend class DataLink;
@@ -253,8 +250,7 @@ class Table {
   std::vector<TableObserver*> observers_;
   RowKeeper* keeper_ = nullptr;
   std::size_t boundControls_ = 0;  // over all the links
-  int changedField_ = -1;
-  int quietControls_ = 0;  // bound controls are writing their texts (post, settling)
+  int quietControls_ = 0;          // bound controls are writing their texts (post, settling)
   // What happened while the controls were disabled, for them to catch up.
   int disabledControls_ = 0;
   bool heldState_ = false;

@@ -128,13 +128,7 @@ int EditBox::FieldIndex() const {
   return link_ != nullptr ? link_->GetTable().FindField(fieldName_) : -1;
 }
 
-void EditBox::SetOwnMask(std::string_view mask) {
-  ownMask_ = mask;
-  if (text_.empty()) text_ = Mask().BlankText();
-}
-
 EditMask EditBox::Mask() const {
-  if (!ownMask_.empty()) return EditMask::Parse(ownMask_);
   const int field = FieldIndex();
   if (field >= 0)
     return EditMask::Parse(link_->GetTable().Fields()[static_cast<std::size_t>(field)].editMask);

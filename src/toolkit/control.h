@@ -241,9 +241,7 @@ class EditBox : public Control, public BoundControl {
   const std::string& FieldName() const { return fieldName_; }
   // The field's index in the table, -1 when unbound or not found.
   int FieldIndex() const;
-  // An edit mask of the box's own (masked boxes that are not bound), e.g. "99.999-999;1;_".
-  void SetOwnMask(std::string_view mask);
-  // The mask in force: the box's own or its field's.
+  // The mask in force: its field's, e.g. "99.999-999;1;_"; none when unbound.
   EditMask Mask() const;
 
   // The box's text. Masked boxes hold blanks (byte 32) in untyped positions: the renderer shows
@@ -296,7 +294,6 @@ class EditBox : public Control, public BoundControl {
  private:
   DataLink* link_ = nullptr;
   std::string fieldName_;
-  std::string ownMask_;
   // The field's text is fetched when the box is read, not on every change of the table (an
   // import changes it a million times while nobody looks).
   void Refresh() const;

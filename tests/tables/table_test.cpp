@@ -40,7 +40,7 @@ class FakeControl : public BoundControl {
   }
   void DataChanged() override {
     ++changes;
-    changedFields.push_back(table_.ChangedField());
+    changedFields.push_back(-1);  // any change but a field write
   }
   void FieldChanged(int field) override {
     ++changes;
@@ -914,7 +914,7 @@ TEST_F(TableTest, ControlsAndObserversHearOfEveryChange) {
   struct Step {
     const char* what;
     std::function<void()> op;
-    std::vector<int> fields;  // ChangedField() at each DataChanged
+    std::vector<int> fields;  // each notice: the field written, -1 for any other change
   } steps[] = {
       {"insert", [&] { pregao.Insert(); }, {-1}},
       {"write", [&] { pregao.SetText(kPrefeitura, "P"); }, {kPrefeitura}},
@@ -939,7 +939,6 @@ TEST_F(TableTest, ControlsAndObserversHearOfEveryChange) {
     EXPECT_EQ(box.changedFields, s.fields);
     EXPECT_EQ(grid.changes, static_cast<int>(s.fields.size()));
   }
-  EXPECT_EQ(pregao.ChangedField(), -1);
   pregao.RemoveObserver(&grid);
   link.Detach(&box);
   grid.changes = box.changes = 0;
