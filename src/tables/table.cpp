@@ -642,12 +642,8 @@ Date Table::DateAt(std::size_t position, int field) const {
   return DateOf(ValueAt(position, field));
 }
 
-bool Table::IsNull(int field) const {
-  return CurrentValue(field).null;
-}
-
 std::string Table::AsText(int field) const {
-  return TextOf(CurrentValue(field));
+  return TextAt(cursor_, field);
 }
 
 std::string_view Table::AsString(int field) const {

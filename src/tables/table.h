@@ -143,7 +143,6 @@ class Table {
   Date DateAt(std::size_t position, int field) const;      // day zero when no value
 
   // --- the current row (the pending row while editing) --------------------------------------
-  bool IsNull(int field) const;
   std::string AsText(int field) const;
   std::string_view AsString(int field) const;  // string fields only, as StringAt
   double AsNumber(int field) const;

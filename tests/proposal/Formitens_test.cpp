@@ -165,7 +165,7 @@ TEST_F(ProposalWindow, OkChecksStatusQuantityAndPricesInOrder) {
     EXPECT_EQ(w.ActiveControl(), c.focus);
     EXPECT_EQ(IBProposta.State(), TableState::Edit);
     Cancelar();
-    EXPECT_TRUE(IBProposta.IsNull(Field("STATUS")));  // nothing was stored
+    EXPECT_TRUE(IBProposta.IsNullAt(IBProposta.RecNo(), Field("STATUS")));  // nothing was stored
   }
   EXPECT_TRUE(desk.Errors().empty());
 }
@@ -207,7 +207,8 @@ TEST_F(ProposalWindow, OkStoresTheBoxesTextsWithTheStatusUntrimmed) {
     EXPECT_EQ(w.DBComboBox1.Text(), c.stored);  // the box shows the row stored
     EXPECT_EQ(IBProposta.AsNumber(Field("PR_UNITA")), 10.5);
     EXPECT_EQ(IBProposta.AsNumber(Field("PR_TOTAL")), 13236.75);
-    EXPECT_TRUE(IBProposta.IsNull(Field("MARCA")));  // the brand may stay empty
+    EXPECT_TRUE(
+        IBProposta.IsNullAt(IBProposta.RecNo(), Field("MARCA")));  // the brand may stay empty
     EXPECT_EQ(Buttons(), kBrowsing);
   }
 }
@@ -285,7 +286,7 @@ TEST_F(ProposalWindow, EveryCloseShowsAndFocusesTheExportButton) {
   // The edit is still pending: the brand that was written stays, the price that Esc took back
   // from its box does not; opened again, only OK and Cancelar can be pressed.
   EXPECT_EQ(IBProposta.AsText(Field("MARCA")), "ACME");
-  EXPECT_TRUE(IBProposta.IsNull(Field("PR_UNITA")));
+  EXPECT_TRUE(IBProposta.IsNullAt(IBProposta.RecNo(), Field("PR_UNITA")));
   w.Show();
   EXPECT_EQ(Buttons(), kEditing);
   EXPECT_TRUE(desk.Boxes().empty());
@@ -333,7 +334,7 @@ TEST_F(ProposalWindow, PriceBoxesRefuseKeysAndTextsThatAreNoNumber) {
     EXPECT_EQ(c.box->Text(), c.typed);
     EXPECT_EQ(IBProposta.State(), TableState::Edit);
     Cancelar();
-    EXPECT_TRUE(IBProposta.IsNull(Field("STATUS")));  // nothing was stored
+    EXPECT_TRUE(IBProposta.IsNullAt(IBProposta.RecNo(), Field("STATUS")));  // nothing was stored
   }
 }
 

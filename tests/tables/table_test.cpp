@@ -439,7 +439,7 @@ TEST_F(TableTest, AFailingPostKeepsTheRowPendingWithItsTexts) {
   EXPECT_EQ(proposta.State(), TableState::Insert);
   EXPECT_EQ(proposta.RowCount(), 1u);
   EXPECT_EQ(proposta.AsText(kMarca), "ACME");
-  EXPECT_TRUE(proposta.IsNull(kPreco));
+  EXPECT_TRUE(proposta.IsNullAt(proposta.RecNo(), kPreco));
   // Boxes are not told of each other's writes while they write (a box keeps its typed text).
   EXPECT_EQ(marca.changes, 0);
   EXPECT_EQ(preco.changes, 0);
@@ -599,7 +599,7 @@ TEST_F(TableTest, ValuesReadAsTextNumberDateAndDisplayText) {
   proposta.SetNumber(kQtd, 1234.5);
   proposta.Post();
   // A value never set: no value, 0, empty text.
-  EXPECT_TRUE(proposta.IsNull(kPreco));
+  EXPECT_TRUE(proposta.IsNullAt(proposta.RecNo(), kPreco));
   EXPECT_EQ(proposta.AsNumber(kPreco), 0);
   EXPECT_EQ(proposta.AsText(kPreco), "");
   EXPECT_EQ(proposta.DisplayText(kPreco), "");
@@ -672,7 +672,7 @@ TEST_F(TableTest, AMaskedFieldStoresWhatIsWrittenUnchanged) {
   fornecedor.SetText(kCpf, "12345678909");
   fornecedor.Post();
   EXPECT_EQ(fornecedor.AsText(kCpf), "12345678909");
-  EXPECT_TRUE(fornecedor.IsNull(kCnpj));
+  EXPECT_TRUE(fornecedor.IsNullAt(fornecedor.RecNo(), kCnpj));
   EXPECT_EQ(fornecedor.AsText(kCnpj), "");
 }
 
@@ -681,7 +681,7 @@ TEST_F(TableTest, AutoIncrementCountsFromOneOnEveryCreate) {
   fornecedor.CreateEmpty();
   for (const char* name : {"A", "B"}) {
     fornecedor.Insert();
-    EXPECT_TRUE(fornecedor.IsNull(kCodigo));
+    EXPECT_TRUE(fornecedor.IsNullAt(fornecedor.RecNo(), kCodigo));
     fornecedor.SetText(kRazao, name);
     fornecedor.Post();
   }

@@ -229,7 +229,7 @@ TEST_F(RegistrationForm, BoxesWriteOnLeaveAndOnPostOnlyWhenModified) {
   User([&] { Type(form, "jo\xE3o silvas"); });
   EXPECT_EQ(name.Text(), "JO\xC3O SILVA");  // upper case, cut at the field's size
   EXPECT_TRUE(name.Modified());
-  EXPECT_TRUE(table.IsNull(table.FieldIndex("Nome")));
+  EXPECT_TRUE(table.IsNullAt(table.RecNo(), table.FieldIndex("Nome")));
   User([&] { form.UserMouseDown(price); });
   EXPECT_EQ(table.AsText(table.FieldIndex("Nome")), "JO\xC3O SILVA");
   EXPECT_FALSE(name.Modified());
@@ -238,7 +238,7 @@ TEST_F(RegistrationForm, BoxesWriteOnLeaveAndOnPostOnlyWhenModified) {
   User([&] { Type(form, "12,5"); });
   table.Post();
   EXPECT_EQ(table.AsNumber(table.FieldIndex("Preco")), 12.5);
-  EXPECT_TRUE(table.IsNull(table.FieldIndex("CPF")));
+  EXPECT_TRUE(table.IsNullAt(table.RecNo(), table.FieldIndex("CPF")));
   EXPECT_EQ(price.Text(), "12,50");
 }
 
