@@ -7,10 +7,12 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "common/copy_bytes.h"
 #include "platform/memory.h"
@@ -232,9 +234,92 @@ RowStore::RowStore(const std::vector<FieldDef>& fields)
   }
 }
 
+// The chunks of a big fill, made at once and handed out in any order: each is taken either by
+// the thread, which faults its pages in and then marks it ready, or by the fill itself when the
+// thread has none ready (its pages then come as the rows fill them). A chunk belongs to one of
+// them at a time, so the two never write the same bytes.
+class RowStore::ChunksAhead {
+ public:
+  explicit ChunksAhead(std::vector<Chunk> chunks)
+      : chunks_(std::move(chunks)), states_(chunks_.size()) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ChunksAhead() {
+    stop_.store(true, std::memory_order_relaxed);
+    thread_.join();
+  }
+  ChunksAhead(const ChunksAhead&) = delete;
+  ChunksAhead& operator=(const ChunksAhead&) = delete;
+
+  // The next chunk to fill, a ready one first; an empty chunk when all are handed out.
+  Chunk Take() {
+    while (scan_ < chunks_.size() && states_[scan_].load(std::memory_order_acquire) == kTaken) {
+      ++scan_;
+    }
+    if (scan_ < chunks_.size() && states_[scan_].load(std::memory_order_acquire) == kReady) {
+      states_[scan_].store(kTaken, std::memory_order_relaxed);
+      return std::move(chunks_[scan_++]);
+    }
+    const std::size_t own = claimed_.fetch_add(1, std::memory_order_relaxed);
+    if (own >= chunks_.size()) return Chunk{};
+    states_[own].store(kTaken, std::memory_order_relaxed);
+    return std::move(chunks_[own]);
+  }
+
+ private:
+  enum : std::uint8_t { kWaiting, kReady, kTaken };
+  void Run() {
+    for (;;) {
+      if (stop_.load(std::memory_order_relaxed)) return;
+      const std::size_t i = claimed_.fetch_add(1, std::memory_order_relaxed);
+      if (i >= chunks_.size()) return;
+      volatile char* bytes = chunks_[i].bytes.get();
+      for (std::size_t k = 0; k < chunks_[i].size; k += 4096) bytes[k] = 0;
+      states_[i].store(kReady, std::memory_order_release);
+    }
+  }
+
+  std::vector<Chunk> chunks_;
+  std::vector<std::atomic<std::uint8_t>> states_;
+  std::atomic<std::size_t> claimed_{0};
+  std::atomic<bool> stop_{false};
+  std::size_t scan_ = 0;  // the fill's: below it, every chunk is taken
+  std::thread thread_;
+};
+
 RowStore::~RowStore() = default;
 
+std::size_t RowStore::BytesFilled() const {
+  std::size_t bytes = 0;
+  for (const Chunk& c : chunks_) bytes += c.size;
+  return bytes - left_;
+}
+
+// The rows still to come at the size of those filled so far, in chunks of the largest size: less
+// the sixteenth of room that the import adds to its guess and a sixteenth more, so that the chunks
+// made ahead are all filled (the last rows take chunks of their own).
+void RowStore::MakeChunksAhead(std::size_t rows) {
+  if (ahead_ != nullptr || nextSpare_ < spare_.size() || rows_.empty() || rows <= rows_.size()) {
+    return;
+  }
+  const double perRow = static_cast<double>(BytesFilled()) / static_cast<double>(rows_.size());
+  const double bytes = static_cast<double>(rows - rows_.size()) * perRow * 15 / 17;
+  const auto count = static_cast<std::size_t>(bytes / kLargestChunk);
+  std::vector<Chunk> chunks;
+  try {
+    for (std::size_t i = 0; i < count; ++i) {
+      chunks.push_back(Chunk{std::unique_ptr<char[], FreeChunk>(
+                                 static_cast<char*>(platform::AllocateLarge(kLargestChunk))),
+                             kLargestChunk});
+    }
+  } catch (const std::bad_alloc&) {
+    // As many as there was room for; the fill makes the others as it goes.
+  }
+  if (!chunks.empty()) ahead_ = std::make_unique<ChunksAhead>(std::move(chunks));
+}
+
 void RowStore::Clear() {
+  ahead_.reset();  // what the fill did not take goes back to the system
   rows_.clear();
   spare_ = std::move(chunks_);  // the spares this fill did not take go back to the system
   chunks_.clear();
@@ -417,12 +502,22 @@ void RowStore::InsertRow(std::size_t position, const RowPlan& plan,
 void RowStore::ReserveRows(std::size_t rows) {
   rows_.reserve(rows);
   // Rows enough to fill the largest chunk at sixteen bytes each take it from now on.
-  if (rows >= kLargestChunk / 16) chunkSize_ = kLargestChunk;
+  if (rows >= kLargestChunk / 16) {
+    chunkSize_ = kLargestChunk;
+    MakeChunksAhead(rows);
+  }
 }
 
 void RowStore::NewChunk(std::size_t n) {
   while (nextSpare_ < spare_.size() && spare_[nextSpare_].size < n) ++nextSpare_;
-  if (nextSpare_ < spare_.size()) {
+  Chunk ahead;
+  if (nextSpare_ == spare_.size() && ahead_ != nullptr && n <= kLargestChunk) {
+    ahead = ahead_->Take();
+    if (ahead.bytes == nullptr) ahead_.reset();
+  }
+  if (ahead.bytes != nullptr) {
+    chunks_.push_back(std::move(ahead));
+  } else if (nextSpare_ < spare_.size()) {
     chunks_.push_back(std::move(spare_[nextSpare_++]));
   } else {
     const std::size_t size = std::max(chunkSize_, n);

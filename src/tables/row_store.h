@@ -216,7 +216,14 @@ class RowStore {
     std::unique_ptr<char[], FreeChunk> bytes;
     std::size_t size = 0;
   };
+  // Chunks made ready ahead of a big fill: a second thread faults their pages in (the system
+  // clears each new page) while the rows fill the chunks before them.
+  class ChunksAhead;
+  void MakeChunksAhead(std::size_t rows);
+  std::size_t BytesFilled() const;
+
   std::vector<Chunk> chunks_;
+  std::unique_ptr<ChunksAhead> ahead_;
   std::vector<Chunk> spare_;
   std::size_t nextSpare_ = 0;
   char* next_ = nullptr;

@@ -260,5 +260,32 @@ TEST(ReserveRows, ChangesNothingButTheRoom) {
   }
 }
 
+// A big fill takes chunks that a second thread has made ready, its own when none is ready, and
+// plain chunks once those made ahead run out: the rows read the same as a plain fill's, and a
+// fill that stops early, a table closed meanwhile, or filled again, leaves nothing behind.
+TEST(ReserveRows, ChunksMadeAheadHoldWhatAPlainFillHolds) {
+  const std::vector<FieldDef> fields = {{"T", FieldKind::String, 60, "", "", ""},
+                                        {"N", FieldKind::Float, 0, "", "", ""}};
+  const auto fill = [](Table& t, std::size_t rows, bool reserve) {
+    t.Close();
+    t.CreateEmpty();
+    for (std::size_t i = 0; i < rows; ++i) {
+      if (reserve && i == 2000) t.ReserveRows(270000);  // fewer than come in the big fill
+      const std::string text = "linha " + std::to_string(i * 7919) + std::string(i % 40, 'x');
+      const NewValue row[] = {NewValue::Text(0, text), NewValue::Number(1, static_cast<double>(i))};
+      t.InsertRow(row);
+    }
+  };
+  Table plain("T", fields);
+  for (const std::size_t rows : {std::size_t{280000}, std::size_t{3000}}) {
+    fill(plain, rows, false);
+    Table ahead("T", fields);  // gone while its thread may still be at work
+    fill(ahead, rows, true);
+    EXPECT_EQ(Contents(ahead), Contents(plain)) << rows << " rows";
+    fill(ahead, rows, true);  // filled again: the chunks of the first fill serve
+    EXPECT_EQ(Contents(ahead), Contents(plain)) << rows << " rows, again";
+  }
+}
+
 }  // namespace
 }  // namespace pregao
