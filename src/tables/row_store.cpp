@@ -289,6 +289,11 @@ class RowStore::ChunksAhead {
 
 RowStore::~RowStore() = default;
 
+RowStore::Chunk RowStore::FreshChunk(std::size_t size) {
+  return Chunk{
+      std::unique_ptr<char[], FreeChunk>(static_cast<char*>(platform::AllocateLarge(size))), size};
+}
+
 std::size_t RowStore::BytesFilled() const {
   std::size_t bytes = 0;
   for (const Chunk& c : chunks_) bytes += c.size;
@@ -308,9 +313,7 @@ void RowStore::MakeChunksAhead(std::size_t rows) {
   std::vector<Chunk> chunks;
   try {
     for (std::size_t i = 0; i < count; ++i) {
-      chunks.push_back(Chunk{std::unique_ptr<char[], FreeChunk>(
-                                 static_cast<char*>(platform::AllocateLarge(kLargestChunk))),
-                             kLargestChunk});
+      chunks.push_back(FreshChunk(kLargestChunk));
     }
   } catch (const std::bad_alloc&) {
     // As many as there was room for; the fill makes the others as it goes.
@@ -520,10 +523,7 @@ void RowStore::NewChunk(std::size_t n) {
   } else if (nextSpare_ < spare_.size()) {
     chunks_.push_back(std::move(spare_[nextSpare_++]));
   } else {
-    const std::size_t size = std::max(chunkSize_, n);
-    chunks_.push_back(
-        Chunk{std::unique_ptr<char[], FreeChunk>(static_cast<char*>(platform::AllocateLarge(size))),
-              size});
+    chunks_.push_back(FreshChunk(std::max(chunkSize_, n)));
   }
   next_ = chunks_.back().bytes.get();
   left_ = chunks_.back().size;

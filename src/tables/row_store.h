@@ -216,6 +216,8 @@ class RowStore {
     std::unique_ptr<char[], FreeChunk> bytes;
     std::size_t size = 0;
   };
+  // A chunk of this many bytes, straight from the system; none of its pages touched yet.
+  static Chunk FreshChunk(std::size_t size);
   // Chunks made ready ahead of a big fill: a second thread faults their pages in (the system
   // clears each new page) while the rows fill the chunks before them.
   class ChunksAhead;
