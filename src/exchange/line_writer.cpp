@@ -1,5 +1,6 @@
-// Writing an exchange file in large chunks: writes and Close report a failure; the destructor
-// writes what is pending and closes the file without reporting one.
+// Writing an exchange file in large chunks: writes and Close report a failure, Close once the
+// bytes are on the device; the destructor writes what is pending and closes the file without
+// reporting one.
 #include "exchange/line_writer.h"
 
 #include <cerrno>
@@ -11,17 +12,18 @@
 namespace pregao {
 
 ExchangeWriter::ExchangeWriter(const std::string& fileName, std::size_t chunkSize)
-    : chunkSize_(chunkSize == 0 ? kDefaultChunkSize : chunkSize) {
+    : fileName_(fileName), chunkSize_(chunkSize == 0 ? kDefaultChunkSize : chunkSize) {
   if (fileName.empty()) throw InOutError(ENOENT);
   // A named pipe that nobody reads fails at once instead of holding the program.
   file_ = platform::CreateForWriting(fileName);
   if (file_ == platform::kNoFile) throw InOutError(errno);
+  plainFile_ = platform::IsPlainFile(file_);
   buffer_.reserve(chunkSize_);
 }
 
 ExchangeWriter::~ExchangeWriter() {
   try {
-    Close();
+    CloseFile(false);
   } catch (const InOutError&) {
     // Reported by an explicit Close(); a writer left by an error only has to let go of its file.
   }
@@ -80,17 +82,32 @@ void ExchangeWriter::Write(std::string_view bytes) {
 }
 
 void ExchangeWriter::Close() {
+  CloseFile(true);
+}
+
+void ExchangeWriter::CloseFile(bool flush) {
   if (file_ == platform::kNoFile) return;
   const platform::FileHandle file = file_;
   try {
     Flush();
+    file_ = platform::kNoFile;
+    // A removable device keeps what the system caches for it only once the cache is written out:
+    // a stick pulled before would carry an empty or cut file.
+    if (flush && plainFile_ && platform::FlushToDisk(file) != 0) throw InOutError(errno);
   } catch (...) {
     file_ = platform::kNoFile;
     platform::Close(file);
     throw;
   }
-  file_ = platform::kNoFile;
   if (platform::Close(file) != 0 && errno != EINTR) throw InOutError(errno);
+  if (!flush || !plainFile_) return;
+  // The file's name lasts once its folder is written out too. A folder that cannot be opened or
+  // flushed by this program (no right to read it, a file system without the call) is no failure of
+  // the file.
+  if (platform::FlushFolder(platform::FolderOfFile(fileName_)) != 0 && errno != EACCES &&
+      errno != EPERM && errno != EINVAL) {
+    throw InOutError(errno);
+  }
 }
 
 }  // namespace pregao

@@ -12,8 +12,10 @@
 namespace pregao {
 
 // An exchange file created for writing (an existing file is emptied first), written in large
-// chunks. Errors throw InOutError. The destructor writes what is pending and closes the file
-// without reporting a failure; Close() reports it.
+// chunks. Errors throw InOutError. Close() writes what is pending, puts a plain file on the device
+// itself (the file flushed to it, then its folder, for a new name) and closes it, reporting a
+// failure of any step; the destructor writes what is pending and closes the file without flushing
+// it or reporting a failure.
 class ExchangeWriter {
  public:
   static constexpr std::size_t kDefaultChunkSize = 256 * 1024;
@@ -39,8 +41,12 @@ class ExchangeWriter {
     buffer_.append("\r\n", 2);
     if (buffer_.size() >= chunkSize_) Flush();
   }
-  // Writes what is pending and closes the file; nothing when already closed.
+  // Writes what is pending, flushes a plain file to the device and closes the file; nothing when
+  // already closed.
   void Close();
+  // Whether the file is a plain file on a disk, which can be flushed and read back (not a device or
+  // a pipe).
+  bool PlainFile() const { return plainFile_; }
   // From now on, progress hears of each chunk written (the file's size is not known: 0).
   void OnProgress(FileProgress progress);
 
@@ -49,8 +55,11 @@ class ExchangeWriter {
   [[noreturn]] static void FailClosed();
   void Flush();
   void WriteAll(const char* data, std::size_t size);
+  void CloseFile(bool flush);
 
   platform::FileHandle file_ = platform::kNoFile;
+  std::string fileName_;
+  bool plainFile_ = false;
   std::size_t chunkSize_;
   std::string buffer_;
   FileProgress progress_;

@@ -2,11 +2,34 @@
 #include "exchange/return_files.h"
 
 #include "exchange/line_format.h"
+#include "exchange/read_back.h"
 #include "tables/table.h"
 
 namespace pregao {
 
 namespace {
+
+// Reads the file back from the device and compares it with the lines the table gives, made again
+// chunk by chunk: nothing of the file is kept in memory meanwhile.
+template <class Format>
+void CheckRows(Table& table, const Format& format, const std::string& fileName,
+               std::size_t chunkSize) {
+  ReadBack file(fileName);
+  std::string meant;
+  meant.reserve(chunkSize);
+  table.First();
+  while (!table.Eof()) {
+    format.Append(meant);
+    meant.append("\r\n", 2);
+    if (meant.size() >= chunkSize) {
+      file.Expect(meant);
+      meant.clear();
+    }
+    table.Next();
+  }
+  file.Expect(meant);
+  file.ExpectEnd();
+}
 
 template <class Format>
 void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize,
@@ -22,6 +45,8 @@ void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize,
     table.Next();
   }
   out.Close();
+  // A device or a pipe has nothing to read back.
+  if (out.PlainFile()) CheckRows(table, format, fileName, chunkSize);
 }
 
 void WriteTable(Table& table, const std::string& fileName, ReturnFormat format,

@@ -1,5 +1,6 @@
 // The calls in force for the open files: the system's, or a test's device in their place.
 #include "platform/files.h"
+#include "platform/system.h"
 
 namespace pregao::platform {
 
@@ -21,6 +22,21 @@ std::ptrdiff_t Write(FileHandle file, const void* bytes, std::size_t size) {
 int Close(FileHandle file) {
   const FileCalls& calls = FileCallsInForce();
   return calls.close ? calls.close(file) : SystemClose(file);
+}
+
+int FlushToDisk(FileHandle file) {
+  const FileCalls& calls = FileCallsInForce();
+  return calls.flush ? calls.flush(file) : SystemFlushToDisk(file);
+}
+
+std::string FolderOfFile(const std::string& name) {
+  const std::size_t slash = name.find_last_of(kWindows ? "\\/" : "/");
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return name.substr(0, 1);
+  if constexpr (kWindows) {
+    if (slash == 2 && name[1] == ':') return name.substr(0, 3);  // the root of a drive
+  }
+  return name.substr(0, slash);
 }
 
 }  // namespace pregao::platform

@@ -34,6 +34,7 @@ struct FileCalls {
   std::function<std::ptrdiff_t(FileHandle file, void* buffer, std::size_t size)> read;
   std::function<std::ptrdiff_t(FileHandle file, const void* bytes, std::size_t size)> write;
   std::function<int(FileHandle file)> close;
+  std::function<int(FileHandle file)> flush;  // FlushToDisk
 };
 
 // The calls in force. Empty members stand for the system's calls.
@@ -51,6 +52,13 @@ int Close(FileHandle file);
 std::ptrdiff_t SystemRead(FileHandle file, void* buffer, std::size_t size);
 std::ptrdiff_t SystemWrite(FileHandle file, const void* bytes, std::size_t size);
 int SystemClose(FileHandle file);
+int SystemFlushToDisk(FileHandle file);
+
+// Whether an open file is a plain file on a disk (not a device, a pipe or a console).
+bool IsPlainFile(FileHandle file);
+// Lets the system forget the bytes of an open file it holds in memory and has already written, so
+// that the next reads come from the device itself (posix_fadvise); nothing on Windows.
+void ForgetCachedBytes(FileHandle file);
 
 // --- files kept between runs ----------------------------------------------------------------
 
@@ -70,11 +78,13 @@ int SeekTo(FileHandle file, std::uint64_t offset);
 // Cuts or extends an open file to length bytes and places the next write there.
 int SetLength(FileHandle file, std::uint64_t length);
 // Writes what the system holds of the file onto the disk before it returns (fsync,
-// FlushFileBuffers).
+// FlushFileBuffers), through the calls in force.
 int FlushToDisk(FileHandle file);
 // Makes the names a folder holds (a file made, renamed or removed in it) last on the disk; nothing
 // to do on Windows, whose file systems keep their names by themselves.
 int FlushFolder(const std::string& folder);
+// The folder that holds the named file, as FlushFolder takes it: "." for a bare name.
+std::string FolderOfFile(const std::string& name);
 
 // Renames a file, replacing one that holds the new name.
 int RenameFile(const std::string& from, const std::string& to);

@@ -117,7 +117,20 @@ int SetLength(FileHandle file, std::uint64_t length) {
   return SeekTo(file, length);
 }
 
-int FlushToDisk(FileHandle file) {
+bool IsPlainFile(FileHandle file) {
+  struct stat st {};
+  return ::fstat(Fd(file), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void ForgetCachedBytes(FileHandle file) {
+#if defined(POSIX_FADV_DONTNEED)
+  ::posix_fadvise(Fd(file), 0, 0, POSIX_FADV_DONTNEED);
+#else
+  (void)file;
+#endif
+}
+
+int SystemFlushToDisk(FileHandle file) {
   int result;
   do {
     result = ::fsync(Fd(file));
@@ -128,7 +141,7 @@ int FlushToDisk(FileHandle file) {
 int FlushFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
-  const int result = FlushToDisk(fd);
+  const int result = FlushToDisk(fd);  // through the calls in force, as a file's flush
   const int error = errno;
   ::close(fd);
   errno = error;

@@ -2,6 +2,7 @@
 
 // Which system the program was built for, where a rule of the program depends on it, and the
 // names Windows keeps for its devices.
+#include <string>
 #include <string_view>
 
 namespace pregao::platform {
@@ -17,5 +18,12 @@ inline constexpr bool kWindows = false;
 // before the first dot, blanks at its end dropped, is CON, PRN, AUX, NUL, or COM or LPT with a
 // digit 1 to 9, in any case.
 bool IsWindowsDeviceName(std::string_view name);
+
+// A full path as Windows gives it back (GetFullPathName: a drive or a server's share, its "." and
+// ".." gone) in the form Windows opens whatever its length, past the old limit of 260 characters:
+// "\\?\C:\…" for a drive, "\\?\UNC\server\share\…" for a share, each "/" as "\". A path
+// short enough for every call (under 248 characters, the limit of a folder's), one already in
+// that form or a device's ("\\.\"), and one that is not full stay as they are.
+std::wstring LongPathForm(std::wstring_view fullPath);
 
 }  // namespace pregao::platform

@@ -52,6 +52,22 @@ std::string Narrow(const wchar_t* wide, std::size_t size) {
   return out;
 }
 
+// A UTF-8 name as the wide name the system opens: a long one made full and put in the form that
+// passes the old limit of 260 characters (LongPathForm). False when it is not valid UTF-8 or
+// cannot be made full.
+bool SystemName(const std::string& name, std::wstring& wide) {
+  if (!Widen(name, wide)) return false;
+  if (wide.size() < 248) return true;  // short enough as it stands, full or not
+  const DWORD n = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return false;
+  std::wstring full(n, L'\0');
+  const DWORD m = ::GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+  if (m == 0 || m >= n) return false;
+  full.resize(m);
+  wide = LongPathForm(full);
+  return true;
+}
+
 // Whether a folder above the named file is a plain file: the cause of a path that cannot be
 // found when the folders do exist.
 bool FileStandsForAFolder(std::wstring path) {
@@ -123,7 +139,7 @@ int ErrnoFor(DWORD error, const std::wstring& name) {
 
 FileHandle Open(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
   std::wstring wide;
-  if (!Widen(name, wide)) {
+  if (!SystemName(name, wide)) {
     errno = EINVAL;
     return kNoFile;
   }
@@ -169,7 +185,7 @@ FileHandle OpenHeld(const std::string& name, Opening how) {
     return kNoFile;
   }
   std::wstring wide;
-  if (!Widen(name, wide)) {
+  if (!SystemName(name, wide)) {
     errno = EINVAL;
     return kNoFile;
   }
@@ -220,7 +236,13 @@ int SetLength(FileHandle file, std::uint64_t length) {
   return 0;
 }
 
-int FlushToDisk(FileHandle file) {
+bool IsPlainFile(FileHandle file) {
+  return ::GetFileType(Handle(file)) == FILE_TYPE_DISK;
+}
+
+void ForgetCachedBytes(FileHandle) {}
+
+int SystemFlushToDisk(FileHandle file) {
   if (!::FlushFileBuffers(Handle(file))) {
     errno = ErrnoFor(::GetLastError(), {});
     return -1;
@@ -234,7 +256,7 @@ int FlushFolder(const std::string&) {
 
 int RenameFile(const std::string& from, const std::string& to) {
   std::wstring wideFrom, wideTo;
-  if (!Widen(from, wideFrom) || !Widen(to, wideTo)) {
+  if (!SystemName(from, wideFrom) || !SystemName(to, wideTo)) {
     errno = EINVAL;
     return -1;
   }
@@ -248,7 +270,7 @@ int RenameFile(const std::string& from, const std::string& to) {
 
 int RemoveFile(const std::string& name) {
   std::wstring wide;
-  if (!Widen(name, wide)) {
+  if (!SystemName(name, wide)) {
     errno = EINVAL;
     return -1;
   }
@@ -261,7 +283,7 @@ int RemoveFile(const std::string& name) {
 
 int MakeFolders(const std::string& folder) {
   std::wstring wide;
-  if (!Widen(folder, wide) || wide.empty()) {
+  if (!SystemName(folder, wide) || wide.empty()) {
     errno = EINVAL;
     return -1;
   }
@@ -283,7 +305,7 @@ int MakeFolders(const std::string& folder) {
 
 std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder) {
   std::wstring wide;
-  if (!Widen(folder, wide)) {
+  if (!SystemName(folder, wide)) {
     errno = EINVAL;
     return std::nullopt;
   }

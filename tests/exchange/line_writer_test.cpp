@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "exchange/in_out_error.h"
 #include "exchange/line_reader.h"
+#include "exchange/read_back.h"
 #include "support/exchange_helpers.h"
 #include "temp_dir.h"
 
@@ -123,6 +125,39 @@ TEST(LineWriterTest, FilesThatCannotBeCreated) {
     } catch (const InOutError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
+  }
+}
+
+// A file read back holds exactly the bytes meant, given in pieces, or it is the device's error.
+TEST(LineWriterTest, AFileReadBackHoldsTheBytesMeant) {
+  TempDir dir;
+  const std::string path = dir.Write("lido.for", "012/2008|1\r\n013/2008|2\r\n");
+  const struct {
+    std::vector<std::string> meant;
+    const char* error;  // nullptr: the same bytes
+  } cases[] = {
+      {{"012/2008|1\r\n013/2008|2\r\n"}, nullptr},
+      {{"", "012/2008|1\r\n", "", "013/2008|2\r\n"}, nullptr},
+      {{"012/2008|1\r\n013/2008|3\r\n"}, "I/O error 5"},      // a byte differs
+      {{"012/2008|1\r\n"}, "I/O error 5"},                    // the file goes on
+      {{"012/2008|1\r\n013/2008|2\r\n\r\n"}, "I/O error 5"},  // the file ends early
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.meant.size());
+    try {
+      ReadBack file(path);
+      for (const std::string& bytes : c.meant) file.Expect(bytes);
+      file.ExpectEnd();
+      EXPECT_EQ(c.error, nullptr);
+    } catch (const InOutError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+  try {
+    ReadBack missing(dir.File("nada.for"));
+    ADD_FAILURE() << "opened";
+  } catch (const InOutError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
   }
 }
 

@@ -16,10 +16,12 @@ class FailingDevice {
   static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
   struct Faults {
-    std::size_t writeFailsAt = kNever;  // the byte whose write fails, and every later one
-    int writeError = EIO;               // ENOSPC: the device is full
-    std::size_t readFailsAt = kNever;   // the byte whose read fails
-    int closeFails = -1;                // which close fails (0: the first), after closing
+    std::size_t writeFailsAt = kNever;   // the byte whose write fails, and every later one
+    int writeError = EIO;                // ENOSPC: the device is full
+    std::size_t readFailsAt = kNever;    // the byte whose read fails
+    int closeFails = -1;                 // which close fails (0: the first), after closing
+    int flushFails = -1;                 // which flush to the disk fails (0: the first)
+    std::size_t readChangesAt = kNever;  // the byte that a read gives back changed
   };
 
   explicit FailingDevice(Faults faults) : faults_(faults) {
@@ -43,7 +45,13 @@ class FailingDevice {
       }
       const std::size_t n = std::min(size, faults_.readFailsAt - read_);
       const std::ptrdiff_t done = platform::SystemRead(file, buffer, n);
-      if (done > 0) read_ += static_cast<std::size_t>(done);
+      if (done > 0) {
+        const std::size_t at = faults_.readChangesAt;
+        if (at >= read_ && at < read_ + static_cast<std::size_t>(done)) {
+          static_cast<char*>(buffer)[at - read_] ^= 0x20;
+        }
+        read_ += static_cast<std::size_t>(done);
+      }
       return done;
     };
     calls.close = [this](platform::FileHandle file) {
@@ -53,6 +61,13 @@ class FailingDevice {
         return -1;
       }
       return result;
+    };
+    calls.flush = [this](platform::FileHandle file) {
+      if (flushes_++ == faults_.flushFails) {
+        errno = EIO;
+        return -1;
+      }
+      return platform::SystemFlushToDisk(file);
     };
   }
   ~FailingDevice() { platform::FileCallsInForce() = platform::FileCalls{}; }
@@ -64,6 +79,7 @@ class FailingDevice {
   std::size_t written_ = 0;
   std::size_t read_ = 0;
   int closes_ = 0;
+  int flushes_ = 0;
 };
 
 }  // namespace pregao

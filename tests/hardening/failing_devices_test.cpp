@@ -1,5 +1,6 @@
 // Failing devices under the import and the export, through the real program path: a write that
-// fails at a chosen byte, a full device, a close that fails, a read error midway.
+// fails at a chosen byte, a full device, a close or a flush that fails, a read error midway, a
+// file read back from the device that differs from what was written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,8 +81,39 @@ TEST_F(FailingDevices, ExportKeepsWhatWasWrittenAndNothingAfter) {
                        "",
                        "Disk full"});
     }
+    // Each file is closed once written, then once read back.
     cases.push_back({"close fails on file " + std::to_string(file + 1),
-                     {.closeFails = file},
+                     {.closeFails = 2 * file},
+                     file,
+                     size,
+                     "",
+                     "I/O error 5"});
+    // Each file is flushed to the device, then its folder. The bytes are all written, but the
+    // device did not take them for sure: the file's error, and nothing after it.
+    cases.push_back({"flush fails on file " + std::to_string(file + 1),
+                     {.flushFails = 2 * file},
+                     file,
+                     size,
+                     "",
+                     "I/O error 5"});
+    cases.push_back({"folder's flush fails on file " + std::to_string(file + 1),
+                     {.flushFails = 2 * file + 1},
+                     file,
+                     size,
+                     "",
+                     "I/O error 5"});
+    // Only the read-backs read: the device gives back another byte than it was given.
+    for (const std::size_t at : {std::size_t{0}, size - 1}) {
+      cases.push_back(
+          {"read-back differs in file " + std::to_string(file + 1) + " at " + std::to_string(at),
+           {.readChangesAt = before + at},
+           file,
+           size,
+           "",
+           "I/O error 5"});
+    }
+    cases.push_back({"read-back fails in file " + std::to_string(file + 1),
+                     {.readFailsAt = before + size / 2},
                      file,
                      size,
                      "",

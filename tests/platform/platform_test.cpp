@@ -118,5 +118,70 @@ TEST(Platform, FoldersAreMadeAndListed) {
   EXPECT_EQ(platform::NamesInFolder(dir.File("nada")), std::nullopt);
 }
 
+// The form of a long path is plain text, tested on every system; only Windows opens it.
+TEST(Platform, ALongPathTakesTheFormWindowsOpensWhateverItsLength) {
+  const std::wstring deep(260, L'p');
+  const struct {
+    std::wstring full, opened;
+  } cases[] = {
+      {L"C:\\Users\\ana\\1_Ret_Pregao", L"C:\\Users\\ana\\1_Ret_Pregao"},  // short: as it is
+      {L"C:\\" + deep, L"\\\\?\\C:\\" + deep},
+      {L"d:/pasta/" + deep, L"\\\\?\\d:\\pasta\\" + deep},
+      {L"\\\\servidor\\compras\\" + deep, L"\\\\?\\UNC\\servidor\\compras\\" + deep},
+      {L"\\\\?\\C:\\" + deep, L"\\\\?\\C:\\" + deep},  // already in that form
+      {L"\\\\.\\COM1\\" + deep, L"\\\\.\\COM1\\" + deep},
+      {L"pasta\\" + deep, L"pasta\\" + deep},  // not full: left to the system
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(platform::LongPathForm(c.full) == c.opened) << c.full.size();
+  }
+}
+
+// A file some 300 characters deep is made, written, read, renamed, listed and removed.
+TEST(Platform, AFileDeeperThanTheOldLimitOfAPathWorksAsAnyOther) {
+  TempDir dir;
+  std::string folder = dir.File("raiz");
+  while (folder.size() < 300)
+    folder += "/" + std::string(40, static_cast<char>('a' + folder.size() % 26));
+  ASSERT_EQ(platform::MakeFolders(folder), 0);
+  const std::string name = folder + "/2_Ret_Proposta_012_2008CIDADE";
+  ASSERT_GT(name.size(), 300u);
+
+  platform::FileHandle file = platform::CreateForWriting(name);
+  ASSERT_NE(file, platform::kNoFile) << errno;
+  ASSERT_EQ(platform::Write(file, "linha\r\n", 7), 7);
+  ASSERT_EQ(platform::FlushToDisk(file), 0);
+  ASSERT_EQ(platform::Close(file), 0);
+  EXPECT_EQ(platform::FlushFolder(platform::FolderOfFile(name)), 0);
+
+  file = platform::OpenForReading(name);
+  ASSERT_NE(file, platform::kNoFile) << errno;
+  char bytes[16] = {};
+  EXPECT_EQ(platform::Read(file, bytes, sizeof bytes), 7);
+  EXPECT_EQ(std::string(bytes, 7), "linha\r\n");
+  platform::Close(file);
+
+  const std::string renamed = folder + "/outro";
+  ASSERT_EQ(platform::RenameFile(name, renamed), 0);
+  const auto names = platform::NamesInFolder(folder);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, std::vector<std::string>{"outro"});
+  const platform::FileHandle held = platform::OpenHeld(renamed, platform::Opening::Existing);
+  ASSERT_NE(held, platform::kNoFile) << errno;
+  platform::Close(held);
+  EXPECT_EQ(platform::RemoveFile(renamed), 0);
+  EXPECT_EQ(platform::NamesInFolder(folder)->size(), 0u);
+}
+
+TEST(Platform, TheFolderOfAFile) {
+  EXPECT_EQ(platform::FolderOfFile("1_Ret_Pregao_012"), ".");
+  EXPECT_EQ(platform::FolderOfFile("/1_Ret_Pregao_012"), "/");
+  EXPECT_EQ(platform::FolderOfFile("/media/pen/1_Ret_Pregao_012"), "/media/pen");
+  if constexpr (platform::kWindows) {
+    EXPECT_EQ(platform::FolderOfFile("E:\\1_Ret"), "E:\\");
+    EXPECT_EQ(platform::FolderOfFile("E:\\pen\\1_Ret"), "E:\\pen");
+  }
+}
+
 }  // namespace
 }  // namespace pregao
