@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "failing_device.h"
+#include "platform/system.h"
 #include "program.h"
 
 namespace pregao {
@@ -88,20 +89,19 @@ TEST_F(FailingDevices, ExportKeepsWhatWasWrittenAndNothingAfter) {
                      size,
                      "",
                      "I/O error 5"});
-    // Each file is flushed to the device, then its folder. The bytes are all written, but the
-    // device did not take them for sure: the file's error, and nothing after it.
-    cases.push_back({"flush fails on file " + std::to_string(file + 1),
-                     {.flushFails = 2 * file},
-                     file,
-                     size,
-                     "",
-                     "I/O error 5"});
-    cases.push_back({"folder's flush fails on file " + std::to_string(file + 1),
-                     {.flushFails = 2 * file + 1},
-                     file,
-                     size,
-                     "",
-                     "I/O error 5"});
+    // Each file is flushed to the device, then its folder (on POSIX: Windows keeps its names by
+    // itself). The bytes are all written, but the device did not take them for sure: the file's
+    // error, and nothing after it.
+    const int flushes = platform::kWindows ? 1 : 2;
+    for (int flush = 0; flush < flushes; ++flush) {
+      cases.push_back({(flush == 0 ? "flush fails on file " : "folder's flush fails on file ") +
+                           std::to_string(file + 1),
+                       {.flushFails = flushes * file + flush},
+                       file,
+                       size,
+                       "",
+                       "I/O error 5"});
+    }
     // Only the read-backs read: the device gives back another byte than it was given.
     for (const std::size_t at : {std::size_t{0}, size - 1}) {
       cases.push_back(
