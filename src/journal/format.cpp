@@ -119,7 +119,9 @@ void StartRecord(std::string& record, Kind kind) {
 void SealRecord(std::string& record) {
   const std::string_view payload = std::string_view(record).substr(kFrameSize);
   WriteU32(record.data(), static_cast<std::uint32_t>(payload.size()));
-  WriteU32(record.data() + 4, Crc32(payload));
+  const std::uint32_t lengthCheck = Crc32(std::string_view(record).substr(0, 4));
+  WriteU32(record.data() + 4, lengthCheck);
+  WriteU32(record.data() + 8, Crc32(payload, lengthCheck));
 }
 
 void PutRow(std::string& out, const Table& table, std::size_t position) {

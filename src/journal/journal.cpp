@@ -114,8 +114,14 @@ std::optional<JournalCondition> RecoveryJournal::FindLeft() {
     if (file == platform::kNoFile) continue;
     const JournalReading reading = ReadJournalFile(file, tables_, false);
     if (reading.condition == JournalCondition::NothingKept) {
-      platform::RemoveFile(path);
-      platform::Close(file);
+      // Read whole, it is only a header and rows without their import's end; one cut short is
+      // set aside as it is.
+      if (reading.cut) {
+        SetAside(file, path);
+      } else {
+        platform::RemoveFile(path);
+        platform::Close(file);
+      }
       continue;
     }
     left_ = file;
@@ -132,20 +138,27 @@ std::optional<std::string> RecoveryJournal::RecoverLeft() {
     for (Table* table : tables_) table->Close();
     return std::nullopt;
   }
-  // The journal goes on as this run's own, without the bytes of a record cut short.
   if (file_ != platform::kNoFile) {
     platform::RemoveFile(name_);
     platform::Close(file_);
+    file_ = platform::kNoFile;
+    name_.clear();
   }
+  if (reading.cut) {
+    // Not read whole: it is set aside as it is, and this run's journal starts anew from the
+    // tables put back.
+    SetAsideLeft();
+    WriteTables(reading.path);
+    return reading.path;
+  }
+  // Read whole, the journal goes on as this run's own.
   file_ = left_;
   name_ = leftName_;
   left_ = platform::kNoFile;
   leftName_.clear();
   length_ = reading.keptLength;
   std::fill(inStep_.begin(), inStep_.end(), true);
-  if (platform::SetLength(file_, length_) != 0 || platform::FlushToDisk(file_) != 0) {
-    TurnOff(errno);
-  }
+  if (platform::SeekTo(file_, length_) != 0) TurnOff(errno);
   return reading.path;
 }
 
@@ -268,6 +281,10 @@ bool RecoveryJournal::Write(std::string& record) {
 }
 
 void RecoveryJournal::ImportFinished(std::string_view path) {
+  WriteTables(path);
+}
+
+void RecoveryJournal::WriteTables(std::string_view path) {
   try {
     if (off_) return;
     if (file_ == platform::kNoFile && !Create()) return;

@@ -50,9 +50,10 @@ class RecoveryJournal final : private RowKeeper {
   // The journal held by FindLeft, while it is held.
   const std::string& LeftName() const { return leftName_; }
   // Fills the tables (closed, as at start-up) with what the journal held by FindLeft keeps, each
-  // browsing on its first row, and carries on with that journal as this run's own. Answers the
-  // path the import had shown; nullopt when it could not be put back whole: the tables are closed
-  // again, and the journal is still held.
+  // browsing on its first row, and carries on with that journal as this run's own (one that was
+  // not read whole, cut short at its end, is set aside as it is, and this run's journal starts
+  // anew from the tables put back). Answers the path the import had shown; nullopt when it could
+  // not be put back whole: the tables are closed again, and the journal is still held.
   std::optional<std::string> RecoverLeft();
   // Renames the journal held by FindLeft with its date, keeping the last three set aside; answers
   // its new name.
@@ -83,6 +84,8 @@ class RecoveryJournal final : private RowKeeper {
 
   int IndexOf(const Table& table) const;
   bool Create();
+  // The journal written anew: what the tables hold as an import's rows, path as its last file.
+  void WriteTables(std::string_view path);
   bool Write(std::string& record);
   bool WriteBytes(std::string_view bytes);
   bool Flush();

@@ -100,6 +100,17 @@ std::vector<Step> RecordedSession(const TempDir& dir) {
   return steps;
 }
 
+// The bytes read as a journal is read from its file.
+JournalSource SourceOf(std::string bytes) {
+  return [bytes = std::move(bytes), pos = std::size_t{0}](char* buffer,
+                                                          std::size_t size) mutable {
+    const std::size_t n = std::min(size, bytes.size() - pos);
+    std::copy_n(bytes.data() + pos, n, buffer);
+    pos += n;
+    return static_cast<std::ptrdiff_t>(n);
+  };
+}
+
 std::optional<std::string> RecoverFrom(const TempDir& dir, Tables& tables) {
   RecoveryJournal journal(dir.File(""), tables.All());
   if (journal.FindLeft() != JournalCondition::Kept) return std::nullopt;
@@ -156,16 +167,8 @@ TEST(RecoveryJournal, CutAtEveryBytePutsBackTheCompleteRecords) {
   const std::vector<Step> steps = RecordedSession(dir);
   const std::string& whole = steps.back().bytes;
   for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-    std::size_t pos = 0;
-    const std::string_view bytes = std::string_view(whole).substr(0, cut);
-    const auto source = [&](char* buffer, std::size_t size) {
-      const std::size_t n = std::min(size, bytes.size() - pos);
-      std::copy_n(bytes.data() + pos, n, buffer);
-      pos += n;
-      return static_cast<std::ptrdiff_t>(n);
-    };
     Tables tables;
-    const JournalReading reading = ReadJournal(source, tables.All(), true);
+    const JournalReading reading = ReadJournal(SourceOf(whole.substr(0, cut)), tables.All(), true);
     const Step* last = nullptr;
     for (const Step& step : steps) {
       if (step.bytes.size() <= cut) last = &step;
@@ -186,18 +189,20 @@ std::string WithU32(std::string bytes, std::size_t at, std::uint32_t value) {
   return bytes;
 }
 
-// A journal damaged in its middle, of another version, or not ours is judged so whole: the tables
-// stay as they were and the journal is set aside. Its last record torn, or zeros after it, are the
-// marks of a power cut: what comes before is put back.
+// A journal damaged anywhere (a record's bytes, its length, the header), of another version, or not
+// ours is judged so whole: the tables stay as they were and the journal is set aside. A damaged
+// length that points past the end is damage too, not a cut. Its last record cut short, or zeros
+// after it, are the marks of a power cut: what comes before is put back, and the journal as it
+// was is set aside first.
 TEST(RecoveryJournal, NeverTrustsADamagedJournalInPart) {
   TempDir dir;
   const std::vector<Step> steps = RecordedSession(dir);
   const std::string& whole = steps.back().bytes;
   const std::size_t lastRecord = steps[steps.size() - 2].bytes.size();
   const std::size_t middleRecord = steps[2].bytes.size() + journal::kFrameSize + 3;
-  const auto flipped = [&](std::size_t at) {
+  const auto flipped = [&](std::size_t at, int bit = 5) {
     std::string bytes = whole;
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
     return bytes;
   };
   std::string otherVersion = WithU32(whole, 8, journal::kVersion + 1);
@@ -215,35 +220,78 @@ TEST(RecoveryJournal, NeverTrustsADamagedJournalInPart) {
       {"a byte of a middle record", flipped(middleRecord), JournalCondition::Damaged, nullptr},
       {"a byte of the import's rows", flipped(journal::kHeaderSize + 20), JournalCondition::Damaged,
        nullptr},
+      {"a byte of the last record", flipped(lastRecord + journal::kFrameSize + 5),
+       JournalCondition::Damaged, nullptr},
       {"the header's checksum", flipped(17), JournalCondition::Damaged, nullptr},
       {"a record's length", WithU32(whole, steps[1].bytes.size(), 7), JournalCondition::Damaged,
        nullptr},
+      {"a middle record's length past the end", flipped(steps[2].bytes.size() + 2, 2),
+       JournalCondition::Damaged, nullptr},
+      {"the import's first length past the end", flipped(journal::kHeaderSize + 2, 3),
+       JournalCondition::Damaged, nullptr},
       {"another version", otherVersion, JournalCondition::OtherVersion, nullptr},
       {"other tables", otherTables, JournalCondition::OtherVersion, nullptr},
       {"not a journal", "NUM_PREGAO|DATA\r\n045/2026|01/03/2026\r\n", JournalCondition::NotOurs,
        nullptr},
-      {"the last record torn", flipped(lastRecord + journal::kFrameSize + 5),
-       JournalCondition::Kept, &steps[steps.size() - 2]},
+      {"the last record cut short", whole.substr(0, whole.size() - 3), JournalCondition::Kept,
+       &steps[steps.size() - 2]},
+      {"the last frame cut short", whole.substr(0, lastRecord + 5), JournalCondition::Kept,
+       &steps[steps.size() - 2]},
       {"zeros after the last record", whole + std::string(4096, '\0'), JournalCondition::Kept,
        &steps.back()},
+      {"read whole", whole, JournalCondition::Kept, &steps.back()},
   };
+  const std::string name = "pregao-20260615-101500-00000001.journal";
+  const std::string setAside = "pregao-20260615-101500-00000001.set-aside";
   for (const auto& c : cases) {
     TempDir left;
-    const std::string name = left.Write("pregao-20260615-101500-00000001.journal", c.bytes);
+    left.Write(name, c.bytes);
     Tables tables;
     RecoveryJournal journal(left.File(""), tables.All());
     ASSERT_EQ(journal.FindLeft(), c.condition) << c.what;
     if (c.kept != nullptr) {
       ASSERT_TRUE(journal.RecoverLeft()) << c.what;
       EXPECT_EQ(tables.Image(), c.kept->image) << c.what;
+      // It goes on as this run's journal: what it keeps is what the tables hold.
+      Tables again;
+      const JournalReading reading =
+          ReadJournal(SourceOf(ReadBytes(journal.FileName())), again.All(), true);
+      EXPECT_EQ(reading.condition, JournalCondition::Kept) << c.what;
+      EXPECT_FALSE(reading.cut) << c.what;
+      EXPECT_EQ(again.Image(), c.kept->image) << c.what;
+      if (c.bytes.size() == whole.size()) {
+        EXPECT_EQ(journal.FileName(), left.File(name)) << c.what;
+        EXPECT_EQ(FilesIn(left.File("")), std::set<std::string>{name}) << c.what;
+      } else {
+        EXPECT_EQ(ReadBytes(left.File(setAside)), c.bytes) << c.what;
+        EXPECT_EQ(FilesIn(left.File("")).size(), 2u) << c.what;
+      }
       continue;
     }
-    EXPECT_EQ(journal.SetAsideLeft(), left.File("pregao-20260615-101500-00000001.set-aside"));
-    EXPECT_EQ(FilesIn(left.File("")),
-              std::set<std::string>{"pregao-20260615-101500-00000001.set-aside"})
-        << c.what;
+    EXPECT_EQ(journal.SetAsideLeft(), left.File(setAside));
+    EXPECT_EQ(FilesIn(left.File("")), std::set<std::string>{setAside}) << c.what;
+    EXPECT_EQ(ReadBytes(left.File(setAside)), c.bytes) << c.what;
     EXPECT_EQ(tables.Image(), Tables().Image()) << c.what;
   }
+}
+
+// A journal cut before its import's end keeps nothing: read whole, it is removed on the way; cut
+// short inside a record, it is set aside as it is.
+TEST(RecoveryJournal, SetsAsideAJournalOfNothingCutShort) {
+  TempDir dir;
+  const std::vector<Step> steps = RecordedSession(dir);
+  const std::string& whole = steps.back().bytes;
+  const std::string header = whole.substr(0, journal::kHeaderSize);
+  const std::string cut = whole.substr(0, journal::kHeaderSize + 40);
+  TempDir left;
+  left.Write("pregao-20260615-101500-00000001.journal", header);
+  left.Write("pregao-20260615-101600-00000001.journal", cut);
+  Tables tables;
+  RecoveryJournal journal(left.File(""), tables.All());
+  EXPECT_EQ(journal.FindLeft(), std::nullopt);
+  EXPECT_EQ(FilesIn(left.File("")),
+            std::set<std::string>{"pregao-20260615-101600-00000001.set-aside"});
+  EXPECT_EQ(ReadBytes(left.File("pregao-20260615-101600-00000001.set-aside")), cut);
 }
 
 // A run that never imports writes nothing; a normal end removes the journal; every program holds
