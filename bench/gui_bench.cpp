@@ -18,11 +18,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/recovery.h"
 #include "app/windows.h"
 #include "exchange/line_writer.h"
 #include "proposal_paths.h"
@@ -163,6 +165,34 @@ void GuiImport(benchmark::State& state) {
   std::remove(pregao.c_str());
 }
 
+// The same import with the recovery journal on, bound as the program binds it: from the click to
+// the last notice, the journal of the import written and flushed to the disk in between. The
+// journals go to a state folder beside the file.
+void GuiImportWithJournal(benchmark::State& state) {
+  Program program;
+  const std::string pregao = PregaoFile();
+  const std::string proposals = ProposalFile();
+  const std::string folder = proposals + ".gui-state";
+  RecoveryJournal journal(folder, JournalTables(program.windows));
+  program.app.Run([&] { StartRecovery(program.windows, journal); });
+  for (auto _ : state) {
+    state.PauseTiming();
+    SettleDisk();
+    state.ResumeTiming();
+    try {
+      program.Import(pregao, proposals);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  state.counters["rows"] = static_cast<double>(program.menu->IBProposta.RowCount());
+  state.counters["journal"] = static_cast<double>(journal.Length());
+  journal.End();
+  std::filesystem::remove_all(folder);
+  std::remove(pregao.c_str());
+}
+
 // The return files of the export, next to the proposal file.
 std::vector<std::string> ReturnFiles() {
   const std::string base = ProposalFile();
@@ -225,6 +255,7 @@ void GuiExport(benchmark::State& state) {
 
 BENCHMARK(HeadlessImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(GuiImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(GuiImportWithJournal)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(HeadlessExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(GuiExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
