@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "exchange/temp_dir.h"
 #include "hardening/failing_device.h"
 #include "journal/format.h"
+#include "platform/files.h"
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/table_image.h"
@@ -332,6 +334,72 @@ TEST(RecoveryJournal, BelongsToItsProgramUntilItEnds) {
 
   other.End();  // the second ends normally
   EXPECT_EQ(FilesIn(folder).size(), 1u);
+}
+
+// Another program's move played between opening a journal and holding it, once.
+class BeforeHold {
+ public:
+  explicit BeforeHold(std::function<void()> move) {
+    platform::BeforeHoldInForce() = [this, move = std::move(move)](const std::string&) {
+      if (!played_) {
+        played_ = true;
+        move();
+      }
+    };
+  }
+  ~BeforeHold() { platform::BeforeHoldInForce() = nullptr; }
+  BeforeHold(const BeforeHold&) = delete;
+  BeforeHold& operator=(const BeforeHold&) = delete;
+
+ private:
+  bool played_ = false;
+};
+
+// A journal is held only while its name still leads to it: one whose program ended normally, or
+// that another program set aside, between the opening and the holding is not offered; a new one
+// that another program removed before it was held is made again under another name.
+TEST(RecoveryJournal, HoldsAJournalOnlyUnderItsName) {
+  TempDir dir;
+  const std::string folder = dir.File("pregao");
+  {
+    Tables first;
+    std::optional<RecoveryJournal> running(std::in_place, folder, first.All());
+    first.Import();
+    running->ImportFinished("a.for");
+    Tables second;
+    RecoveryJournal other(folder, second.All());
+    const BeforeHold ends([&] { running->End(); });
+    EXPECT_EQ(other.FindLeft(), std::nullopt) << "a journal its program removed";
+    EXPECT_EQ(FilesIn(folder), std::set<std::string>{});
+  }
+  {
+    Tables first;
+    std::optional<RecoveryJournal> running(std::in_place, folder, first.All());
+    first.Import();
+    running->ImportFinished("a.for");
+    running.reset();  // left by a run cut short
+    Tables second;
+    RecoveryJournal setsAside(folder, second.All());
+    ASSERT_EQ(setsAside.FindLeft(), JournalCondition::Kept);
+    Tables third;
+    RecoveryJournal other(folder, third.All());
+    const BeforeHold answersNo([&] { setsAside.SetAsideLeft(); });
+    EXPECT_EQ(other.FindLeft(), std::nullopt) << "a journal another program set aside";
+  }
+  {
+    TempDir fresh;
+    Tables tables;
+    RecoveryJournal journal(fresh.File(""), tables.All());
+    // Another program takes the new journal for one left empty, and removes it.
+    const BeforeHold removes([&] {
+      for (const std::string& name : FilesIn(fresh.File(""))) platform::RemoveFile(fresh.File(name));
+    });
+    tables.Import();
+    journal.ImportFinished("a.for");
+    ASSERT_TRUE(journal.On());
+    EXPECT_EQ(ReadBytes(journal.FileName()).size(), journal.Length());
+    EXPECT_EQ(FilesIn(fresh.File("")).size(), 1u);
+  }
 }
 
 // A journal that keeps nothing (cut before its import's end) is removed quietly; set aside, the
