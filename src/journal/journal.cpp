@@ -98,7 +98,13 @@ int RecoveryJournal::IndexOf(const Table& table) const {
 
 std::optional<JournalCondition> RecoveryJournal::FindLeft() {
   CloseLeft();
-  if (folder_.empty()) return std::nullopt;
+  if (folder_.empty() || off_) return std::nullopt;
+  // Only the user's own folder is read: one that others may write could hold a journal planted
+  // there, and would see every later record.
+  if (platform::CheckOwnFolder(folder_) != 0) {
+    if (errno == EACCES) TurnOff(EACCES);
+    return std::nullopt;
+  }
   std::optional<std::vector<std::string>> names = platform::NamesInFolder(folder_);
   if (!names) return std::nullopt;
   std::vector<std::string> journals;
@@ -112,6 +118,11 @@ std::optional<JournalCondition> RecoveryJournal::FindLeft() {
     // A journal that its program still holds is not offered; nor is one that cannot be opened.
     const platform::FileHandle file = platform::OpenHeld(path, platform::Opening::Existing);
     if (file == platform::kNoFile) continue;
+    if (platform::CheckOwnFile(file) != 0) {
+      platform::Close(file);
+      TurnOff(EACCES);
+      return std::nullopt;
+    }
     const JournalReading reading = ReadJournalFile(file, tables_, false);
     if (reading.condition == JournalCondition::NothingKept) {
       // Read whole, it is only a header and rows without their import's end; one cut short is
@@ -230,7 +241,7 @@ bool RecoveryJournal::Create() {
     TurnOff(ENOENT);
     return false;
   }
-  if (platform::MakeFolders(folder_) != 0) {
+  if (platform::MakeFolders(folder_) != 0 || platform::CheckOwnFolder(folder_) != 0) {
     TurnOff(errno);
     return false;
   }

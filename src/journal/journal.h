@@ -45,7 +45,8 @@ class RecoveryJournal final : private RowKeeper {
   // Looks for the latest journal of a program that is no longer running, and holds it while the
   // caller decides. Journals that keep nothing (cut before their import ended) are removed on the
   // way. Answers its condition: Kept, Damaged, OtherVersion or NotOurs; nullopt when there is
-  // none.
+  // none. A folder or a journal that is not the user's alone (someone else's, open to others, a
+  // link) is not read: recovery turns off (EACCES), and nullopt.
   std::optional<JournalCondition> FindLeft();
   // The journal held by FindLeft, while it is held.
   const std::string& LeftName() const { return leftName_; }

@@ -88,10 +88,17 @@ int MakeFolders(const std::string& folder);
 // The names of what a folder holds (no "." or ".."); nullopt with errno when it cannot be read.
 std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder);
 
-// --- a held file's name ------------------------------------------------------------------------
+// --- a held file's name, and the state folder trusted ----------------------------------------
 
 // Called by OpenHeld between opening a file and holding it, when set: a test plays there what
 // another program may do in between.
 std::function<void(const std::string& name)>& BeforeHoldInForce();
+
+// Whether a folder (not followed if it is a link) and an open file are the user's own and closed
+// to every other: owned by the user, with no right for the group or others. 0, or -1 with errno:
+// EACCES when they are someone else's or open to others, ENOENT when the folder is missing. On
+// Windows both are the user's by where they lie (under the profile): 0.
+int CheckOwnFolder(const std::string& folder);
+int CheckOwnFile(FileHandle file);
 
 }  // namespace pregao::platform

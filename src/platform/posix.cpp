@@ -200,6 +200,34 @@ std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder)
 }
 
 namespace {
+
+int CheckOwn(const struct stat& st) {
+  if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CheckOwnFolder(const std::string& folder) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return -1;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = S_ISLNK(st.st_mode) ? EACCES : ENOTDIR;
+    return -1;
+  }
+  return CheckOwn(st);
+}
+
+int CheckOwnFile(FileHandle file) {
+  struct stat st {};
+  if (::fstat(Fd(file), &st) != 0) return -1;
+  return CheckOwn(st);
+}
+
+namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 }  // namespace
 
