@@ -200,12 +200,14 @@ std::string RecoveryJournal::SetAside(platform::FileHandle file, const std::stri
   platform::Close(file);
   std::optional<std::vector<std::string>> names = platform::NamesInFolder(folder_);
   if (names) {
+    // The one set aside now is kept whatever its date, with the latest of the others.
     std::vector<std::string> setAside;
     for (const std::string& n : *names) {
-      if (IsSetAsideName(n)) setAside.push_back(n);
+      if (IsSetAsideName(n) && !(renamed && PathOf(n) == setAsideName)) setAside.push_back(n);
     }
     std::sort(setAside.begin(), setAside.end());
-    for (std::size_t i = 0; i + kSetAsideKept < setAside.size(); ++i) {
+    const std::size_t others = renamed ? kSetAsideKept - 1 : kSetAsideKept;
+    for (std::size_t i = 0; i + others < setAside.size(); ++i) {
       platform::RemoveFile(PathOf(setAside[i]));
     }
     platform::FlushFolder(folder_);

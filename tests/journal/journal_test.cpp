@@ -403,7 +403,7 @@ TEST(RecoveryJournal, HoldsAJournalOnlyUnderItsName) {
 }
 
 // A journal that keeps nothing (cut before its import's end) is removed quietly; set aside, the
-// latest three are kept.
+// latest three are kept, the one just set aside always among them.
 TEST(RecoveryJournal, TidiesItsFolder) {
   TempDir dir;
   dir.Write("pregao-20260615-090000-00000001.journal", std::string(journal::kMagic) + "\x01");
@@ -417,9 +417,19 @@ TEST(RecoveryJournal, TidiesItsFolder) {
     ASSERT_EQ(journal.FindLeft(), JournalCondition::NotOurs);
     journal.SetAsideLeft();
   }
+  // The latest first: the last one set aside is the oldest, kept with the two latest.
   EXPECT_EQ(journal.FindLeft(), std::nullopt);
   EXPECT_EQ(FilesIn(dir.File("")),
-            (std::set<std::string>{"notas.txt", "pregao-20260612-120000-00000002.set-aside",
+            (std::set<std::string>{"notas.txt", "pregao-20260610-120000-00000002.set-aside",
+                                   "pregao-20260613-120000-00000002.set-aside",
+                                   "pregao-20260614-120000-00000002.set-aside"}));
+  // One older than the three kept is kept too, under the name the program tells: the oldest of
+  // the others goes in its place.
+  dir.Write("pregao-20260601-120000-00000003.journal", "damaged");
+  ASSERT_EQ(journal.FindLeft(), JournalCondition::NotOurs);
+  EXPECT_EQ(journal.SetAsideLeft(), dir.File("pregao-20260601-120000-00000003.set-aside"));
+  EXPECT_EQ(FilesIn(dir.File("")),
+            (std::set<std::string>{"notas.txt", "pregao-20260601-120000-00000003.set-aside",
                                    "pregao-20260613-120000-00000002.set-aside",
                                    "pregao-20260614-120000-00000002.set-aside"}));
 }
