@@ -23,4 +23,9 @@ int Close(FileHandle file) {
   return calls.close ? calls.close(file) : SystemClose(file);
 }
 
+int FlushToDisk(FileHandle file) {
+  const FileCalls& calls = FileCallsInForce();
+  return calls.flush ? calls.flush(file) : SystemFlushToDisk(file);
+}
+
 }  // namespace pregao::platform

@@ -34,6 +34,7 @@ struct FileCalls {
   std::function<std::ptrdiff_t(FileHandle file, void* buffer, std::size_t size)> read;
   std::function<std::ptrdiff_t(FileHandle file, const void* bytes, std::size_t size)> write;
   std::function<int(FileHandle file)> close;
+  std::function<int(FileHandle file)> flush;  // FlushToDisk
 };
 
 // The calls in force. Empty members stand for the system's calls.
@@ -51,6 +52,7 @@ int Close(FileHandle file);
 std::ptrdiff_t SystemRead(FileHandle file, void* buffer, std::size_t size);
 std::ptrdiff_t SystemWrite(FileHandle file, const void* bytes, std::size_t size);
 int SystemClose(FileHandle file);
+int SystemFlushToDisk(FileHandle file);
 
 // --- files kept between runs ----------------------------------------------------------------
 
@@ -73,7 +75,7 @@ int SeekTo(FileHandle file, std::uint64_t offset);
 // Cuts or extends an open file to length bytes and places the next write there.
 int SetLength(FileHandle file, std::uint64_t length);
 // Writes what the system holds of the file onto the disk before it returns (fsync,
-// FlushFileBuffers).
+// FlushFileBuffers), through the calls in force.
 int FlushToDisk(FileHandle file);
 // Makes the names a folder holds (a file made, renamed or removed in it) last on the disk; nothing
 // to do on Windows, whose file systems keep their names by themselves.

@@ -140,7 +140,7 @@ int SetLength(FileHandle file, std::uint64_t length) {
   return SeekTo(file, length);
 }
 
-int FlushToDisk(FileHandle file) {
+int SystemFlushToDisk(FileHandle file) {
   int result;
   do {
     result = ::fsync(Fd(file));

@@ -220,7 +220,7 @@ int SetLength(FileHandle file, std::uint64_t length) {
   return 0;
 }
 
-int FlushToDisk(FileHandle file) {
+int SystemFlushToDisk(FileHandle file) {
   if (!::FlushFileBuffers(Handle(file))) {
     errno = ErrnoFor(::GetLastError(), {});
     return -1;

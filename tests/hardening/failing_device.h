@@ -20,6 +20,7 @@ class FailingDevice {
     int writeError = EIO;               // ENOSPC: the device is full
     std::size_t readFailsAt = kNever;   // the byte whose read fails
     int closeFails = -1;                // which close fails (0: the first), after closing
+    int flushFails = -1;                // which flush to the disk fails (0: the first)
   };
 
   explicit FailingDevice(Faults faults) : faults_(faults) {
@@ -54,6 +55,13 @@ class FailingDevice {
       }
       return result;
     };
+    calls.flush = [this](platform::FileHandle file) {
+      if (flushes_++ == faults_.flushFails) {
+        errno = EIO;
+        return -1;
+      }
+      return platform::SystemFlushToDisk(file);
+    };
   }
   ~FailingDevice() { platform::FileCallsInForce() = platform::FileCalls{}; }
   FailingDevice(const FailingDevice&) = delete;
@@ -64,6 +72,7 @@ class FailingDevice {
   std::size_t written_ = 0;
   std::size_t read_ = 0;
   int closes_ = 0;
+  int flushes_ = 0;
 };
 
 }  // namespace pregao

@@ -444,17 +444,20 @@ TEST(RecoveryJournal, TurnsOffOnceWhenItCannotWrite) {
     std::string folder;
     std::size_t failsAt;
     int error;
+    int flushFails = -1;
   };
   for (const Case& c : {Case{"a folder that cannot be made", dir.File("ficheiro/pregao"),
                              FailingDevice::kNever, ENOTDIR},
                         Case{"no folder at all", "", FailingDevice::kNever, ENOENT},
-                        Case{"a disk that fills up", dir.File("cheio"), 1500, ENOSPC}}) {
+                        Case{"a disk that fills up", dir.File("cheio"), 1500, ENOSPC},
+                        Case{"a post whose flush fails", dir.File("falha"), FailingDevice::kNever,
+                             EIO, 4}}) {
     Tables tables;
     RecoveryJournal journal(c.folder, tables.All());
     std::vector<int> told;
     journal.onTurnedOff = [&](int error) { told.push_back(error); };
     {
-      FailingDevice device({c.failsAt, ENOSPC});
+      FailingDevice device({c.failsAt, ENOSPC, FailingDevice::kNever, -1, c.flushFails});
       for (int i = 0; i < 3; ++i) {
         tables.Import();
         journal.ImportFinished("a.for");
@@ -465,9 +468,10 @@ TEST(RecoveryJournal, TurnsOffOnceWhenItCannotWrite) {
     }
     EXPECT_EQ(told, std::vector<int>{c.error}) << c.what;
     EXPECT_FALSE(journal.On()) << c.what;
-    if (c.error == ENOSPC) {
+    if (!c.folder.empty() && c.error != ENOTDIR) {
       EXPECT_EQ(FilesIn(c.folder), std::set<std::string>{}) << c.what;
     }
+    EXPECT_EQ(tables.IBProposta.AsText(tables.IBProposta.FieldIndex("STATUS")), "COTOU") << c.what;
   }
 }
 
