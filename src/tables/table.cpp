@@ -538,6 +538,14 @@ void RowInserter::Insert(std::span<const NewValue> values, ZeroBytes zeros) {
   InsertRowByFields(table_, row);
 }
 
+void Table::EndFill() {
+  rows_->EndFill();
+}
+
+std::size_t Table::RoomAhead() const {
+  return rows_->RoomAhead();
+}
+
 void Table::ReserveRows(std::size_t rows) {
   rows_->ReserveRows(rows);
 }

@@ -177,6 +177,10 @@ class Table {
   // (the import's), so that they are placed without the list growing again and again. Changes
   // nothing else.
   void ReserveRows(std::size_t rows);
+  // The fill that reserved them ends, however it ends: the room made ready ahead of it and not
+  // taken goes back to the system. How many bytes of such room the table holds.
+  void EndFill();
+  std::size_t RoomAhead() const;
 
   // The number the next new row posted gets in its auto-increment fields (1 after create empty).
   std::int32_t NextNumber() const;
