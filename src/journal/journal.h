@@ -70,6 +70,9 @@ class RecoveryJournal final : private RowKeeper {
   void End();
   // The desktop session is closing: what the journal keeps stays for the next start.
   void KeepForNextStart() { keep_ = true; }
+  // The user goes on working after that closing was called off: a normal end removes the journal
+  // again.
+  void SessionGoesOn() { keep_ = false; }
 
   // The bytes written to this run's journal so far, header included.
   std::uint64_t Length() const { return length_; }

@@ -334,6 +334,23 @@ TEST(RecoveryJournal, BelongsToItsProgramUntilItEnds) {
 
   other.End();  // the second ends normally
   EXPECT_EQ(FilesIn(folder).size(), 1u);
+  next.End();
+}
+
+// A closing desktop session keeps the journal for the next start; called off, the run goes on and
+// a later normal end removes it.
+TEST(RecoveryJournal, KeptForAClosingSessionUntilTheSessionGoesOn) {
+  for (const bool calledOff : {false, true}) {
+    TempDir dir;
+    Tables tables;
+    RecoveryJournal journal(dir.File(""), tables.All());
+    tables.Import();
+    journal.ImportFinished("a.for");
+    journal.KeepForNextStart();
+    if (calledOff) journal.SessionGoesOn();
+    journal.End();
+    EXPECT_EQ(FilesIn(dir.File("")).size(), calledOff ? 0u : 1u) << calledOff;
+  }
 }
 
 // Another program's move played between opening a journal and holding it, once.
