@@ -2,6 +2,7 @@
 #include "journal/format.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -125,6 +126,17 @@ void SealRecord(std::string& record) {
 }
 
 void PutRow(std::string& out, const Table& table, std::size_t position) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::string_view stored = table.StoredRowBytes(position);
+    if (!stored.empty()) {
+      out += stored;
+      return;
+    }
+  }
+  PutRowByFields(out, table, position);
+}
+
+void PutRowByFields(std::string& out, const Table& table, std::size_t position) {
   const std::vector<FieldDef>& fields = table.Fields();
   const std::size_t bitmap = out.size();
   out.append((fields.size() + 7) / 8, '\0');

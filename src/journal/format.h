@@ -58,8 +58,11 @@ void PutU32(std::string& out, std::uint32_t value);
 void StartRecord(std::string& record, Kind kind);
 void SealRecord(std::string& record);
 
-// Appends the values of the table's row at position.
+// Appends the values of the table's row at position: a stored row's bytes as they stand, which
+// are laid out as a record's row is (on a little-endian machine).
 void PutRow(std::string& out, const Table& table, std::size_t position);
+// The same, value by value: the plain reference path.
+void PutRowByFields(std::string& out, const Table& table, std::size_t position);
 
 // A value of a row read back. text points into the record.
 struct Value {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "journal/reader.h"
@@ -74,8 +75,16 @@ class RecoveryJournal final : private RowKeeper {
   // again.
   void SessionGoesOn() { keep_ = false; }
 
-  // The bytes written to this run's journal so far, header included.
+  // The bytes written to this run's journal so far, header included (once the import's rows are
+  // written: see Settle).
   std::uint64_t Length() const { return length_; }
+
+  // An import of this many rows or more is written by a thread of its own, while the program goes
+  // on: the first change of the tables waits for it. Fewer are written at once.
+  static constexpr std::size_t kRowsWrittenAside = std::size_t{1} << 15;
+  // Waits for the import's rows being written; a failure to write them turns recovery off (told,
+  // when tell is true).
+  void Settle(bool tell = true);
 
   // The journal's names in its folder: a run's own, and one set aside.
   static bool IsJournalName(std::string_view name);
@@ -85,6 +94,7 @@ class RecoveryJournal final : private RowKeeper {
   void RowStored(const Table& table, std::size_t position, bool added) override;
   void RowDeleted(const Table& table, std::size_t position) override;
   void TableEmptied(const Table& table) override;
+  void RowsChanging(const Table& table) override;
 
   int IndexOf(const Table& table) const;
   bool Create();
@@ -108,6 +118,12 @@ class RecoveryJournal final : private RowKeeper {
   bool off_ = false;
   bool keep_ = false;
   std::string record_;
+  // The thread that writes a big import's rows, and what it leaves: the journal's length, or
+  // kNoWrite when nothing is to be taken up; its error (errno), or 0.
+  static constexpr std::uint64_t kNoWrite = ~std::uint64_t{0};
+  std::thread writer_;
+  std::uint64_t writerLength_ = kNoWrite;
+  int writerError_ = 0;
   platform::FileHandle left_ = platform::kNoFile;
   std::string leftName_;
 };

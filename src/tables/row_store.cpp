@@ -564,6 +564,18 @@ void RowStore::NewChunk(std::size_t n) {
   while (chunkSize_ <= left_ && chunkSize_ < kLargestChunk) chunkSize_ *= 2;
 }
 
+std::string_view RowStore::StoredBlock(std::size_t position) const {
+  const char* block = rows_[position];
+  if (block == nullptr) return {};
+  const char* p = block + bitmapBytes_;
+  for (std::size_t f = 0; f < kinds_.size(); ++f) {
+    if (!row_format::HasValue(block, f)) continue;
+    p += fixedSizes_[f] != 0 ? fixedSizes_[f] : 1 + static_cast<std::size_t>(
+                                                        static_cast<unsigned char>(*p));
+  }
+  return std::string_view(block, static_cast<std::size_t>(p - block));
+}
+
 const char* const* RowStore::PendingRow() const {
   for (std::size_t i = 0; i < pending_.size(); ++i) pendingRow_[i] = PendingBytes(i);
   return pendingRow_.data();

@@ -171,6 +171,8 @@ class RowStore {
   }
   // Every field's bytes: of the pending row, or of the row at position (none for a new row or a
   // position past the last). The two are kept apart from the reads above.
+  // The whole block of the row at position, as the row format lays it out; empty for a new row.
+  std::string_view StoredBlock(std::size_t position) const;
   const char* const* PendingRow() const;
   const char* const* StoredRow(std::size_t position) const;
   FieldValue Read(std::size_t field, const char* bytes) const;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "hardening/failing_device.h"
 #include "journal/format.h"
 #include "platform/files.h"
+#include "regional/regional.h"
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/table_image.h"
@@ -131,6 +133,55 @@ TEST(RecoveryJournal, ChecksumsAsThePlainPath) {
       ASSERT_EQ(journal::Crc32(part, 0x12345678u), journal::Crc32Bytewise(part, 0x12345678u))
           << start << " " << size;
     }
+  }
+}
+
+// A row written from its stored bytes is the row written value by value, for every kind of field,
+// values held or not, strings of every length, and the row being inserted.
+TEST(RecoveryJournal, RowsAsThePlainPath) {
+  Table t{"T",
+          {FieldDef{"CODIGO", FieldKind::AutoInc, 0, "", "", ""},
+           FieldDef{"A", FieldKind::String, 1, "", "", ""},
+           FieldDef{"B", FieldKind::String, 255, "", "", ""},
+           FieldDef{"C", FieldKind::Float, 0, "", "", ""},
+           FieldDef{"D", FieldKind::Date, 0, "", "", ""},
+           FieldDef{"E", FieldKind::String, 20, "", "", ""},
+           FieldDef{"F", FieldKind::Float, 0, "", "", ""},
+           FieldDef{"G", FieldKind::String, 9, "", "", ""},
+           FieldDef{"H", FieldKind::Date, 0, "", "", ""}}};
+  t.CreateEmpty();
+  std::mt19937 random(11);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const double numbers[] = {0.0, -0.0, 1.25, -1e300, 5e-324, 123456789.125};
+  for (int i = 0; i < 400; ++i) {
+    t.MoveTo(static_cast<std::size_t>(pick(static_cast<int>(t.RowCount()) + 1)));
+    t.Insert();
+    for (int f = 1; f < 9; ++f) {
+      if (pick(3) == 0) continue;
+      switch (t.Fields()[static_cast<std::size_t>(f)].kind) {
+        case FieldKind::String:
+          t.SetText(f, std::string(static_cast<std::size_t>(pick(300)), static_cast<char>('A' + pick(26))));
+          break;
+        case FieldKind::Float:
+          t.SetNumber(f, numbers[pick(6)]);
+          break;
+        case FieldKind::Date:
+          t.SetDate(f, MakeDate(1 + pick(9999), 1 + pick(12), 1 + pick(28)));
+          break;
+        case FieldKind::AutoInc:
+          break;
+      }
+    }
+    t.Post();
+  }
+  t.MoveTo(7);
+  t.Insert();  // a row being inserted has no stored bytes: its values go one by one
+  t.SetText(2, "PENDENTE");
+  for (std::size_t position = 0; position < t.RowCount(); ++position) {
+    std::string fast, plain;
+    journal::PutRow(fast, t, position);
+    journal::PutRowByFields(plain, t, position);
+    ASSERT_EQ(fast, plain) << "row " << position;
   }
 }
 
@@ -449,6 +500,56 @@ TEST(RecoveryJournal, TidiesItsFolder) {
             (std::set<std::string>{"notas.txt", "pregao-20260601-120000-00000003.set-aside",
                                    "pregao-20260613-120000-00000002.set-aside",
                                    "pregao-20260614-120000-00000002.set-aside"}));
+}
+
+// The rows of a big import are written by a thread of their own; the first change of the tables
+// waits for it, so the journal keeps the import and then the change, whatever the thread met: a
+// write that fails is told once, at that change, and the change stands.
+TEST(RecoveryJournal, ABigImportIsWrittenAsideAndTheFirstChangeWaitsForIt) {
+  const auto big = [](Tables& tables) {
+    tables.Import();
+    Table& p = tables.IBProposta;
+    for (std::size_t i = 0; i < RecoveryJournal::kRowsWrittenAside; ++i) {
+      const std::string item = std::to_string(100 + i);
+      const NewValue row[] = {NewValue::Text(p.FieldIndex("NUM_PREGAO"), "045/2026"),
+                              NewValue::Text(p.FieldIndex("Nitem"), item),
+                              NewValue::Text(p.FieldIndex("DESCRICAO"), "ITEM " + item)};
+      p.InsertRow(row);
+    }
+  };
+  for (const bool fails : {false, true}) {
+    TempDir dir;
+    std::string after;
+    {
+      Tables tables;
+      RecoveryJournal journal(dir.File(""), tables.All());
+      std::vector<int> told;
+      journal.onTurnedOff = [&](int error) { told.push_back(error); };
+      big(tables);
+      FailingDevice device({fails ? std::size_t{100000} : FailingDevice::kNever, ENOSPC});
+      journal.ImportFinished("grande.for");
+      tables.Price(3, "COTOU", 1.5, 3);
+      tables.AddSupplier("PADARIA", "");
+      EXPECT_EQ(told, fails ? std::vector<int>{ENOSPC} : std::vector<int>{}) << fails;
+      EXPECT_EQ(journal.On(), !fails);
+      EXPECT_EQ(tables.IBProposta.AsText(tables.IBProposta.FieldIndex("STATUS")), "COTOU");
+      after = tables.Image();
+    }  // cut short
+    Tables recovered;
+    const std::optional<std::string> path = RecoverFrom(dir, recovered);
+    EXPECT_EQ(path.has_value(), !fails) << fails;
+    if (path) {
+      EXPECT_EQ(recovered.Image(), after);
+    }
+  }
+  // A normal end while the rows are being written leaves nothing.
+  TempDir dir;
+  Tables tables;
+  RecoveryJournal journal(dir.File(""), tables.All());
+  big(tables);
+  journal.ImportFinished("grande.for");
+  journal.End();
+  EXPECT_EQ(FilesIn(dir.File("")), std::set<std::string>{});
 }
 
 // The first failure to write turns recovery off for the run and is told once; what was written
