@@ -43,7 +43,6 @@ std::string NewJournalName() {
   return std::string(kPrefix) + date + "-" + tag + std::string(kJournalEnd);
 }
 
-
 // What the records of an import say besides its rows: taken on the program's thread.
 struct ImportEnd {
   std::vector<std::uint32_t> rows;

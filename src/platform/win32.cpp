@@ -400,7 +400,8 @@ std::string ProgramStateFolder() {
   const auto under = [](const std::wstring& path, const std::wstring& top) {
     std::wstring base = top;
     while (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
-    return path.size() > base.size() + 1 && (path[base.size()] == L'\\' || path[base.size()] == L'/') &&
+    return path.size() > base.size() + 1 &&
+           (path[base.size()] == L'\\' || path[base.size()] == L'/') &&
            ::CompareStringOrdinal(path.c_str(), static_cast<int>(base.size()), base.c_str(),
                                   static_cast<int>(base.size()), TRUE) == CSTR_EQUAL &&
            path.find(L"..") == std::wstring::npos;

@@ -570,8 +570,8 @@ std::string_view RowStore::StoredBlock(std::size_t position) const {
   const char* p = block + bitmapBytes_;
   for (std::size_t f = 0; f < kinds_.size(); ++f) {
     if (!row_format::HasValue(block, f)) continue;
-    p += fixedSizes_[f] != 0 ? fixedSizes_[f] : 1 + static_cast<std::size_t>(
-                                                        static_cast<unsigned char>(*p));
+    p += fixedSizes_[f] != 0 ? fixedSizes_[f]
+                             : 1 + static_cast<std::size_t>(static_cast<unsigned char>(*p));
   }
   return std::string_view(block, static_cast<std::size_t>(p - block));
 }

@@ -271,7 +271,7 @@ TEST_F(Recovery, OnlyTheUsersOwnFilesAreTrusted) {
        }},
       {"someone else's journal",
        [&](const std::string& journal) {
-         // Only the system's administrator can give a file away; other users skip this way.
+  // Only the system's administrator can give a file away; other users skip this way.
 #if !defined(_WIN32)
          if (::geteuid() == 0 && ::chown(journal.c_str(), 65534, 65534) == 0) return Folder();
 #endif

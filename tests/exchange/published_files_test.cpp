@@ -169,7 +169,9 @@ TEST_F(ImportTest, TheLineCountIsTheNumberOfTheLineThatFailed) {
 TEST_F(ImportTest, ABigFileStoppedEarlyGivesBackItsRoomAhead) {
   std::string bytes;
   for (int i = 1; i <= 300000; ++i) {
-    bytes += "012/2008|" + std::to_string(i) + "|000123|CANETA ESFEROGR\xC1" "FICA AZUL|BIC|" +
+    bytes += "012/2008|" + std::to_string(i) +
+             "|000123|CANETA ESFEROGR\xC1"
+             "FICA AZUL|BIC|" +
              (i == 3000 ? "1,2,3" : "10,00") + "|CX\r\n";
   }
   Table t("IBProposta", PropostaFields());

@@ -106,8 +106,7 @@ std::vector<Step> RecordedSession(const TempDir& dir) {
 
 // The bytes read as a journal is read from its file.
 JournalSource SourceOf(std::string bytes) {
-  return [bytes = std::move(bytes), pos = std::size_t{0}](char* buffer,
-                                                          std::size_t size) mutable {
+  return [bytes = std::move(bytes), pos = std::size_t{0}](char* buffer, std::size_t size) mutable {
     const std::size_t n = std::min(size, bytes.size() - pos);
     std::copy_n(bytes.data() + pos, n, buffer);
     pos += n;
@@ -160,7 +159,8 @@ TEST(RecoveryJournal, RowsAsThePlainPath) {
       if (pick(3) == 0) continue;
       switch (t.Fields()[static_cast<std::size_t>(f)].kind) {
         case FieldKind::String:
-          t.SetText(f, std::string(static_cast<std::size_t>(pick(300)), static_cast<char>('A' + pick(26))));
+          t.SetText(f, std::string(static_cast<std::size_t>(pick(300)),
+                                   static_cast<char>('A' + pick(26))));
           break;
         case FieldKind::Float:
           t.SetNumber(f, numbers[pick(6)]);
@@ -460,7 +460,8 @@ TEST(RecoveryJournal, HoldsAJournalOnlyUnderItsName) {
     RecoveryJournal journal(fresh.File(""), tables.All());
     // Another program takes the new journal for one left empty, and removes it.
     const BeforeHold removes([&] {
-      for (const std::string& name : FilesIn(fresh.File(""))) platform::RemoveFile(fresh.File(name));
+      for (const std::string& name : FilesIn(fresh.File("")))
+        platform::RemoveFile(fresh.File(name));
     });
     tables.Import();
     journal.ImportFinished("a.for");
@@ -564,12 +565,12 @@ TEST(RecoveryJournal, TurnsOffOnceWhenItCannotWrite) {
     int error;
     int flushFails = -1;
   };
-  for (const Case& c : {Case{"a folder that cannot be made", dir.File("ficheiro/pregao"),
-                             FailingDevice::kNever, ENOTDIR},
-                        Case{"no folder at all", "", FailingDevice::kNever, ENOENT},
-                        Case{"a disk that fills up", dir.File("cheio"), 1500, ENOSPC},
-                        Case{"a post whose flush fails", dir.File("falha"), FailingDevice::kNever,
-                             EIO, 4}}) {
+  for (const Case& c :
+       {Case{"a folder that cannot be made", dir.File("ficheiro/pregao"), FailingDevice::kNever,
+             ENOTDIR},
+        Case{"no folder at all", "", FailingDevice::kNever, ENOENT},
+        Case{"a disk that fills up", dir.File("cheio"), 1500, ENOSPC},
+        Case{"a post whose flush fails", dir.File("falha"), FailingDevice::kNever, EIO, 4}}) {
     Tables tables;
     RecoveryJournal journal(c.folder, tables.All());
     std::vector<int> told;

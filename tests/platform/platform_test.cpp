@@ -53,8 +53,8 @@ TEST(Platform, TheStateFolderComesFromTheEnvironment) {
       EXPECT_EQ(platform::ProgramStateFolder(), "c:\\users\\ana\\Dados Locais\\Pregao");
     }
     // Not under the profile: a folder that others may write is not followed.
-    for (const char* elsewhere : {"D:\\Compartilhado", "C:\\Users\\anabela\\AppData",
-                                  "C:\\Users\\ana\\..\\joao"}) {
+    for (const char* elsewhere :
+         {"D:\\Compartilhado", "C:\\Users\\anabela\\AppData", "C:\\Users\\ana\\..\\joao"}) {
       Variable local("LOCALAPPDATA", elsewhere);
       EXPECT_EQ(platform::ProgramStateFolder(), "C:\\Users\\ana\\AppData\\Local\\Pregao")
           << elsewhere;
