@@ -19,7 +19,9 @@ namespace pregao {
 
 // The journal of one run. It keeps the tables it is given (in a fixed order: the order is part of
 // the journal) from the end of each import on: the import's rows once, then every row stored or
-// deleted, each record checksummed and on the disk before the table's operation returns. Each
+// deleted, each record checksummed and on the disk before the table's operation returns (a big
+// import's rows are written by a thread while the program goes on; the first change of the
+// tables waits for them). Each
 // running program has a journal of its own, held for it alone until it ends; at start-up the
 // journal of a program that has ended without removing it is offered back.
 //

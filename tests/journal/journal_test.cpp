@@ -19,6 +19,7 @@
 #include "hardening/failing_device.h"
 #include "journal/format.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "regional/regional.h"
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
@@ -427,6 +428,7 @@ class BeforeHold {
 // that another program set aside, between the opening and the holding is not offered; a new one
 // that another program removed before it was held is made again under another name.
 TEST(RecoveryJournal, HoldsAJournalOnlyUnderItsName) {
+  if constexpr (platform::kWindows) GTEST_SKIP() << "a file is opened and held in one call";
   TempDir dir;
   const std::string folder = dir.File("pregao");
   {
