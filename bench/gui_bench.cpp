@@ -15,14 +15,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/recovery.h"
 #include "app/windows.h"
 #include "exchange/line_writer.h"
 #include "proposal_paths.h"
@@ -51,9 +55,12 @@ class AnsweringDesktop : public QtDesktop {
   std::vector<std::string> messages;
   std::vector<std::string> errors;
 
+  std::function<void()> onMessage;  // once a message is shown
+
   void ShowMessage(const std::string&, const std::string& text) override {
     Modal();
     messages.push_back(text);
+    if (onMessage) onMessage();
   }
   void ShowError(const std::string&, const std::string& text) override {
     Modal();
@@ -163,6 +170,42 @@ void GuiImport(benchmark::State& state) {
   std::remove(pregao.c_str());
 }
 
+// The same import with the recovery journal on, bound as the program binds it: from the click to
+// the last notice shown (what the user waits for; a big import's journal is written by a thread
+// meanwhile, and the next import waits for it outside the time). The journals go to a state folder
+// beside the file.
+void GuiImportWithJournal(benchmark::State& state) {
+  Program program;
+  const std::string pregao = PregaoFile();
+  const std::string proposals = ProposalFile();
+  const std::string folder = proposals + ".gui-state";
+  RecoveryJournal journal(folder, JournalTables(program.windows));
+  program.app.Run([&] { StartRecovery(program.windows, journal); });
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point shown;
+  program.desktop.onMessage = [&] {
+    if (program.desktop.messages.size() == 3) shown = Clock::now();
+  };
+  for (auto _ : state) {
+    journal.Settle();
+    SettleDisk();
+    const Clock::time_point start = Clock::now();
+    try {
+      program.Import(pregao, proposals);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+  }
+  journal.Settle();
+  state.counters["rows"] = static_cast<double>(program.menu->IBProposta.RowCount());
+  state.counters["journal"] = static_cast<double>(journal.Length());
+  journal.End();
+  std::filesystem::remove_all(folder);
+  std::remove(pregao.c_str());
+}
+
 // The return files of the export, next to the proposal file.
 std::vector<std::string> ReturnFiles() {
   const std::string base = ProposalFile();
@@ -225,6 +268,11 @@ void GuiExport(benchmark::State& state) {
 
 BENCHMARK(HeadlessImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(GuiImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(GuiImportWithJournal)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime();
 BENCHMARK(HeadlessExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(GuiExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 

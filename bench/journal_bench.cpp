@@ -87,14 +87,25 @@ void ImportWithoutJournal(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(t.IBProposta.RowCount());
 }
 
-// The import's end with the journal on: every row written once and flushed to the disk.
+// The import's end with the journal on: every row written once and flushed to the disk. Arg 0:
+// until the journal is whole on the disk; 1: until the program goes on (what the user waits for;
+// a big import's rows are written by a thread meanwhile, waited for outside the time).
 void JournalAtImport(benchmark::State& state) {
   ApplyRegionalSettings();
   Tables t;
   const std::string file = ProposalFile();
   ImportProposals(file, t.IBProposta);
   RecoveryJournal journal(StateFolder(), t.All());
-  for (auto _ : state) journal.ImportFinished(file);
+  for (auto _ : state) {
+    journal.ImportFinished(file);
+    if (state.range(0) == 0) {
+      journal.Settle();
+    } else {
+      state.PauseTiming();
+      journal.Settle();
+      state.ResumeTiming();
+    }
+  }
   state.counters["rows"] = static_cast<double>(t.IBProposta.RowCount());
   state.counters["bytes"] = static_cast<double>(journal.Length());
   journal.End();
@@ -108,7 +119,7 @@ void RecoverAfterACrash(benchmark::State& state) {
     ImportProposals(ProposalFile(), t.IBProposta);
     RecoveryJournal left(StateFolder(), t.All());
     left.ImportFinished(ProposalFile());
-  }  // the run ends without removing its journal
+  }  // the run ends without removing its journal (once its import's rows are written)
   std::size_t rows = 0;
   for (auto _ : state) {
     Tables t;
@@ -123,7 +134,12 @@ void RecoverAfterACrash(benchmark::State& state) {
 
 BENCHMARK(Post)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(ImportWithoutJournal)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(JournalAtImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(JournalAtImport)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(RecoverAfterACrash)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/system.h"
 #include "platform/user_settings.h"
+#include "qtui/next_user_input.h"
 #include "qtui/picture_resources.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
@@ -96,9 +97,13 @@ int main(int argc, char** argv) {
   pregao::RecoveryJournal journal(pregao::platform::ProgramStateFolder(),
                                   pregao::JournalTables(windows));
 #ifndef QT_NO_SESSIONMANAGER
-  // A desktop session that closes ends the run without the user: its journal stays.
-  QObject::connect(&qt, &QGuiApplication::commitDataRequest,
-                   [&journal](QSessionManager&) { journal.KeepForNextStart(); });
+  // A desktop session that closes ends the run without the user: its journal stays. The desktop
+  // does not tell when it calls the closing off; the user's next key or click after it does.
+  pregao::NextUserInput goesOn([&journal] { journal.SessionGoesOn(); });
+  QObject::connect(&qt, &QGuiApplication::commitDataRequest, [&journal, &goesOn](QSessionManager&) {
+    journal.KeepForNextStart();
+    goesOn.Arm();
+  });
 #endif
   app.Run([&] { windows.menuprincipal->Show(); });
   app.Run([&] { pregao::StartRecovery(windows, journal); });

@@ -40,6 +40,11 @@ ZeroBytes ZerosOf(std::string_view line) {
 template <class Line>
 void ReadRows(ExchangeReader& file, Table& table, std::size_t& lineNumber) {
   const DisabledControls quiet(table);  // what shows the table catches up once, at the end
+  // The room made ready ahead of the rows goes back when the loop ends, however it ends.
+  struct FillEnd {
+    Table& table;
+    ~FillEnd() { table.EndFill(); }
+  } const fillEnd{table};
   PublishedRows<Line> rows(table);
   std::string scratch;
   std::size_t n = 1;

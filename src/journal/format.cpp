@@ -2,6 +2,7 @@
 #include "journal/format.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -119,10 +120,23 @@ void StartRecord(std::string& record, Kind kind) {
 void SealRecord(std::string& record) {
   const std::string_view payload = std::string_view(record).substr(kFrameSize);
   WriteU32(record.data(), static_cast<std::uint32_t>(payload.size()));
-  WriteU32(record.data() + 4, Crc32(payload));
+  const std::uint32_t lengthCheck = Crc32(std::string_view(record).substr(0, 4));
+  WriteU32(record.data() + 4, lengthCheck);
+  WriteU32(record.data() + 8, Crc32(payload, lengthCheck));
 }
 
 void PutRow(std::string& out, const Table& table, std::size_t position) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::string_view stored = table.StoredRowBytes(position);
+    if (!stored.empty()) {
+      out += stored;
+      return;
+    }
+  }
+  PutRowByFields(out, table, position);
+}
+
+void PutRowByFields(std::string& out, const Table& table, std::size_t position) {
   const std::vector<FieldDef>& fields = table.Fields();
   const std::size_t bitmap = out.size();
   out.append((fields.size() + 7) / 8, '\0');

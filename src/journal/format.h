@@ -10,7 +10,9 @@
 // tables keep after it is one "stored" or "deleted" record.
 //
 //   header    "PREGAOJ\n", version (u32), the tables' fingerprint (u32), CRC-32 of those 16 bytes
-//   record    payload length (u32), CRC-32 of the payload (u32), payload
+//   record    payload length (u32), CRC-32 of the length (u32), CRC-32 of the length and the
+//             payload (u32), payload: a damaged length is told from a record cut short, and the
+//             checksum covers the whole frame
 //   payload   'R' table (u8), count (u32), count rows
 //             'I' tables (u8), per table its rows (u32) and next number (i32), path (u32 + bytes)
 //             'S' table (u8), added (u8: 0 or 1), position (u32), row
@@ -29,9 +31,9 @@
 namespace pregao::journal {
 
 inline constexpr std::string_view kMagic{"PREGAOJ\n", 8};
-inline constexpr std::uint32_t kVersion = 1;
+inline constexpr std::uint32_t kVersion = 2;
 inline constexpr std::size_t kHeaderSize = 20;
-inline constexpr std::size_t kFrameSize = 8;
+inline constexpr std::size_t kFrameSize = 12;
 // No record is longer: the import's rows go in records of about kRowsRecord bytes.
 inline constexpr std::size_t kMaxPayload = std::size_t{1} << 20;
 inline constexpr std::size_t kRowsRecord = std::size_t{256} << 10;
@@ -56,8 +58,11 @@ void PutU32(std::string& out, std::uint32_t value);
 void StartRecord(std::string& record, Kind kind);
 void SealRecord(std::string& record);
 
-// Appends the values of the table's row at position.
+// Appends the values of the table's row at position: a stored row's bytes as they stand, which
+// are laid out as a record's row is (on a little-endian machine).
 void PutRow(std::string& out, const Table& table, std::size_t position);
+// The same, value by value: the plain reference path.
+void PutRowByFields(std::string& out, const Table& table, std::size_t position);
 
 // A value of a row read back. text points into the record.
 struct Value {

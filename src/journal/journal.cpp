@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <random>
+#include <system_error>
 
 #include "journal/format.h"
 #include "platform/system.h"
@@ -41,6 +43,77 @@ std::string NewJournalName() {
   return std::string(kPrefix) + date + "-" + tag + std::string(kJournalEnd);
 }
 
+// What the records of an import say besides its rows: taken on the program's thread.
+struct ImportEnd {
+  std::vector<std::uint32_t> rows;
+  std::vector<std::int32_t> next;
+  std::string path;
+};
+
+int WriteAll(platform::FileHandle file, std::string_view bytes, std::uint64_t& length) {
+  while (!bytes.empty()) {
+    const std::ptrdiff_t n = platform::Write(file, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    length += static_cast<std::uint64_t>(n);
+  }
+  return 0;
+}
+
+// The journal written anew as an import's: the header, the tables' rows, the import's end, on the
+// disk. Reads the tables' stored rows alone. 0, or the system's error.
+int WriteImport(platform::FileHandle file, const std::vector<Table*>& tables,
+                std::uint32_t fingerprint, const ImportEnd& end, std::uint64_t& length) {
+  try {
+    length = 0;
+    if (platform::SetLength(file, 0) != 0) return errno;
+    if (const int error = WriteAll(file, journal::Header(fingerprint), length)) return error;
+    std::string record;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+      const Table& table = *tables[t];
+      std::uint32_t count = 0;
+      const auto put = [&] {
+        std::string countBytes;
+        journal::PutU32(countBytes, count);
+        record.replace(journal::kFrameSize + 2, 4, countBytes);
+        journal::SealRecord(record);
+        count = 0;
+        return WriteAll(file, record, length);
+      };
+      for (std::size_t position = end.rows[t]; position-- > 0;) {
+        if (count == 0) {
+          journal::StartRecord(record, journal::Kind::Rows);
+          journal::PutU8(record, static_cast<std::uint8_t>(t));
+          journal::PutU32(record, 0);
+        }
+        journal::PutRow(record, table, position);
+        ++count;
+        if (record.size() >= journal::kRowsRecord) {
+          if (const int error = put()) return error;
+        }
+      }
+      if (count > 0) {
+        if (const int error = put()) return error;
+      }
+    }
+    journal::StartRecord(record, journal::Kind::Imported);
+    journal::PutU8(record, static_cast<std::uint8_t>(tables.size()));
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+      journal::PutU32(record, end.rows[t]);
+      journal::PutU32(record, static_cast<std::uint32_t>(end.next[t]));
+    }
+    const std::string_view shown = std::string_view(end.path).substr(0, journal::kMaxPayload / 2);
+    journal::PutU32(record, static_cast<std::uint32_t>(shown.size()));
+    record += shown;
+    journal::SealRecord(record);
+    if (const int error = WriteAll(file, record, length)) return error;
+    return platform::FlushToDisk(file) != 0 ? errno : 0;
+  } catch (const std::exception&) {
+    return ENOMEM;
+  }
+}
+
 }  // namespace
 
 JournalReading ReadJournalFile(platform::FileHandle file, const std::vector<Table*>& tables,
@@ -72,6 +145,8 @@ RecoveryJournal::RecoveryJournal(std::string folder, std::vector<Table*> tables)
 }
 
 RecoveryJournal::~RecoveryJournal() {
+  // The import's rows are written whole, for the next start.
+  if (writer_.joinable()) writer_.join();
   for (Table* table : tables_) table->SetRowKeeper(nullptr);
   CloseLeft();
   // A run that did not end normally leaves its journal where it is.
@@ -97,8 +172,15 @@ int RecoveryJournal::IndexOf(const Table& table) const {
 // --- at start-up ---------------------------------------------------------------------------
 
 std::optional<JournalCondition> RecoveryJournal::FindLeft() {
+  Settle(true);
   CloseLeft();
-  if (folder_.empty()) return std::nullopt;
+  if (folder_.empty() || off_) return std::nullopt;
+  // Only the user's own folder is read: one that others may write could hold a journal planted
+  // there, and would see every later record.
+  if (platform::CheckOwnFolder(folder_) != 0) {
+    if (errno == EACCES) TurnOff(EACCES);
+    return std::nullopt;
+  }
   std::optional<std::vector<std::string>> names = platform::NamesInFolder(folder_);
   if (!names) return std::nullopt;
   std::vector<std::string> journals;
@@ -112,10 +194,21 @@ std::optional<JournalCondition> RecoveryJournal::FindLeft() {
     // A journal that its program still holds is not offered; nor is one that cannot be opened.
     const platform::FileHandle file = platform::OpenHeld(path, platform::Opening::Existing);
     if (file == platform::kNoFile) continue;
+    if (platform::CheckOwnFile(file) != 0) {
+      platform::Close(file);
+      TurnOff(EACCES);
+      return std::nullopt;
+    }
     const JournalReading reading = ReadJournalFile(file, tables_, false);
     if (reading.condition == JournalCondition::NothingKept) {
-      platform::RemoveFile(path);
-      platform::Close(file);
+      // Read whole, it is only a header and rows without their import's end; one cut short is
+      // set aside as it is.
+      if (reading.cut) {
+        SetAside(file, path);
+      } else {
+        platform::RemoveFile(path);
+        platform::Close(file);
+      }
       continue;
     }
     left_ = file;
@@ -132,20 +225,27 @@ std::optional<std::string> RecoveryJournal::RecoverLeft() {
     for (Table* table : tables_) table->Close();
     return std::nullopt;
   }
-  // The journal goes on as this run's own, without the bytes of a record cut short.
   if (file_ != platform::kNoFile) {
     platform::RemoveFile(name_);
     platform::Close(file_);
+    file_ = platform::kNoFile;
+    name_.clear();
   }
+  if (reading.cut) {
+    // Not read whole: it is set aside as it is, and this run's journal starts anew from the
+    // tables put back.
+    SetAsideLeft();
+    WriteTables(reading.path);
+    return reading.path;
+  }
+  // Read whole, the journal goes on as this run's own.
   file_ = left_;
   name_ = leftName_;
   left_ = platform::kNoFile;
   leftName_.clear();
   length_ = reading.keptLength;
   std::fill(inStep_.begin(), inStep_.end(), true);
-  if (platform::SetLength(file_, length_) != 0 || platform::FlushToDisk(file_) != 0) {
-    TurnOff(errno);
-  }
+  if (platform::SeekTo(file_, length_) != 0) TurnOff(errno);
   return reading.path;
 }
 
@@ -176,12 +276,14 @@ std::string RecoveryJournal::SetAside(platform::FileHandle file, const std::stri
   platform::Close(file);
   std::optional<std::vector<std::string>> names = platform::NamesInFolder(folder_);
   if (names) {
+    // The one set aside now is kept whatever its date, with the latest of the others.
     std::vector<std::string> setAside;
     for (const std::string& n : *names) {
-      if (IsSetAsideName(n)) setAside.push_back(n);
+      if (IsSetAsideName(n) && !(renamed && PathOf(n) == setAsideName)) setAside.push_back(n);
     }
     std::sort(setAside.begin(), setAside.end());
-    for (std::size_t i = 0; i + kSetAsideKept < setAside.size(); ++i) {
+    const std::size_t others = renamed ? kSetAsideKept - 1 : kSetAsideKept;
+    for (std::size_t i = 0; i + others < setAside.size(); ++i) {
       platform::RemoveFile(PathOf(setAside[i]));
     }
     platform::FlushFolder(folder_);
@@ -217,7 +319,7 @@ bool RecoveryJournal::Create() {
     TurnOff(ENOENT);
     return false;
   }
-  if (platform::MakeFolders(folder_) != 0) {
+  if (platform::MakeFolders(folder_) != 0 || platform::CheckOwnFolder(folder_) != 0) {
     TurnOff(errno);
     return false;
   }
@@ -241,15 +343,9 @@ bool RecoveryJournal::Create() {
 }
 
 bool RecoveryJournal::WriteBytes(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::ptrdiff_t n = platform::Write(file_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      TurnOff(n < 0 ? errno : EIO);
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    length_ += static_cast<std::uint64_t>(n);
+  if (const int error = WriteAll(file_, bytes, length_)) {
+    TurnOff(error);
+    return false;
   }
   return true;
 }
@@ -268,50 +364,63 @@ bool RecoveryJournal::Write(std::string& record) {
 }
 
 void RecoveryJournal::ImportFinished(std::string_view path) {
+  WriteTables(path);
+}
+
+void RecoveryJournal::WriteTables(std::string_view path) {
+  Settle(true);
   try {
     if (off_) return;
     if (file_ == platform::kNoFile && !Create()) return;
-    // The import's rows replace whatever the journal held.
-    if (platform::SetLength(file_, 0) != 0) return TurnOff(errno);
-    length_ = 0;
-    if (!WriteBytes(journal::Header(fingerprint_))) return;
-    for (std::size_t t = 0; t < tables_.size(); ++t) {
-      const Table& table = *tables_[t];
-      std::uint32_t count = 0;
-      const auto put = [&] {
-        std::string countBytes;
-        journal::PutU32(countBytes, count);
-        record_.replace(journal::kFrameSize + 2, 4, countBytes);
-        journal::SealRecord(record_);
-        count = 0;
-        return WriteBytes(record_);
-      };
-      for (std::size_t position = table.RowCount(); position-- > 0;) {
-        if (count == 0) {
-          journal::StartRecord(record_, journal::Kind::Rows);
-          journal::PutU8(record_, static_cast<std::uint8_t>(t));
-          journal::PutU32(record_, 0);
-        }
-        journal::PutRow(record_, table, position);
-        ++count;
-        if (record_.size() >= journal::kRowsRecord && !put()) return;
-      }
-      if (count > 0 && !put()) return;
-    }
-    journal::StartRecord(record_, journal::Kind::Imported);
-    journal::PutU8(record_, static_cast<std::uint8_t>(tables_.size()));
+    ImportEnd end;
+    std::size_t rows = 0;
+    bool editing = false;
     for (const Table* table : tables_) {
-      journal::PutU32(record_, static_cast<std::uint32_t>(table->RowCount()));
-      journal::PutU32(record_, static_cast<std::uint32_t>(table->NextNumber()));
+      end.rows.push_back(static_cast<std::uint32_t>(table->RowCount()));
+      end.next.push_back(table->NextNumber());
+      rows += table->RowCount();
+      editing = editing || table->Editing();
     }
-    const std::string_view shown = path.substr(0, journal::kMaxPayload / 2);
-    journal::PutU32(record_, static_cast<std::uint32_t>(shown.size()));
-    record_ += shown;
-    if (!Write(record_)) return;
-    std::fill(inStep_.begin(), inStep_.end(), true);
+    end.path.assign(path);
+    // A big import's rows are written by a thread of their own while the program goes on: the
+    // tables' stored rows do not change until it has ended (a change waits for it, RowsChanging),
+    // and the journal follows the tables from then on.
+    const auto shared = std::make_shared<const ImportEnd>(std::move(end));
+    if (rows >= kRowsWrittenAside && !editing) {
+      try {
+        writer_ = std::thread([this, shared] {
+          writerError_ = WriteImport(file_, tables_, fingerprint_, *shared, writerLength_);
+        });
+        return;
+      } catch (const std::system_error&) {
+        // No thread: written here.
+      }
+    }
+    writerError_ = WriteImport(file_, tables_, fingerprint_, *shared, writerLength_);
+    Settle(true);
   } catch (const std::exception&) {
     TurnOff(ENOMEM);
   }
+}
+
+void RecoveryJournal::Settle(bool tell) {
+  if (writer_.joinable()) writer_.join();
+  if (writerLength_ == kNoWrite) return;
+  const int error = writerError_;
+  length_ = writerLength_;
+  writerLength_ = kNoWrite;
+  writerError_ = 0;
+  if (error == 0) {
+    std::fill(inStep_.begin(), inStep_.end(), true);
+  } else if (tell) {
+    TurnOff(error);
+  } else {
+    off_ = true;  // the run ends: no one to tell
+  }
+}
+
+void RecoveryJournal::RowsChanging(const Table&) {
+  if (writer_.joinable()) Settle(true);
 }
 
 void RecoveryJournal::RowStored(const Table& table, std::size_t position, bool added) {
@@ -348,6 +457,7 @@ void RecoveryJournal::TableEmptied(const Table& table) {
 }
 
 void RecoveryJournal::End() {
+  Settle(false);
   CloseLeft();
   std::fill(inStep_.begin(), inStep_.end(), false);
   if (file_ == platform::kNoFile) return;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "journal/reader.h"
@@ -18,7 +19,9 @@ namespace pregao {
 
 // The journal of one run. It keeps the tables it is given (in a fixed order: the order is part of
 // the journal) from the end of each import on: the import's rows once, then every row stored or
-// deleted, each record checksummed and on the disk before the table's operation returns. Each
+// deleted, each record checksummed and on the disk before the table's operation returns (a big
+// import's rows are written by a thread while the program goes on; the first change of the
+// tables waits for them). Each
 // running program has a journal of its own, held for it alone until it ends; at start-up the
 // journal of a program that has ended without removing it is offered back.
 //
@@ -45,14 +48,16 @@ class RecoveryJournal final : private RowKeeper {
   // Looks for the latest journal of a program that is no longer running, and holds it while the
   // caller decides. Journals that keep nothing (cut before their import ended) are removed on the
   // way. Answers its condition: Kept, Damaged, OtherVersion or NotOurs; nullopt when there is
-  // none.
+  // none. A folder or a journal that is not the user's alone (someone else's, open to others, a
+  // link) is not read: recovery turns off (EACCES), and nullopt.
   std::optional<JournalCondition> FindLeft();
   // The journal held by FindLeft, while it is held.
   const std::string& LeftName() const { return leftName_; }
   // Fills the tables (closed, as at start-up) with what the journal held by FindLeft keeps, each
-  // browsing on its first row, and carries on with that journal as this run's own. Answers the
-  // path the import had shown; nullopt when it could not be put back whole: the tables are closed
-  // again, and the journal is still held.
+  // browsing on its first row, and carries on with that journal as this run's own (one that was
+  // not read whole, cut short at its end, is set aside as it is, and this run's journal starts
+  // anew from the tables put back). Answers the path the import had shown; nullopt when it could
+  // not be put back whole: the tables are closed again, and the journal is still held.
   std::optional<std::string> RecoverLeft();
   // Renames the journal held by FindLeft with its date, keeping the last three set aside; answers
   // its new name.
@@ -68,9 +73,20 @@ class RecoveryJournal final : private RowKeeper {
   void End();
   // The desktop session is closing: what the journal keeps stays for the next start.
   void KeepForNextStart() { keep_ = true; }
+  // The user goes on working after that closing was called off: a normal end removes the journal
+  // again.
+  void SessionGoesOn() { keep_ = false; }
 
-  // The bytes written to this run's journal so far, header included.
+  // The bytes written to this run's journal so far, header included (once the import's rows are
+  // written: see Settle).
   std::uint64_t Length() const { return length_; }
+
+  // An import of this many rows or more is written by a thread of its own, while the program goes
+  // on: the first change of the tables waits for it. Fewer are written at once.
+  static constexpr std::size_t kRowsWrittenAside = std::size_t{1} << 15;
+  // Waits for the import's rows being written; a failure to write them turns recovery off (told,
+  // when tell is true).
+  void Settle(bool tell = true);
 
   // The journal's names in its folder: a run's own, and one set aside.
   static bool IsJournalName(std::string_view name);
@@ -80,9 +96,12 @@ class RecoveryJournal final : private RowKeeper {
   void RowStored(const Table& table, std::size_t position, bool added) override;
   void RowDeleted(const Table& table, std::size_t position) override;
   void TableEmptied(const Table& table) override;
+  void RowsChanging(const Table& table) override;
 
   int IndexOf(const Table& table) const;
   bool Create();
+  // The journal written anew: what the tables hold as an import's rows, path as its last file.
+  void WriteTables(std::string_view path);
   bool Write(std::string& record);
   bool WriteBytes(std::string_view bytes);
   bool Flush();
@@ -101,6 +120,12 @@ class RecoveryJournal final : private RowKeeper {
   bool off_ = false;
   bool keep_ = false;
   std::string record_;
+  // The thread that writes a big import's rows, and what it leaves: the journal's length, or
+  // kNoWrite when nothing is to be taken up; its error (errno), or 0.
+  static constexpr std::uint64_t kNoWrite = ~std::uint64_t{0};
+  std::thread writer_;
+  std::uint64_t writerLength_ = kNoWrite;
+  int writerError_ = 0;
   platform::FileHandle left_ = platform::kNoFile;
   std::string leftName_;
 };

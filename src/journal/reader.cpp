@@ -280,25 +280,39 @@ JournalReading Read(const JournalSource& source, const std::vector<Table*>& tabl
   }
   Records records(tables, replay);
   std::uint64_t offset = journal::kHeaderSize;
+  reading.keptLength = offset;
   std::string payload;
+  // Only the last frame may be cut short (the power lost during its write); any frame that is
+  // whole and fails its checks is damage, wherever it lies.
   for (;;) {
     bytes.clear();
     const std::size_t frame = input.Take(journal::kFrameSize, bytes);
     if (input.Failed()) return judged(JournalCondition::Damaged);
-    if (frame < journal::kFrameSize) break;  // the end, or cut inside a frame
+    if (frame == 0) break;  // the end
+    if (frame < journal::kFrameSize) {
+      reading.cut = true;  // cut inside a frame
+      break;
+    }
     const std::uint32_t size = U32At(bytes, 0);
-    if (size == 0 || size > journal::kMaxPayload) {
+    const std::uint32_t lengthCheck = U32At(bytes, 4);
+    if (journal::Crc32(std::string_view(bytes).substr(0, 4)) != lengthCheck) {
       // A file that the system had made longer than what reached it ends in zeros.
-      if (U32At(bytes, 0) == 0 && U32At(bytes, 4) == 0 && input.RestIsZero()) break;
+      if (bytes.find_first_not_of('\0') == std::string::npos && input.RestIsZero()) {
+        if (input.Failed()) return judged(JournalCondition::Damaged);
+        reading.cut = true;
+        break;
+      }
       return judged(JournalCondition::Damaged);
     }
+    if (size == 0 || size > journal::kMaxPayload) return judged(JournalCondition::Damaged);
     payload.clear();
     const std::size_t taken = input.Take(size, payload);
     if (input.Failed()) return judged(JournalCondition::Damaged);
-    if (taken < size) break;  // cut inside the record
-    if (journal::Crc32(payload) != U32At(bytes, 4)) {
-      // The last record, written when the power went: torn, not damaged.
-      if (input.AtEnd() && !input.Failed()) break;
+    if (taken < size) {
+      reading.cut = true;  // cut inside the record
+      break;
+    }
+    if (journal::Crc32(payload, lengthCheck) != U32At(bytes, 8)) {
       return judged(JournalCondition::Damaged);
     }
     if (!records.Take(payload)) return judged(JournalCondition::Damaged);

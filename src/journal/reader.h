@@ -16,8 +16,8 @@ namespace pregao {
 enum class JournalCondition {
   Kept,          // an import and the changes after it, up to the last complete record
   NothingKept,   // no import was recorded whole (a journal cut before its import's end)
-  Damaged,       // a record that cannot be trusted before the last one, or rows the tables
-                 // cannot hold
+  Damaged,       // a record that fails its checks (its length or its checksum), or rows the
+                 // tables cannot hold
   OtherVersion,  // ours, written by a version of the program with other tables or format
   NotOurs,       // not a journal of this program
 };
@@ -30,6 +30,8 @@ struct JournalReading {
   // The bytes up to the end of the last complete record: what follows was cut (the power lost
   // during a write) and is dropped.
   std::uint64_t keptLength = 0;
+  // Whether bytes were dropped after keptLength: the journal was not read whole.
+  bool cut = false;
   // The name of the file the import read last, as the path box showed it.
   std::string path;
   // The changes kept after the import.

@@ -70,7 +70,10 @@ enum class Opening { New, Existing };
 // opened without sharing its writing on Windows). While it is held, reading, removing or renaming
 // it by name still works, and every other opening of it with OpenHeld fails with EWOULDBLOCK, in
 // this process too.
-// A folder, a device or a link is refused with EISDIR.
+// A folder, a device or a link is refused with EISDIR. Once held, the name must still lead to the
+// file held (another program may have removed or renamed it between the opening and the holding):
+// when it does not, the file is let go and the name looked up again; a name gone fails with
+// ENOENT, and a new file whose name was taken from it meanwhile fails with EWOULDBLOCK.
 FileHandle OpenHeld(const std::string& name, Opening how);
 
 // Places the next read or write of an open file at offset bytes from its start.
@@ -94,5 +97,18 @@ int RemoveFile(const std::string& name);
 int MakeFolders(const std::string& folder);
 // The names of what a folder holds (no "." or ".."); nullopt with errno when it cannot be read.
 std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder);
+
+// --- a held file's name, and the state folder trusted ----------------------------------------
+
+// Called by OpenHeld between opening a file and holding it, when set: a test plays there what
+// another program may do in between.
+std::function<void(const std::string& name)>& BeforeHoldInForce();
+
+// Whether a folder (not followed if it is a link) and an open file are the user's own and closed
+// to every other: owned by the user, with no right for the group or others. 0, or -1 with errno:
+// EACCES when they are someone else's or open to others, ENOENT when the folder is missing. On
+// Windows both are the user's by where they lie (under the profile): 0.
+int CheckOwnFolder(const std::string& folder);
+int CheckOwnFile(FileHandle file);
 
 }  // namespace pregao::platform

@@ -81,31 +81,54 @@ int SystemClose(FileHandle file) {
 FileHandle OpenHeld(const std::string& name, Opening how) {
   // A link is not followed: the file held is the one of that name.
   const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (how == Opening::New ? O_CREAT | O_EXCL : 0);
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags, 0600);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == ELOOP) errno = EISDIR;
-    return kNoFile;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  for (int attempt = 0;; ++attempt) {
+    int fd;
+    do {
+      fd = ::open(name.c_str(), flags, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno == ELOOP) errno = EISDIR;
+      return kNoFile;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      errno = EISDIR;
+      return kNoFile;
+    }
+    if (const auto& hook = BeforeHoldInForce()) hook(name);
+    int held;
+    do {
+      held = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (held != 0 && errno == EINTR);
+    if (held != 0) {
+      const int error = errno == EAGAIN ? EWOULDBLOCK : errno;
+      ::close(fd);
+      errno = error;
+      return kNoFile;
+    }
+    // The name still leads to the file held, and the file still has a name: a program that held
+    // it before may have removed or renamed it meanwhile.
+    struct stat named {};
+    const bool stillHeld = ::fstat(fd, &st) == 0;
+    const bool stillNamed = ::lstat(name.c_str(), &named) == 0;
+    const int error = errno;
+    if (stillHeld && stillNamed && st.st_nlink > 0 && named.st_dev == st.st_dev &&
+        named.st_ino == st.st_ino) {
+      return fd;
+    }
     ::close(fd);
-    errno = EISDIR;
-    return kNoFile;
+    // A new file that lost its name before it was held: another name is to be made.
+    if (how == Opening::New || attempt == 3) {
+      errno = EWOULDBLOCK;
+      return kNoFile;
+    }
+    if (!stillNamed) {
+      errno = error;  // the name is gone
+      return kNoFile;
+    }
+    // The name leads to another file now: that one is opened.
   }
-  int held;
-  do {
-    held = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (held != 0 && errno == EINTR);
-  if (held != 0) {
-    const int error = errno == EAGAIN ? EWOULDBLOCK : errno;
-    ::close(fd);
-    errno = error;
-    return kNoFile;
-  }
-  return fd;
 }
 
 int SeekTo(FileHandle file, std::uint64_t offset) {
@@ -187,6 +210,34 @@ std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder)
   }
   if (errno != 0) return std::nullopt;
   return names;
+}
+
+namespace {
+
+int CheckOwn(const struct stat& st) {
+  if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CheckOwnFolder(const std::string& folder) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return -1;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = S_ISLNK(st.st_mode) ? EACCES : ENOTDIR;
+    return -1;
+  }
+  return CheckOwn(st);
+}
+
+int CheckOwnFile(FileHandle file) {
+  struct stat st {};
+  if (::fstat(Fd(file), &st) != 0) return -1;
+  return CheckOwn(st);
 }
 
 namespace {

@@ -414,14 +414,33 @@ std::string ProgramStateFolder() {
     value.resize(m < n ? m : 0);
     return value;
   };
+  // Under the user's profile, where no other user writes: a LOCALAPPDATA that leads elsewhere
+  // is not followed.
+  const std::wstring profile = variable(L"USERPROFILE");
+  if (profile.empty()) return {};
   std::wstring local = variable(L"LOCALAPPDATA");
-  if (local.empty()) {
-    const std::wstring profile = variable(L"USERPROFILE");
-    if (profile.empty()) return {};
-    local = profile + L"\\AppData\\Local";
-  }
+  const auto under = [](const std::wstring& path, const std::wstring& top) {
+    std::wstring base = top;
+    while (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
+    return path.size() > base.size() + 1 &&
+           (path[base.size()] == L'\\' || path[base.size()] == L'/') &&
+           ::CompareStringOrdinal(path.c_str(), static_cast<int>(base.size()), base.c_str(),
+                                  static_cast<int>(base.size()), TRUE) == CSTR_EQUAL &&
+           path.find(L"..") == std::wstring::npos;
+  };
+  if (local.empty() || !under(local, profile)) local = profile + L"\\AppData\\Local";
   const std::wstring folder = local + L"\\Pregao";
   return Narrow(folder.data(), folder.size());
+}
+
+// --- the state folder trusted: it lies under the user's profile ------------------------------
+
+int CheckOwnFolder(const std::string&) {
+  return 0;
+}
+
+int CheckOwnFile(FileHandle) {
+  return 0;
 }
 
 std::optional<NumberSeparators> UserNumberSeparators() {

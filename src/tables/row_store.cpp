@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "common/copy_bytes.h"
@@ -241,15 +242,28 @@ RowStore::RowStore(const std::vector<FieldDef>& fields)
 class RowStore::ChunksAhead {
  public:
   explicit ChunksAhead(std::vector<Chunk> chunks)
-      : chunks_(std::move(chunks)), states_(chunks_.size()) {
-    thread_ = std::thread([this] { Run(); });
-  }
+      : chunks_(std::move(chunks)), states_(chunks_.size()) {}
   ~ChunksAhead() {
     stop_.store(true, std::memory_order_relaxed);
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   ChunksAhead(const ChunksAhead&) = delete;
   ChunksAhead& operator=(const ChunksAhead&) = delete;
+
+  // Throws std::system_error when the system starts no thread.
+  void Start() {
+    const ThreadStart& start = ChunksAheadThreadStart();
+    thread_ = start ? start([this] { Run(); }) : std::thread([this] { Run(); });
+  }
+
+  // The bytes of the chunks not yet handed out.
+  std::size_t Left() const {
+    std::size_t bytes = 0;
+    for (std::size_t i = scan_; i < chunks_.size(); ++i) {
+      if (states_[i].load(std::memory_order_acquire) != kTaken) bytes += kLargestChunk;
+    }
+    return bytes;
+  }
 
   // The next chunk to fill, a ready one first; an empty chunk when all are handed out.
   Chunk Take() {
@@ -318,7 +332,27 @@ void RowStore::MakeChunksAhead(std::size_t rows) {
   } catch (const std::bad_alloc&) {
     // As many as there was room for; the fill makes the others as it goes.
   }
-  if (!chunks.empty()) ahead_ = std::make_unique<ChunksAhead>(std::move(chunks));
+  if (chunks.empty()) return;
+  auto ahead = std::make_unique<ChunksAhead>(std::move(chunks));
+  try {
+    ahead->Start();
+    ahead_ = std::move(ahead);
+  } catch (const std::system_error&) {
+    // No second thread: the chunks go back, and the fill makes its own as it goes.
+  }
+}
+
+void RowStore::EndFill() {
+  ahead_.reset();
+}
+
+std::size_t RowStore::RoomAhead() const {
+  return ahead_ != nullptr ? ahead_->Left() : 0;
+}
+
+ThreadStart& ChunksAheadThreadStart() {
+  static ThreadStart start;
+  return start;
 }
 
 void RowStore::Clear() {
@@ -528,6 +562,18 @@ void RowStore::NewChunk(std::size_t n) {
   next_ = chunks_.back().bytes.get();
   left_ = chunks_.back().size;
   while (chunkSize_ <= left_ && chunkSize_ < kLargestChunk) chunkSize_ *= 2;
+}
+
+std::string_view RowStore::StoredBlock(std::size_t position) const {
+  const char* block = rows_[position];
+  if (block == nullptr) return {};
+  const char* p = block + bitmapBytes_;
+  for (std::size_t f = 0; f < kinds_.size(); ++f) {
+    if (!row_format::HasValue(block, f)) continue;
+    p += fixedSizes_[f] != 0 ? fixedSizes_[f]
+                             : 1 + static_cast<std::size_t>(static_cast<unsigned char>(*p));
+  }
+  return std::string_view(block, static_cast<std::size_t>(p - block));
 }
 
 const char* const* RowStore::PendingRow() const {

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -92,6 +94,11 @@ struct RowPlan {
   std::vector<Step> steps;  // in field order
 };
 
+// Starts the thread that faults in the pages of the chunks made ahead of a big fill: std::thread
+// itself, unless a test puts a start that fails (std::system_error) in its place.
+using ThreadStart = std::function<std::thread(std::function<void()> run)>;
+ThreadStart& ChunksAheadThreadStart();
+
 class RowStore {
  public:
   explicit RowStore(const std::vector<FieldDef>& fields);
@@ -110,6 +117,10 @@ class RowStore {
   // Room in the list for this many rows; the arena goes on by its largest chunks at once when
   // they will be filled (every page a small chunk touches costs a fault of its own).
   void ReserveRows(std::size_t rows);
+  // The fill ends: the chunks made ahead and not taken go back to the system.
+  void EndFill();
+  // The bytes of the chunks made ahead and not yet taken.
+  std::size_t RoomAhead() const;
   void RemoveRow(std::size_t position) { rows_.erase(position); }
   // Every row goes; the pending row is cleared. The memory of their blocks stays for the rows of
   // the next fill (its pages are the process's already: no new page to be cleared by the system),
@@ -160,6 +171,8 @@ class RowStore {
   }
   // Every field's bytes: of the pending row, or of the row at position (none for a new row or a
   // position past the last). The two are kept apart from the reads above.
+  // The whole block of the row at position, as the row format lays it out; empty for a new row.
+  std::string_view StoredBlock(std::size_t position) const;
   const char* const* PendingRow() const;
   const char* const* StoredRow(std::size_t position) const;
   FieldValue Read(std::size_t field, const char* bytes) const;

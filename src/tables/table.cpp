@@ -282,6 +282,7 @@ void Table::UpdateControls() {
 
 void Table::Close() {
   if (state_ == TableState::Closed) return;
+  BeforeRowsChange();
   rows_->Clear();
   cursor_ = 0;
   bof_ = eof_ = true;
@@ -312,6 +313,7 @@ void Table::SetNextNumber(std::int32_t number) {
 void Table::StorePending() {
   const bool added = state_ == TableState::Insert;
   const std::size_t position = cursor_;
+  BeforeRowsChange();
   if (added) rows_->NumberPending();
   rows_->StorePending(position);
   bof_ = eof_ = false;
@@ -334,12 +336,17 @@ void Table::DiscardPending() {
 }
 
 void Table::RemoveCurrentRow() {
+  BeforeRowsChange();
   rows_->RemoveRow(cursor_);
   if (cursor_ >= rows_->Count()) cursor_ = rows_->Empty() ? 0 : rows_->Count() - 1;
   rows_->ClearPending();
   bof_ = eof_ = rows_->Empty();
   SetState(TableState::Browse);
   Changed();
+}
+
+void Table::BeforeRowsChange() {
+  if (keeper_ != nullptr) keeper_->RowsChanging(*this);
 }
 
 void Table::Settle() {
@@ -356,6 +363,7 @@ void Table::Settle() {
 void Table::Insert() {
   Settle();
   const std::size_t place = rows_->Empty() ? 0 : cursor_;
+  BeforeRowsChange();
   rows_->PlaceNewRow(place);
   cursor_ = place;
   rows_->ClearPending();
@@ -506,6 +514,7 @@ void Table::InsertRow(std::span<const NewValue> values) {
 
 void Table::InsertPlanned(const RowPlan& plan, std::span<const NewValue> values, ZeroBytes zeros) {
   const std::size_t place = rows_->Empty() ? 0 : cursor_;
+  BeforeRowsChange();
   rows_->InsertRow(place, plan, values, zeros);
   cursor_ = place;
   bof_ = eof_ = false;
@@ -538,7 +547,16 @@ void RowInserter::Insert(std::span<const NewValue> values, ZeroBytes zeros) {
   InsertRowByFields(table_, row);
 }
 
+void Table::EndFill() {
+  rows_->EndFill();
+}
+
+std::size_t Table::RoomAhead() const {
+  return rows_->RoomAhead();
+}
+
 void Table::ReserveRows(std::size_t rows) {
+  BeforeRowsChange();
   rows_->ReserveRows(rows);
 }
 
@@ -581,6 +599,11 @@ RowValues Table::CurrentRow() const {
   const char* const* values =
       cursor_ < rows_->Count() && Editing() ? rows_->PendingRow() : rows_->StoredRow(cursor_);
   return RowValues(*this, values, rows_->Kinds(), rows_->FieldCount());
+}
+
+std::string_view Table::StoredRowBytes(std::size_t position) const {
+  if (position >= rows_->Count()) return {};
+  return rows_->StoredBlock(position);
 }
 
 FieldValue Table::ValueAt(std::size_t position, int field) const {

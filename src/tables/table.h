@@ -84,6 +84,9 @@ class RowKeeper {
   virtual void RowDeleted(const Table& table, std::size_t position) = 0;
   // Every row went: the table was closed or created empty.
   virtual void TableEmptied(const Table& table) = 0;
+  // The stored rows are about to change (a row placed, stored or removed, room made, the table
+  // closed): a keeper still reading them on another thread finishes first.
+  virtual void RowsChanging(const Table& table) { (void)table; }
 };
 
 // The in-memory working table: typed fields, rows in placement order, a cursor and a state.
@@ -141,6 +144,11 @@ class Table {
   std::string_view StringAt(std::size_t position, int field) const;
   double NumberAt(std::size_t position, int field) const;  // 0 when no value
   Date DateAt(std::size_t position, int field) const;      // day zero when no value
+  // The bytes of the row stored at position as a stored row lays them out (row_values.h): a bit
+  // per field, then each value held; a row being edited as it was before the edit, and none (empty)
+  // for a row being inserted. It reads the stored rows alone (not the cursor or the state), so a
+  // row keeper may read them on another thread until it hears that they change.
+  std::string_view StoredRowBytes(std::size_t position) const;
 
   // --- the current row (the pending row while editing) --------------------------------------
   std::string AsText(int field) const;
@@ -177,6 +185,10 @@ class Table {
   // (the import's), so that they are placed without the list growing again and again. Changes
   // nothing else.
   void ReserveRows(std::size_t rows);
+  // The fill that reserved them ends, however it ends: the room made ready ahead of it and not
+  // taken goes back to the system. How many bytes of such room the table holds.
+  void EndFill();
+  std::size_t RoomAhead() const;
 
   // The number the next new row posted gets in its auto-increment fields (1 after create empty).
   std::int32_t NextNumber() const;
@@ -224,6 +236,7 @@ class Table {
   void DiscardPending();
   // Takes the row at the cursor out; the row behind it (or the last) becomes current, browsing.
   void RemoveCurrentRow();
+  void BeforeRowsChange();
   void SetState(TableState state);
   void AnnounceState();
   void Changed(int field = -1);

@@ -4,7 +4,14 @@
 #include "app/recovery.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -235,6 +242,65 @@ TEST_F(Recovery, AFolderThatCannotBeWrittenTurnsRecoveryOffOnce) {
   }
   EXPECT_EQ(told, off);
   EXPECT_EQ(run.Menu().IBProposta.RowCount(), 5u);  // the run goes on
+}
+
+// On POSIX only the user's own state folder and journals are trusted: a folder that others may
+// write (or reached through a link) and a journal open to others or someone else's are not
+// offered; recovery is said to be off, once, and the run goes on without it.
+TEST_F(Recovery, OnlyTheUsersOwnFilesAreTrusted) {
+  if constexpr (platform::kWindows) GTEST_SKIP() << "the folder lies under the user's profile";
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string& journal)> make;  // the folder the run uses
+  } ways[] = {
+      {"a folder open to others",
+       [&](const std::string&) {
+         fs::permissions(PathOf(Folder()), fs::perms::all);
+         return Folder();
+       }},
+      {"a folder reached through a link",
+       [&](const std::string&) {
+         fs::create_directory_symlink(PathOf(Folder()), PathOf(dir.File("atalho")));
+         return dir.File("atalho");
+       }},
+      {"a journal others may read",
+       [&](const std::string& journal) {
+         fs::permissions(PathOf(journal), fs::perms::others_read, fs::perm_options::add);
+         return Folder();
+       }},
+      {"someone else's journal",
+       [&](const std::string& journal) {
+  // Only the system's administrator can give a file away; other users skip this way.
+#if !defined(_WIN32)
+         if (::geteuid() == 0 && ::chown(journal.c_str(), 65534, 65534) == 0) return Folder();
+#endif
+         (void)journal;
+         return std::string();
+       }},
+  };
+  for (const auto& way : ways) {
+    fs::remove_all(PathOf(Folder()));
+    fs::remove(PathOf(dir.File("atalho")));
+    CutRun(Folder());
+    const std::string journal = Folder() + "/" + *Files().begin();
+    const std::string folder = way.make(journal);
+    if (folder.empty()) continue;
+    const std::set<std::string> before = Files();
+    ProgramRun run(folder, 'S');
+    run.Import(Fixture("road_pregao.for"), Fixture("road_proposta.for"));
+    EXPECT_FALSE(run.Asked()) << way.what;
+    const std::vector<std::string> told = run.desk.Messages();
+    ASSERT_FALSE(told.empty()) << way.what;
+    EXPECT_EQ(told.front(), RecoveryOffText(folder, EACCES)) << way.what;
+    EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                            [](const std::string& m) { return m.find("recupera") != m.npos; }),
+              1)
+        << way.what;
+    EXPECT_FALSE(run.journal->On()) << way.what;
+    EXPECT_EQ(Files(), before) << way.what;
+    EXPECT_EQ(run.Menu().IBProposta.RowCount(), 5u) << way.what;
+  }
 }
 
 }  // namespace

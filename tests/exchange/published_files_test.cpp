@@ -165,5 +165,20 @@ TEST_F(ImportTest, TheLineCountIsTheNumberOfTheLineThatFailed) {
   }
 }
 
+// A big proposal file that stops at a bad line gives back the room made ready ahead of its rows.
+TEST_F(ImportTest, ABigFileStoppedEarlyGivesBackItsRoomAhead) {
+  std::string bytes;
+  for (int i = 1; i <= 300000; ++i) {
+    bytes += "012/2008|" + std::to_string(i) +
+             "|000123|CANETA ESFEROGR\xC1"
+             "FICA AZUL|BIC|" +
+             (i == 3000 ? "1,2,3" : "10,00") + "|CX\r\n";
+  }
+  Table t("IBProposta", PropostaFields());
+  EXPECT_NE(ReadInto(t, bytes, Propostas), "");
+  EXPECT_EQ(t.RowCount(), 2999u);
+  EXPECT_EQ(t.RoomAhead(), 0u);
+}
+
 }  // namespace
 }  // namespace pregao

@@ -12,7 +12,7 @@
 
 namespace pregao {
 
-// A folder of its own for one test, removed with everything in it.
+// A folder of its own for one test, the user's alone, removed with everything in it.
 class TempDir {
  public:
   TempDir() {
@@ -22,7 +22,11 @@ class TempDir {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
       path_ = temp / ("pregao-" + std::to_string(random() % 1000000000));
-      if (std::filesystem::create_directory(path_)) return;
+      if (std::filesystem::create_directory(path_)) {
+        // The user's alone, as the folders the program keeps its own files in must be.
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+        return;
+      }
     }
     throw std::runtime_error("no temporary folder could be made");
   }
@@ -39,6 +43,11 @@ class TempDir {
     std::string path = File(name);
     std::ofstream(PathOf(path), std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Readable and writable by the user alone, as the program makes the files it keeps.
+    std::error_code ignored;
+    std::filesystem::permissions(
+        PathOf(path), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        ignored);
     return path;
   }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@
 #include "exchange/temp_dir.h"
 #include "hardening/failing_device.h"
 #include "journal/format.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "regional/regional.h"
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/table_image.h"
@@ -100,6 +105,16 @@ std::vector<Step> RecordedSession(const TempDir& dir) {
   return steps;
 }
 
+// The bytes read as a journal is read from its file.
+JournalSource SourceOf(std::string bytes) {
+  return [bytes = std::move(bytes), pos = std::size_t{0}](char* buffer, std::size_t size) mutable {
+    const std::size_t n = std::min(size, bytes.size() - pos);
+    std::copy_n(bytes.data() + pos, n, buffer);
+    pos += n;
+    return static_cast<std::ptrdiff_t>(n);
+  };
+}
+
 std::optional<std::string> RecoverFrom(const TempDir& dir, Tables& tables) {
   RecoveryJournal journal(dir.File(""), tables.All());
   if (journal.FindLeft() != JournalCondition::Kept) return std::nullopt;
@@ -118,6 +133,56 @@ TEST(RecoveryJournal, ChecksumsAsThePlainPath) {
       ASSERT_EQ(journal::Crc32(part, 0x12345678u), journal::Crc32Bytewise(part, 0x12345678u))
           << start << " " << size;
     }
+  }
+}
+
+// A row written from its stored bytes is the row written value by value, for every kind of field,
+// values held or not, strings of every length, and the row being inserted.
+TEST(RecoveryJournal, RowsAsThePlainPath) {
+  Table t{"T",
+          {FieldDef{"CODIGO", FieldKind::AutoInc, 0, "", "", ""},
+           FieldDef{"A", FieldKind::String, 1, "", "", ""},
+           FieldDef{"B", FieldKind::String, 255, "", "", ""},
+           FieldDef{"C", FieldKind::Float, 0, "", "", ""},
+           FieldDef{"D", FieldKind::Date, 0, "", "", ""},
+           FieldDef{"E", FieldKind::String, 20, "", "", ""},
+           FieldDef{"F", FieldKind::Float, 0, "", "", ""},
+           FieldDef{"G", FieldKind::String, 9, "", "", ""},
+           FieldDef{"H", FieldKind::Date, 0, "", "", ""}}};
+  t.CreateEmpty();
+  std::mt19937 random(11);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const double numbers[] = {0.0, -0.0, 1.25, -1e300, 5e-324, 123456789.125};
+  for (int i = 0; i < 400; ++i) {
+    t.MoveTo(static_cast<std::size_t>(pick(static_cast<int>(t.RowCount()) + 1)));
+    t.Insert();
+    for (int f = 1; f < 9; ++f) {
+      if (pick(3) == 0) continue;
+      switch (t.Fields()[static_cast<std::size_t>(f)].kind) {
+        case FieldKind::String:
+          t.SetText(f, std::string(static_cast<std::size_t>(pick(300)),
+                                   static_cast<char>('A' + pick(26))));
+          break;
+        case FieldKind::Float:
+          t.SetNumber(f, numbers[pick(6)]);
+          break;
+        case FieldKind::Date:
+          t.SetDate(f, MakeDate(1 + pick(9999), 1 + pick(12), 1 + pick(28)));
+          break;
+        case FieldKind::AutoInc:
+          break;
+      }
+    }
+    t.Post();
+  }
+  t.MoveTo(7);
+  t.Insert();  // a row being inserted has no stored bytes: its values go one by one
+  t.SetText(2, "PENDENTE");
+  for (std::size_t position = 0; position < t.RowCount(); ++position) {
+    std::string fast, plain;
+    journal::PutRow(fast, t, position);
+    journal::PutRowByFields(plain, t, position);
+    ASSERT_EQ(fast, plain) << "row " << position;
   }
 }
 
@@ -156,16 +221,8 @@ TEST(RecoveryJournal, CutAtEveryBytePutsBackTheCompleteRecords) {
   const std::vector<Step> steps = RecordedSession(dir);
   const std::string& whole = steps.back().bytes;
   for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-    std::size_t pos = 0;
-    const std::string_view bytes = std::string_view(whole).substr(0, cut);
-    const auto source = [&](char* buffer, std::size_t size) {
-      const std::size_t n = std::min(size, bytes.size() - pos);
-      std::copy_n(bytes.data() + pos, n, buffer);
-      pos += n;
-      return static_cast<std::ptrdiff_t>(n);
-    };
     Tables tables;
-    const JournalReading reading = ReadJournal(source, tables.All(), true);
+    const JournalReading reading = ReadJournal(SourceOf(whole.substr(0, cut)), tables.All(), true);
     const Step* last = nullptr;
     for (const Step& step : steps) {
       if (step.bytes.size() <= cut) last = &step;
@@ -186,18 +243,20 @@ std::string WithU32(std::string bytes, std::size_t at, std::uint32_t value) {
   return bytes;
 }
 
-// A journal damaged in its middle, of another version, or not ours is judged so whole: the tables
-// stay as they were and the journal is set aside. Its last record torn, or zeros after it, are the
-// marks of a power cut: what comes before is put back.
+// A journal damaged anywhere (a record's bytes, its length, the header), of another version, or not
+// ours is judged so whole: the tables stay as they were and the journal is set aside. A damaged
+// length that points past the end is damage too, not a cut. Its last record cut short, or zeros
+// after it, are the marks of a power cut: what comes before is put back, and the journal as it
+// was is set aside first.
 TEST(RecoveryJournal, NeverTrustsADamagedJournalInPart) {
   TempDir dir;
   const std::vector<Step> steps = RecordedSession(dir);
   const std::string& whole = steps.back().bytes;
   const std::size_t lastRecord = steps[steps.size() - 2].bytes.size();
   const std::size_t middleRecord = steps[2].bytes.size() + journal::kFrameSize + 3;
-  const auto flipped = [&](std::size_t at) {
+  const auto flipped = [&](std::size_t at, int bit = 5) {
     std::string bytes = whole;
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
     return bytes;
   };
   std::string otherVersion = WithU32(whole, 8, journal::kVersion + 1);
@@ -215,35 +274,78 @@ TEST(RecoveryJournal, NeverTrustsADamagedJournalInPart) {
       {"a byte of a middle record", flipped(middleRecord), JournalCondition::Damaged, nullptr},
       {"a byte of the import's rows", flipped(journal::kHeaderSize + 20), JournalCondition::Damaged,
        nullptr},
+      {"a byte of the last record", flipped(lastRecord + journal::kFrameSize + 5),
+       JournalCondition::Damaged, nullptr},
       {"the header's checksum", flipped(17), JournalCondition::Damaged, nullptr},
       {"a record's length", WithU32(whole, steps[1].bytes.size(), 7), JournalCondition::Damaged,
        nullptr},
+      {"a middle record's length past the end", flipped(steps[2].bytes.size() + 2, 2),
+       JournalCondition::Damaged, nullptr},
+      {"the import's first length past the end", flipped(journal::kHeaderSize + 2, 3),
+       JournalCondition::Damaged, nullptr},
       {"another version", otherVersion, JournalCondition::OtherVersion, nullptr},
       {"other tables", otherTables, JournalCondition::OtherVersion, nullptr},
       {"not a journal", "NUM_PREGAO|DATA\r\n045/2026|01/03/2026\r\n", JournalCondition::NotOurs,
        nullptr},
-      {"the last record torn", flipped(lastRecord + journal::kFrameSize + 5),
-       JournalCondition::Kept, &steps[steps.size() - 2]},
+      {"the last record cut short", whole.substr(0, whole.size() - 3), JournalCondition::Kept,
+       &steps[steps.size() - 2]},
+      {"the last frame cut short", whole.substr(0, lastRecord + 5), JournalCondition::Kept,
+       &steps[steps.size() - 2]},
       {"zeros after the last record", whole + std::string(4096, '\0'), JournalCondition::Kept,
        &steps.back()},
+      {"read whole", whole, JournalCondition::Kept, &steps.back()},
   };
+  const std::string name = "pregao-20260615-101500-00000001.journal";
+  const std::string setAside = "pregao-20260615-101500-00000001.set-aside";
   for (const auto& c : cases) {
     TempDir left;
-    const std::string name = left.Write("pregao-20260615-101500-00000001.journal", c.bytes);
+    left.Write(name, c.bytes);
     Tables tables;
     RecoveryJournal journal(left.File(""), tables.All());
     ASSERT_EQ(journal.FindLeft(), c.condition) << c.what;
     if (c.kept != nullptr) {
       ASSERT_TRUE(journal.RecoverLeft()) << c.what;
       EXPECT_EQ(tables.Image(), c.kept->image) << c.what;
+      // It goes on as this run's journal: what it keeps is what the tables hold.
+      Tables again;
+      const JournalReading reading =
+          ReadJournal(SourceOf(ReadBytes(journal.FileName())), again.All(), true);
+      EXPECT_EQ(reading.condition, JournalCondition::Kept) << c.what;
+      EXPECT_FALSE(reading.cut) << c.what;
+      EXPECT_EQ(again.Image(), c.kept->image) << c.what;
+      if (c.bytes.size() == whole.size()) {
+        EXPECT_EQ(journal.FileName(), left.File(name)) << c.what;
+        EXPECT_EQ(FilesIn(left.File("")), std::set<std::string>{name}) << c.what;
+      } else {
+        EXPECT_EQ(ReadBytes(left.File(setAside)), c.bytes) << c.what;
+        EXPECT_EQ(FilesIn(left.File("")).size(), 2u) << c.what;
+      }
       continue;
     }
-    EXPECT_EQ(journal.SetAsideLeft(), left.File("pregao-20260615-101500-00000001.set-aside"));
-    EXPECT_EQ(FilesIn(left.File("")),
-              std::set<std::string>{"pregao-20260615-101500-00000001.set-aside"})
-        << c.what;
+    EXPECT_EQ(journal.SetAsideLeft(), left.File(setAside));
+    EXPECT_EQ(FilesIn(left.File("")), std::set<std::string>{setAside}) << c.what;
+    EXPECT_EQ(ReadBytes(left.File(setAside)), c.bytes) << c.what;
     EXPECT_EQ(tables.Image(), Tables().Image()) << c.what;
   }
+}
+
+// A journal cut before its import's end keeps nothing: read whole, it is removed on the way; cut
+// short inside a record, it is set aside as it is.
+TEST(RecoveryJournal, SetsAsideAJournalOfNothingCutShort) {
+  TempDir dir;
+  const std::vector<Step> steps = RecordedSession(dir);
+  const std::string& whole = steps.back().bytes;
+  const std::string header = whole.substr(0, journal::kHeaderSize);
+  const std::string cut = whole.substr(0, journal::kHeaderSize + 40);
+  TempDir left;
+  left.Write("pregao-20260615-101500-00000001.journal", header);
+  left.Write("pregao-20260615-101600-00000001.journal", cut);
+  Tables tables;
+  RecoveryJournal journal(left.File(""), tables.All());
+  EXPECT_EQ(journal.FindLeft(), std::nullopt);
+  EXPECT_EQ(FilesIn(left.File("")),
+            std::set<std::string>{"pregao-20260615-101600-00000001.set-aside"});
+  EXPECT_EQ(ReadBytes(left.File("pregao-20260615-101600-00000001.set-aside")), cut);
 }
 
 // A run that never imports writes nothing; a normal end removes the journal; every program holds
@@ -284,10 +386,95 @@ TEST(RecoveryJournal, BelongsToItsProgramUntilItEnds) {
 
   other.End();  // the second ends normally
   EXPECT_EQ(FilesIn(folder).size(), 1u);
+  next.End();
+}
+
+// A closing desktop session keeps the journal for the next start; called off, the run goes on and
+// a later normal end removes it.
+TEST(RecoveryJournal, KeptForAClosingSessionUntilTheSessionGoesOn) {
+  for (const bool calledOff : {false, true}) {
+    TempDir dir;
+    Tables tables;
+    RecoveryJournal journal(dir.File(""), tables.All());
+    tables.Import();
+    journal.ImportFinished("a.for");
+    journal.KeepForNextStart();
+    if (calledOff) journal.SessionGoesOn();
+    journal.End();
+    EXPECT_EQ(FilesIn(dir.File("")).size(), calledOff ? 0u : 1u) << calledOff;
+  }
+}
+
+// Another program's move played between opening a journal and holding it, once.
+class BeforeHold {
+ public:
+  explicit BeforeHold(std::function<void()> move) {
+    platform::BeforeHoldInForce() = [this, move = std::move(move)](const std::string&) {
+      if (!played_) {
+        played_ = true;
+        move();
+      }
+    };
+  }
+  ~BeforeHold() { platform::BeforeHoldInForce() = nullptr; }
+  BeforeHold(const BeforeHold&) = delete;
+  BeforeHold& operator=(const BeforeHold&) = delete;
+
+ private:
+  bool played_ = false;
+};
+
+// A journal is held only while its name still leads to it: one whose program ended normally, or
+// that another program set aside, between the opening and the holding is not offered; a new one
+// that another program removed before it was held is made again under another name.
+TEST(RecoveryJournal, HoldsAJournalOnlyUnderItsName) {
+  if constexpr (platform::kWindows) GTEST_SKIP() << "a file is opened and held in one call";
+  TempDir dir;
+  const std::string folder = dir.File("pregao");
+  {
+    Tables first;
+    std::optional<RecoveryJournal> running(std::in_place, folder, first.All());
+    first.Import();
+    running->ImportFinished("a.for");
+    Tables second;
+    RecoveryJournal other(folder, second.All());
+    const BeforeHold ends([&] { running->End(); });
+    EXPECT_EQ(other.FindLeft(), std::nullopt) << "a journal its program removed";
+    EXPECT_EQ(FilesIn(folder), std::set<std::string>{});
+  }
+  {
+    Tables first;
+    std::optional<RecoveryJournal> running(std::in_place, folder, first.All());
+    first.Import();
+    running->ImportFinished("a.for");
+    running.reset();  // left by a run cut short
+    Tables second;
+    RecoveryJournal setsAside(folder, second.All());
+    ASSERT_EQ(setsAside.FindLeft(), JournalCondition::Kept);
+    Tables third;
+    RecoveryJournal other(folder, third.All());
+    const BeforeHold answersNo([&] { setsAside.SetAsideLeft(); });
+    EXPECT_EQ(other.FindLeft(), std::nullopt) << "a journal another program set aside";
+  }
+  {
+    TempDir fresh;
+    Tables tables;
+    RecoveryJournal journal(fresh.File(""), tables.All());
+    // Another program takes the new journal for one left empty, and removes it.
+    const BeforeHold removes([&] {
+      for (const std::string& name : FilesIn(fresh.File("")))
+        platform::RemoveFile(fresh.File(name));
+    });
+    tables.Import();
+    journal.ImportFinished("a.for");
+    ASSERT_TRUE(journal.On());
+    EXPECT_EQ(ReadBytes(journal.FileName()).size(), journal.Length());
+    EXPECT_EQ(FilesIn(fresh.File("")).size(), 1u);
+  }
 }
 
 // A journal that keeps nothing (cut before its import's end) is removed quietly; set aside, the
-// latest three are kept.
+// latest three are kept, the one just set aside always among them.
 TEST(RecoveryJournal, TidiesItsFolder) {
   TempDir dir;
   dir.Write("pregao-20260615-090000-00000001.journal", std::string(journal::kMagic) + "\x01");
@@ -301,11 +488,71 @@ TEST(RecoveryJournal, TidiesItsFolder) {
     ASSERT_EQ(journal.FindLeft(), JournalCondition::NotOurs);
     journal.SetAsideLeft();
   }
+  // The latest first: the last one set aside is the oldest, kept with the two latest.
   EXPECT_EQ(journal.FindLeft(), std::nullopt);
   EXPECT_EQ(FilesIn(dir.File("")),
-            (std::set<std::string>{"notas.txt", "pregao-20260612-120000-00000002.set-aside",
+            (std::set<std::string>{"notas.txt", "pregao-20260610-120000-00000002.set-aside",
                                    "pregao-20260613-120000-00000002.set-aside",
                                    "pregao-20260614-120000-00000002.set-aside"}));
+  // One older than the three kept is kept too, under the name the program tells: the oldest of
+  // the others goes in its place.
+  dir.Write("pregao-20260601-120000-00000003.journal", "damaged");
+  ASSERT_EQ(journal.FindLeft(), JournalCondition::NotOurs);
+  EXPECT_EQ(journal.SetAsideLeft(), dir.File("pregao-20260601-120000-00000003.set-aside"));
+  EXPECT_EQ(FilesIn(dir.File("")),
+            (std::set<std::string>{"notas.txt", "pregao-20260601-120000-00000003.set-aside",
+                                   "pregao-20260613-120000-00000002.set-aside",
+                                   "pregao-20260614-120000-00000002.set-aside"}));
+}
+
+// The rows of a big import are written by a thread of their own; the first change of the tables
+// waits for it, so the journal keeps the import and then the change, whatever the thread met: a
+// write that fails is told once, at that change, and the change stands.
+TEST(RecoveryJournal, ABigImportIsWrittenAsideAndTheFirstChangeWaitsForIt) {
+  const auto big = [](Tables& tables) {
+    tables.Import();
+    Table& p = tables.IBProposta;
+    for (std::size_t i = 0; i < RecoveryJournal::kRowsWrittenAside; ++i) {
+      const std::string item = std::to_string(100 + i);
+      const NewValue row[] = {NewValue::Text(p.FieldIndex("NUM_PREGAO"), "045/2026"),
+                              NewValue::Text(p.FieldIndex("Nitem"), item),
+                              NewValue::Text(p.FieldIndex("DESCRICAO"), "ITEM " + item)};
+      p.InsertRow(row);
+    }
+  };
+  for (const bool fails : {false, true}) {
+    TempDir dir;
+    std::string after;
+    {
+      Tables tables;
+      RecoveryJournal journal(dir.File(""), tables.All());
+      std::vector<int> told;
+      journal.onTurnedOff = [&](int error) { told.push_back(error); };
+      big(tables);
+      FailingDevice device({fails ? std::size_t{100000} : FailingDevice::kNever, ENOSPC});
+      journal.ImportFinished("grande.for");
+      tables.Price(3, "COTOU", 1.5, 3);
+      tables.AddSupplier("PADARIA", "");
+      EXPECT_EQ(told, fails ? std::vector<int>{ENOSPC} : std::vector<int>{}) << fails;
+      EXPECT_EQ(journal.On(), !fails);
+      EXPECT_EQ(tables.IBProposta.AsText(tables.IBProposta.FieldIndex("STATUS")), "COTOU");
+      after = tables.Image();
+    }  // cut short
+    Tables recovered;
+    const std::optional<std::string> path = RecoverFrom(dir, recovered);
+    EXPECT_EQ(path.has_value(), !fails) << fails;
+    if (path) {
+      EXPECT_EQ(recovered.Image(), after);
+    }
+  }
+  // A normal end while the rows are being written leaves nothing.
+  TempDir dir;
+  Tables tables;
+  RecoveryJournal journal(dir.File(""), tables.All());
+  big(tables);
+  journal.ImportFinished("grande.for");
+  journal.End();
+  EXPECT_EQ(FilesIn(dir.File("")), std::set<std::string>{});
 }
 
 // The first failure to write turns recovery off for the run and is told once; what was written
@@ -318,17 +565,20 @@ TEST(RecoveryJournal, TurnsOffOnceWhenItCannotWrite) {
     std::string folder;
     std::size_t failsAt;
     int error;
+    int flushFails = -1;
   };
-  for (const Case& c : {Case{"a folder that cannot be made", dir.File("ficheiro/pregao"),
-                             FailingDevice::kNever, ENOTDIR},
-                        Case{"no folder at all", "", FailingDevice::kNever, ENOENT},
-                        Case{"a disk that fills up", dir.File("cheio"), 1500, ENOSPC}}) {
+  for (const Case& c :
+       {Case{"a folder that cannot be made", dir.File("ficheiro/pregao"), FailingDevice::kNever,
+             ENOTDIR},
+        Case{"no folder at all", "", FailingDevice::kNever, ENOENT},
+        Case{"a disk that fills up", dir.File("cheio"), 1500, ENOSPC},
+        Case{"a post whose flush fails", dir.File("falha"), FailingDevice::kNever, EIO, 4}}) {
     Tables tables;
     RecoveryJournal journal(c.folder, tables.All());
     std::vector<int> told;
     journal.onTurnedOff = [&](int error) { told.push_back(error); };
     {
-      FailingDevice device({c.failsAt, ENOSPC});
+      FailingDevice device({c.failsAt, ENOSPC, FailingDevice::kNever, -1, c.flushFails});
       for (int i = 0; i < 3; ++i) {
         tables.Import();
         journal.ImportFinished("a.for");
@@ -339,9 +589,10 @@ TEST(RecoveryJournal, TurnsOffOnceWhenItCannotWrite) {
     }
     EXPECT_EQ(told, std::vector<int>{c.error}) << c.what;
     EXPECT_FALSE(journal.On()) << c.what;
-    if (c.error == ENOSPC) {
+    if (!c.folder.empty() && c.error != ENOTDIR) {
       EXPECT_EQ(FilesIn(c.folder), std::set<std::string>{}) << c.what;
     }
+    EXPECT_EQ(tables.IBProposta.AsText(tables.IBProposta.FieldIndex("STATUS")), "COTOU") << c.what;
   }
 }
 

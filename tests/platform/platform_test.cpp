@@ -47,8 +47,18 @@ class Variable {
 
 TEST(Platform, TheStateFolderComesFromTheEnvironment) {
   if constexpr (platform::kWindows) {
-    Variable local("LOCALAPPDATA", "C:\\Users\\ana\\AppData\\Local");
-    EXPECT_EQ(platform::ProgramStateFolder(), "C:\\Users\\ana\\AppData\\Local\\Pregao");
+    Variable profile("USERPROFILE", "C:\\Users\\ana");
+    {
+      Variable local("LOCALAPPDATA", "c:\\users\\ana\\Dados Locais");
+      EXPECT_EQ(platform::ProgramStateFolder(), "c:\\users\\ana\\Dados Locais\\Pregao");
+    }
+    // Not under the profile: a folder that others may write is not followed.
+    for (const char* elsewhere :
+         {"D:\\Compartilhado", "C:\\Users\\anabela\\AppData", "C:\\Users\\ana\\..\\joao"}) {
+      Variable local("LOCALAPPDATA", elsewhere);
+      EXPECT_EQ(platform::ProgramStateFolder(), "C:\\Users\\ana\\AppData\\Local\\Pregao")
+          << elsewhere;
+    }
   } else {
     Variable home("HOME", "/home/ana");
     {

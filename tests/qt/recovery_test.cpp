@@ -36,6 +36,7 @@
 #include "platform/system.h"
 #include "platform/user_settings.h"
 #include "program_windows.h"
+#include "qtui/next_user_input.h"
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"
 #include "robot.h"
@@ -382,6 +383,31 @@ class RecoveryTest : public QObject {
       QCOMPARE(StateFiles(root.path()), QStringList{});  // the recovered run ended normally
     }
     if (sessions >= 3) QVERIFY(recovered > 0);  // among them, runs answered "&Sim"
+  }
+
+  // After a desktop session asked the program to keep its data, the user's next key or click in
+  // one of its windows says the closing was called off: a normal end removes the journal again.
+  // With no key or click between, the journal stays.
+  void aClosingCalledOffLetsANormalEndRemoveTheJournal() {
+    QTemporaryDir root;
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const bool calledOff : {false, true}) {
+      const std::string folder =
+          (root.path() + (calledOff ? "/estado-1" : "/estado-0")).toStdString();
+      ThreeTables tables;
+      RecoveryJournal journal(folder, tables.All());
+      for (Table* t : tables.All()) t->CreateEmpty();
+      journal.ImportFinished("ROAD_PREGAO.FOR");
+      NextUserInput goesOn([&journal] { journal.SessionGoesOn(); });
+      journal.KeepForNextStart();
+      goesOn.Arm();
+      if (calledOff) QTest::mouseClick(&window, Qt::LeftButton);
+      const QString name = QString::fromStdString(journal.FileName());
+      journal.End();
+      QCOMPARE(QFile::exists(name), !calledOff);
+    }
   }
 
   // The real program finds a journal left in its state folder and holds it while it asks; killed

@@ -8,9 +8,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "tables/definitions.h"
+#include "tables/row_store.h"
 #include "tables/table.h"
 
 namespace pregao {
@@ -285,6 +288,40 @@ TEST(ReserveRows, ChunksMadeAheadHoldWhatAPlainFillHolds) {
     fill(ahead, rows, true);  // filled again: the chunks of the first fill serve
     EXPECT_EQ(Contents(ahead), Contents(plain)) << rows << " rows, again";
   }
+}
+
+// A second thread that the system does not start leaves the plain fill, with the same rows; the
+// room made ahead of a fill that ends early goes back when it ends.
+TEST(ReserveRows, AFillGoesOnWithoutItsThreadAndGivesBackItsRoom) {
+  const std::vector<FieldDef> fields = {{"T", FieldKind::String, 60, "", "", ""}};
+  const auto fill = [](Table& t, std::size_t rows) {
+    t.Close();
+    t.CreateEmpty();
+    for (std::size_t i = 0; i < rows; ++i) {
+      if (i == 2000) t.ReserveRows(1000000);
+      const std::string text = "linha " + std::to_string(i * 7919);
+      const NewValue row[] = {NewValue::Text(0, text)};
+      t.InsertRow(row);
+    }
+  };
+  Table plain("T", fields);
+  fill(plain, 5000);
+  {
+    ChunksAheadThreadStart() = [](std::function<void()>) -> std::thread {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    Table alone("T", fields);
+    EXPECT_NO_THROW(fill(alone, 5000));
+    ChunksAheadThreadStart() = nullptr;
+    EXPECT_EQ(alone.RoomAhead(), 0u);
+    EXPECT_EQ(Contents(alone), Contents(plain));
+  }
+  Table ahead("T", fields);
+  fill(ahead, 5000);  // stops long before the rows it reserved
+  EXPECT_GT(ahead.RoomAhead(), 0u);
+  ahead.EndFill();
+  EXPECT_EQ(ahead.RoomAhead(), 0u);
+  EXPECT_EQ(Contents(ahead), Contents(plain));
 }
 
 }  // namespace
