@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/trim.h"
 #include "tables/definitions.h"
 
 namespace pregao {
 
 namespace {
-
-// The text without its leading and trailing blanks (the space byte alone).
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The total and the quantity times the unit price differ by more than one centavo. The values
 // are binary floating point: a difference of exactly 0,01 in decimal may come out a hair above it,
@@ -37,7 +31,7 @@ std::vector<ReviewPoint> ReviewPoints::List() const {
 
 ReviewPoints ReviewItem(const ItemFacts& item) {
   ReviewPoints points;
-  const std::string_view status = Trimmed(item.status);
+  const std::string_view status = BlankTrimmed(item.status);
   const bool quoted = status == kStatusCotou;
   const bool notQuoted = status == kStatusNaoCotou;
   if (quoted && (item.unitPrice == 0 || item.totalPrice == 0))
@@ -47,7 +41,7 @@ ReviewPoints ReviewItem(const ItemFacts& item) {
   if (item.unitPrice != 0 && item.totalPrice != 0 &&
       DiffersByMoreThanACentavo(item.totalPrice, item.quantity * item.unitPrice))
     points.Add(ReviewPoint::TotalMismatch);
-  if (quoted && Trimmed(item.brand).empty()) points.Add(ReviewPoint::QuotedWithoutBrand);
+  if (quoted && BlankTrimmed(item.brand).empty()) points.Add(ReviewPoint::QuotedWithoutBrand);
   if (!quoted && !notQuoted) points.Add(ReviewPoint::NoStatus);
   return points;
 }
