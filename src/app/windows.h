@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/menu.h"
+#include "app/proposal_data_window.h"
 #include "dialogs/message_windows.h"
 #include "proposal/Formitens.h"
 #include "supplier/formcadfor.h"
@@ -22,6 +23,7 @@ struct Windows {
   std::unique_ptr<Tcadastro_fornecedor> cadastro_fornecedor;
   std::unique_ptr<TFormPergunta> FormPergunta;
   std::unique_ptr<TFormMensagem> FormMensagem;
+  std::unique_ptr<TFormDadosProposta> FormDadosProposta;
 
   ~Windows();
 };
@@ -29,7 +31,7 @@ struct Windows {
 // Creates the windows in the program's order, each one's creation handler running before the next
 // is created: the main window (which becomes the application's main window), the proposal window,
 // the supplier window, the question window and the message window; then binds what they tell each
-// other.
+// other. The window of the proposal's conditions comes last.
 void CreateWindows(Application& app, Windows& windows);
 
 }  // namespace pregao

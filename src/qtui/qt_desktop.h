@@ -49,6 +49,16 @@ class QtDesktop : public Desktop {
   void SetWaitCursor(bool on) override;
   void BeginModalDisplay(Form& form) override;
   void EndModalDisplay(Form& form) override;
+  // Documents drawn with QPdfWriter in the typefaces compiled in, digests and the user's settings
+  // (qt_document.cpp). The settings live in pregao/pregao.ini under the user's configuration
+  // folder ($XDG_CONFIG_HOME, else ~/.config; %APPDATA% on Windows), written whole to a new file
+  // that then takes the old one's place.
+  const TextMeasure& DocumentMeasure() override;
+  std::string PdfOf(const Document& document) override;
+  std::unique_ptr<Sha256> NewSha256() override;
+  std::optional<std::string> ReadSetting(const std::string& key) override;
+  void WriteSetting(const std::string& key, const std::string& value) override;
+
   // The feedback's clock (tests give their own); the steady clock unless set.
   void SetWorkClock(WorkFeedback::Clock clock) { workClock_ = std::move(clock); }
   // The feedback, made at the first work once the application is known; nullptr before.
@@ -72,6 +82,10 @@ class QtDesktop : public Desktop {
   QWidget* DialogParent();
   // The plain message box or the error box, modal over the active window.
   void ShowBox(bool error, const std::string& caption, const std::string& text);
+
+  class DocumentFonts;
+  DocumentFonts& Fonts();
+  std::shared_ptr<DocumentFonts> documentFonts_;  // made at the first document
 
   // Made before the renderer and so let go of after it: the renderer's views point at its window.
   WorkFeedback::Clock workClock_;

@@ -287,6 +287,7 @@ void Table::Close() {
   bof_ = eof_ = true;
   SetState(TableState::Closed);
   Changed();
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->TableEmptied(*this);
 }
 
@@ -298,6 +299,7 @@ void Table::CreateEmpty() {
   bof_ = eof_ = true;
   SetState(TableState::Browse);
   Changed();
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->TableEmptied(*this);
 }
 
@@ -317,6 +319,7 @@ void Table::StorePending() {
   bof_ = eof_ = false;
   SetState(TableState::Browse);
   Changed();
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->RowStored(*this, position, added);
 }
 
@@ -396,6 +399,7 @@ void Table::Delete() {
   if (rows_->Empty()) Fail("Cannot perform this operation on an empty dataset");
   const std::size_t position = cursor_;
   RemoveCurrentRow();
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->RowDeleted(*this, position);
 }
 
@@ -512,6 +516,7 @@ void Table::InsertPlanned(const RowPlan& plan, std::span<const NewValue> values,
   // What Insert and Post leave to catch up: the state went to insert and back, the rows changed.
   // Otherwise nobody listens.
   if (disabledControls_ > 0) heldState_ = heldRows_ = true;
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->RowStored(*this, place, true);
 }
 
