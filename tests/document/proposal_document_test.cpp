@@ -10,67 +10,22 @@
 #include <vector>
 
 #include "exchange/file_names.h"
+#include "support/proposal_rows.h"
 #include "support/three_tables.h"
 #include "tables/definitions.h"
 
 namespace pregao {
 namespace {
 
-// The tables as an import and the windows leave them; each row is added after the ones before in
-// its file's order (the table holds the last one first, as the import does).
-struct Tables : ThreeTables {
-  Tables() {
-    for (Table* t : All()) t->CreateEmpty();
-  }
-  void Pregao(const char* number, Date date, const char* town, const char* cnpj) {
-    Table& t = IBpregao;
-    t.Insert();
-    t.SetText(t.FieldIndex(PregaoField::NUM_PREGAO), number);
-    t.SetDate(t.FieldIndex(PregaoField::DATA), date);
-    t.SetText(t.FieldIndex(PregaoField::PREFEITURA), town);
-    t.SetText(t.FieldIndex(PregaoField::CNPJ_PREF), cnpj);
-    t.Post();
-  }
-  struct Item {
-    std::string number = "012/2008";
-    std::string item;
-    std::string description = "CANETA";
-    std::string brand = "BIC";
-    std::optional<double> quantity = 10;
-    std::optional<double> unitPrice = 1.5;
-    std::optional<double> total = 15;
-    std::string status = "COTOU";
-  };
-  void Add(const Item& i) {
-    Table& t = IBProposta;
-    t.Insert();
-    t.SetText(t.FieldIndex(PropostaField::NUM_PREGAO), i.number);
-    t.SetText(t.FieldIndex(PropostaField::Nitem), i.item);
-    t.SetText(t.FieldIndex(PropostaField::CODITEM), "C" + i.item);
-    t.SetText(t.FieldIndex(PropostaField::DESCRICAO), i.description);
-    t.SetText(t.FieldIndex(PropostaField::MARCA), i.brand);
-    t.SetText(t.FieldIndex(PropostaField::UNIDADE), "UN");
-    t.SetText(t.FieldIndex(PropostaField::STATUS), i.status);
-    if (i.quantity) t.SetNumber(t.FieldIndex(PropostaField::QTD), *i.quantity);
-    if (i.unitPrice) t.SetNumber(t.FieldIndex(PropostaField::PR_UNITA), *i.unitPrice);
-    if (i.total) t.SetNumber(t.FieldIndex(PropostaField::PR_TOTAL), *i.total);
-    t.Post();
-  }
-  void Supplier(const char* number) {
-    Table& t = IBFornecedor;
-    t.Insert();
-    t.SetText(t.FieldIndex(FornecedorField::Num_pregao), number);
-    t.SetText(t.FieldIndex(FornecedorField::Pessoa), "J");
-    t.SetText(t.FieldIndex(FornecedorField::CNPJ), "11222333000181");
-    t.SetText(t.FieldIndex(FornecedorField::RAZAO), "PAPELARIA CENTRAL LTDA");
-    t.SetText(t.FieldIndex(FornecedorField::REPRESENTANTE), "JOSE DA SILVA");
-    t.SetText(t.FieldIndex(FornecedorField::CPF_RPR), "111.444.777-35");
-    t.SetText(t.FieldIndex(FornecedorField::RG), "12345678");
-    t.SetText(t.FieldIndex(FornecedorField::Empresa), "SIM");
-    t.Post();
+// The three tables open, and the proposal built from them with a plain measure.
+struct Tables : ThreeTables, ProposalRows {
+  Tables()
+      : ProposalRows{ThreeTables::IBpregao, ThreeTables::IBProposta, ThreeTables::IBFornecedor} {
+    Open();
   }
   Document Build(const ProposalConditions& c = {}, const std::vector<FileDigest>& files = {}) {
-    return BuildProposalDocument(IBpregao, IBProposta, IBFornecedor, c, files, measure);
+    return BuildProposalDocument(ThreeTables::IBpregao, ThreeTables::IBProposta,
+                                 ThreeTables::IBFornecedor, c, files, measure);
   }
   PlainMeasure measure;
 };
@@ -218,9 +173,9 @@ TEST(ProposalDocument, OneProposalForEachPregaoWithItems) {
   EXPECT_TRUE(Has(pages[1], "PAPELARIA CENTRAL LTDA"));
   for (const std::string& page : pages) EXPECT_TRUE(Has(page, "P\xE1gina 1 de 1\n"));
   // Read by position: the cursors stay where they were.
-  EXPECT_EQ(t.IBpregao.RecNo(), 0u);
-  EXPECT_EQ(t.IBProposta.RecNo(), 0u);
-  EXPECT_EQ(t.IBProposta.State(), TableState::Browse);
+  EXPECT_EQ(t.ThreeTables::IBpregao.RecNo(), 0u);
+  EXPECT_EQ(t.ThreeTables::IBProposta.RecNo(), 0u);
+  EXPECT_EQ(t.ThreeTables::IBProposta.State(), TableState::Browse);
 }
 
 // 2,000 items whose descriptions wrap: the table runs over many pages, each headed by its number
@@ -230,18 +185,7 @@ TEST(ProposalDocument, ManyItemsBreakBetweenRowsOnly) {
   t.Pregao("99/2026", MakeDate(2026, 6, 1), "CIDADE GRANDE", "");
   t.Supplier("99/2026");
   constexpr int kItems = 2000;
-  for (int i = 1; i <= kItems; ++i) {
-    const std::string n = std::to_string(i);
-    std::string description = "<" + n + ">";
-    for (int w = 0; w < i % 7; ++w) description += " MATERIAL DE CONSUMO VARIADO";
-    description += " </" + n + ">";
-    t.Add({.number = "99/2026",
-           .item = n,
-           .description = description,
-           .quantity = 2,
-           .unitPrice = 0.05,
-           .total = 0.1});
-  }
+  t.ManyItems("99/2026", kItems);
   const Document doc = t.Build();
   const std::size_t count = doc.pages.size();
   ASSERT_GT(count, 20u);
