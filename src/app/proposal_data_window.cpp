@@ -64,7 +64,7 @@ TFormDadosProposta::TFormDadosProposta(Application& app)
   position = FormPosition::ScreenCenter;
   alwaysOnTop = true;
   keyPreview = true;
-  clientWidth = 440;
+  clientWidth = 460;
   clientHeight = 300;
   frameWidth = 6;
   frameHeight = 25;
@@ -97,19 +97,19 @@ TFormDadosProposta::TFormDadosProposta(Application& app)
     row.label.caption = row.caption;
     row.label.SetBounds(12, rowTop + 3, 0, 0);
     row.label.focusControl = &row.box;
-    row.box.SetBounds(145, rowTop, row.width, 21);
+    row.box.SetBounds(165, rowTop, row.width, 21);
     row.box.maxLength = row.maxLength;
     row.box.tabOrder = tabOrder++;
     rowTop += 30;
   }
 
-  OkBtn.SetBounds(135, rowTop + 12, 80, 27);
+  OkBtn.SetBounds(145, rowTop + 12, 80, 27);
   OkBtn.caption = "&OK";
   OkBtn.hint = "Gera a proposta em PDF";
   OkBtn.showHint = true;
   OkBtn.cursor = Cursor::Hand;
   OkBtn.tabOrder = tabOrder++;
-  CancelaBtn.SetBounds(225, rowTop + 12, 80, 27);
+  CancelaBtn.SetBounds(235, rowTop + 12, 80, 27);
   CancelaBtn.caption = "&Cancelar";
   CancelaBtn.hint = "Fecha a Janela";
   CancelaBtn.showHint = true;

@@ -33,9 +33,6 @@ void CreateWindows(Application& app, Windows& w) {
   w.FormMensagem = std::make_unique<TFormMensagem>(app);
   app.AddForm(*w.FormMensagem);
 
-  w.FormDadosProposta = std::make_unique<TFormDadosProposta>(app);
-  app.AddForm(*w.FormDadosProposta);
-
   // The road from the main window through the supplier and proposal windows and back.
   Tmenuprincipal& menu = *w.menuprincipal;
   TCadastro01& proposal = *w.Cadastro01;
@@ -44,13 +41,22 @@ void CreateWindows(Application& app, Windows& w) {
   menu.showSupplierWindow = [&supplier] { supplier.ShowModal(); };
   menu.showProposalWindow = [&proposal] { proposal.ShowModal(); };
   proposal.whenClosed = [&menu] { menu.ShowExportButton(); };
-  TFormDadosProposta& conditions = *w.FormDadosProposta;
-  menu.askProposalData = [&conditions](ProposalConditions& c) { return conditions.Ask(c); };
+  menu.askProposalData = [&app, &w](ProposalConditions& c) {
+    return ProposalDataWindow(app, w).Ask(c);
+  };
   // The supplier window reads the main window's number box and speaks through the message window.
   supplier.numpregText = [&menu] { return menu.numpreg.Text(); };
   supplier.showMessageWindow = [&message](const std::string& text) {
     ShowMessageWindow(message, text);
   };
+}
+
+TFormDadosProposta& ProposalDataWindow(Application& app, Windows& w) {
+  if (w.FormDadosProposta == nullptr) {
+    w.FormDadosProposta = std::make_unique<TFormDadosProposta>(app);
+    app.AddForm(*w.FormDadosProposta);
+  }
+  return *w.FormDadosProposta;
 }
 
 }  // namespace pregao

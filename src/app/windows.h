@@ -23,6 +23,7 @@ struct Windows {
   std::unique_ptr<Tcadastro_fornecedor> cadastro_fornecedor;
   std::unique_ptr<TFormPergunta> FormPergunta;
   std::unique_ptr<TFormMensagem> FormMensagem;
+  // Made when first asked for (ProposalDataWindow), after the five of the start-up.
   std::unique_ptr<TFormDadosProposta> FormDadosProposta;
 
   ~Windows();
@@ -31,7 +32,10 @@ struct Windows {
 // Creates the windows in the program's order, each one's creation handler running before the next
 // is created: the main window (which becomes the application's main window), the proposal window,
 // the supplier window, the question window and the message window; then binds what they tell each
-// other. The window of the proposal's conditions comes last.
+// other.
 void CreateWindows(Application& app, Windows& windows);
+
+// The window of the proposal's conditions, made the first time it is asked for.
+TFormDadosProposta& ProposalDataWindow(Application& app, Windows& windows);
 
 }  // namespace pregao

@@ -23,7 +23,7 @@ constexpr double kHeaderTop = 26;
 constexpr double kHeaderRule = 38;
 constexpr double kContentTop = 50;
 constexpr double kMarginBottom = 42;
-constexpr double kCellPad = 2;
+constexpr double kCellPad = 3;
 
 std::string Digits(std::string_view text) {
   std::string digits;

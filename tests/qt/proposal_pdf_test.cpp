@@ -144,7 +144,7 @@ class ProposalPdfTest : public QObject {
     QTemporaryDir out;
     Tmenuprincipal& m = p_->menu;
     m.ShowExportButton();
-    TFormDadosProposta& window = *p_->windows.FormDadosProposta;
+    TFormDadosProposta& window = ProposalDataWindow(p_->app, p_->windows);
     robot_->windows.push_back({&window, [](QWidget*) {
                                  Keys(QStringLiteral("Curitiba/PR"));
                                  Key(Qt::Key_Return);
@@ -234,8 +234,8 @@ class ProposalPdfTest : public QObject {
     QVERIFY(robot_->boxes.contains(QString::fromUtf8("Pregão Transferido.")));
 
     const auto makePdf = [&](const QString& path) {
-      robot_->windows.push_back(
-          {p_->windows.FormDadosProposta.get(), [](QWidget*) { Key(Qt::Key_O, Qt::AltModifier); }});
+      robot_->windows.push_back({&ProposalDataWindow(p_->app, p_->windows),
+                                 [](QWidget*) { Key(Qt::Key_O, Qt::AltModifier); }});
       robot_->files.push_back(path);
       QTest::mouseClick(p_->desktop.WidgetOf(m.PropostaPdfBtn), Qt::LeftButton);
       QVERIFY(Bytes(path).startsWith("%PDF-"));
