@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "document/proposal_document.h"
+#include "keyboard.h"
 #include "program_windows.h"
 #include "regional/regional.h"
 #include "robot.h"
@@ -25,21 +27,6 @@
 namespace pregao {
 
 namespace {
-
-void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-void Keys(const QString& text) {
-  for (const QChar ch : text) {
-    QWidget* focus = QApplication::focusWidget();
-    if (ch.unicode() < 0x80) {
-      QTest::keyClick(focus, ch.toLatin1());
-    } else {
-      QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(ch.toUpper().unicode()), QString(ch),
-                          Qt::NoModifier);
-    }
-  }
-}
 
 QByteArray Bytes(const QString& path) {
   QFile f(path);
@@ -55,6 +42,13 @@ QString PdfText(const QString& path) {
   if (!p.waitForFinished(60000)) return {};
   return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// Where the user's settings go: under the test's own configuration folder.
+#ifdef Q_OS_WIN
+constexpr const char* kConfigFolder = "APPDATA";
+#else
+constexpr const char* kConfigFolder = "XDG_CONFIG_HOME";
+#endif
 
 bool HavePdfToText() {
   return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
@@ -214,8 +208,8 @@ class ProposalPdfTest : public QObject {
     QCOMPARE(window.EdValidade.Text(), std::string("60"));
     QVERIFY(!QFile::exists(path));
     const QString settings =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-        QStringLiteral("/pregao/pregao.ini");
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "pregao", "pregao").fileName();
+    QVERIFY(settings.startsWith(qEnvironmentVariable(kConfigFolder)));
     QVERIFY2(Bytes(settings).contains("Curitiba/PR"), qPrintable(settings));
   }
 
