@@ -14,6 +14,7 @@ namespace pregao {
 
 class Application;
 class Control;
+class DocumentFonts;
 class Renderer;
 
 // The desktop on Qt: message and error boxes, Qt's own file dialogs, the beep, event
@@ -55,6 +56,11 @@ class QtDesktop : public Desktop {
   // that then takes the old one's place.
   const TextMeasure& DocumentMeasure() override;
   std::string PdfOf(const Document& document) override;
+  // How PdfOf draws a line of text: as glyph runs, each character's glyph placed by the measure
+  // the layout used (what PdfOf does: no shaping, several times faster), or as strings that Qt
+  // shapes itself (the plain way, kept to check the other against).
+  enum class TextDrawing { GlyphRuns, Strings };
+  std::string PdfDrawn(const Document& document, TextDrawing drawing);
   std::unique_ptr<Sha256> NewSha256() override;
   std::optional<std::string> ReadSetting(const std::string& key) override;
   void WriteSetting(const std::string& key, const std::string& value) override;
@@ -76,6 +82,8 @@ class QtDesktop : public Desktop {
   // The widget that holds Qt's focus for a control.
   QWidget* FocusWidgetOf(const Control& control) const;
   Renderer& GetRenderer() { return *renderer_; }
+  // The fonts documents are drawn in and measured by, made when first asked for.
+  DocumentFonts& Fonts();
 
  private:
   DialogResult RunDialog(FileDialog& dialog, bool save);
@@ -83,8 +91,6 @@ class QtDesktop : public Desktop {
   // The plain message box or the error box, modal over the active window.
   void ShowBox(bool error, const std::string& caption, const std::string& text);
 
-  class DocumentFonts;
-  DocumentFonts& Fonts();
   std::shared_ptr<DocumentFonts> documentFonts_;  // made at the first document
 
   // Made before the renderer and so let go of after it: the renderer's views point at its window.

@@ -7,12 +7,14 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSettings>
 #include <array>
 
+#include "qtui/document_fonts.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
 #include "regional/errors.h"
@@ -21,9 +23,7 @@ namespace pregao {
 
 namespace {
 
-constexpr int kPdfResolution = 72;  // one unit of the painter is one point
-
-constexpr std::array<TextStyle, 7> kStyles = {
+constexpr std::array<TextStyle, DocumentFonts::kStyles> kAllStyles = {
     TextStyle::Body,  TextStyle::Bold,      TextStyle::Title, TextStyle::Small,
     TextStyle::Table, TextStyle::TableBold, TextStyle::Digest};
 
@@ -55,6 +55,7 @@ QFont FontOf(TextStyle style) {
   font.setPointSizeF(facts.points);
   font.setBold(facts.bold);
   font.setHintingPreference(QFont::PreferNoHinting);
+  font.setKerning(false);
   return font;
 }
 
@@ -75,33 +76,44 @@ QSettings UserSettings() {
 
 }  // namespace
 
-// The measure of the fonts as a PDF of the same resolution lays them out.
-class QtDesktop::DocumentFonts : public TextMeasure {
- public:
-  DocumentFonts() {
-    buffer_.open(QIODevice::WriteOnly);
-    device_.setResolution(kPdfResolution);
-    for (std::size_t i = 0; i < kStyles.size(); ++i) {
-      fonts_[i] = FontOf(kStyles[i]);
-      metrics_[i].emplace(fonts_[i], &device_);
+DocumentFonts::DocumentFonts() {
+  buffer_.open(QIODevice::WriteOnly);
+  device_.setResolution(kResolution);
+  for (std::size_t i = 0; i < kStyles; ++i) {
+    fonts_[i] = FontOf(kAllStyles[i]);
+    metrics_[i].emplace(fonts_[i], &device_);
+    raw_[i] = QRawFont::fromFont(fonts_[i]);
+    raw_[i].setPixelSize(fonts_[i].pointSizeF());  // a point a unit, as on the PDF
+    for (int byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      const QList<quint32> glyph =
+          raw_[i].glyphIndexesForString(ToQString(std::string_view(&c, 1))).mid(0, 1);
+      if (glyph.isEmpty()) continue;
+      glyphs_[i][static_cast<std::size_t>(byte)] = glyph.front();
+      advances_[i][static_cast<std::size_t>(byte)] =
+          raw_[i].advancesForGlyphIndexes(glyph, QRawFont::UseDesignMetrics).front().x();
     }
   }
-  double Width(std::string_view text, TextStyle style) const override {
-    return Metrics(style).horizontalAdvance(ToQString(text));
+}
+
+double DocumentFonts::Width(std::string_view text, TextStyle style) const {
+  const std::array<double, 256>& advances = advances_[Index(style)];
+  double width = 0;
+  for (const char c : text) width += advances[static_cast<unsigned char>(c)];
+  return width;
+}
+
+double DocumentFonts::ReferenceWidth(std::string_view text, TextStyle style) const {
+  const QRawFont& raw = Raw(style);
+  double width = 0;
+  const QList<quint32> glyphs = raw.glyphIndexesForString(ToQString(text));
+  for (const QPointF& advance : raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics)) {
+    width += advance.x();
   }
-  double LineHeight(TextStyle style) const override { return Metrics(style).lineSpacing(); }
-  const QFont& Font(TextStyle style) const { return fonts_[Index(style)]; }
-  const QFontMetricsF& Metrics(TextStyle style) const { return *metrics_[Index(style)]; }
+  return width;
+}
 
- private:
-  static std::size_t Index(TextStyle style) { return static_cast<std::size_t>(style); }
-  QBuffer buffer_;
-  QPdfWriter device_{&buffer_};
-  std::array<QFont, kStyles.size()> fonts_;
-  std::array<std::optional<QFontMetricsF>, kStyles.size()> metrics_;
-};
-
-QtDesktop::DocumentFonts& QtDesktop::Fonts() {
+DocumentFonts& QtDesktop::Fonts() {
   if (documentFonts_ == nullptr) documentFonts_ = std::make_shared<DocumentFonts>();
   return *documentFonts_;
 }
@@ -111,12 +123,18 @@ const TextMeasure& QtDesktop::DocumentMeasure() {
 }
 
 std::string QtDesktop::PdfOf(const Document& document) {
+  return PdfDrawn(document, TextDrawing::GlyphRuns);
+}
+
+std::string QtDesktop::PdfDrawn(const Document& document, TextDrawing drawing) {
   const DocumentFonts& fonts = Fonts();
-  QBuffer buffer;
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(document.pages.size()) * 4096);  // about a page's bytes
+  QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfResolution);
+    writer.setResolution(DocumentFonts::kResolution);
     writer.setPageSize(QPageSize(QSizeF(document.width, document.height), QPageSize::Point));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setTitle(ToQString(document.title));
@@ -128,6 +146,9 @@ std::string QtDesktop::PdfOf(const Document& document) {
     painter.setPen(pen);
     TextStyle current = TextStyle::Body;
     painter.setFont(fonts.Font(current));
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    QGlyphRun run;
     for (std::size_t p = 0; p < document.pages.size(); ++p) {
       if (p > 0) writer.newPage();
       const DocumentPage& page = document.pages[p];
@@ -137,19 +158,34 @@ std::string QtDesktop::PdfOf(const Document& document) {
           current = t.style;
           painter.setFont(fonts.Font(current));
         }
-        const QFontMetricsF& metrics = fonts.Metrics(current);
-        const QString text = ToQString(t.text);
         double x = t.x;
         if (t.align != Align::Left) {
-          const double spare = t.width - metrics.horizontalAdvance(text);
+          const double spare = t.width - fonts.Width(t.text, current);
           x += t.align == Align::Right ? spare : spare / 2;
         }
-        painter.drawText(QPointF(x, t.top + metrics.ascent()), text);
+        const QPointF baseline(x, t.top + fonts.Metrics(current).ascent());
+        if (drawing == TextDrawing::Strings) {
+          painter.drawText(baseline, ToQString(t.text));
+          continue;
+        }
+        // Each character's glyph at the sum of the advances before it: no shaping on the way.
+        glyphs.clear();
+        positions.clear();
+        double advance = 0;
+        for (const char c : t.text) {
+          glyphs.push_back(fonts.Glyph(current, c));
+          positions.push_back(QPointF(advance, 0));
+          advance += fonts.Advance(current, c);
+        }
+        if (glyphs.isEmpty()) continue;
+        run.setRawFont(fonts.Raw(current));
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(baseline, run);
       }
     }
     painter.end();
   }
-  const QByteArray& bytes = buffer.data();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 

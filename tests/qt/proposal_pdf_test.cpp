@@ -20,6 +20,7 @@
 #include "document/proposal_document.h"
 #include "keyboard.h"
 #include "program_windows.h"
+#include "qtui/document_fonts.h"
 #include "regional/regional.h"
 #include "robot.h"
 #include "support/proposal_rows.h"
@@ -254,6 +255,57 @@ class ProposalPdfTest : public QObject {
       QVERIFY2(text.contains(QString::fromLatin1(digest)), qPrintable(file));
     }
     QVERIFY(!PdfText(changed).contains(QStringLiteral("SHA-256")));
+  }
+
+  // The layout's measure, each character's advance looked up once and added up, against the whole
+  // text's glyphs and advances as Qt finds them.
+  void measureAddsUpTheCharacters() {
+    const DocumentFonts& fonts = p_->desktop.Fonts();
+    for (const TextStyle style :
+         {TextStyle::Body, TextStyle::Bold, TextStyle::Title, TextStyle::Small, TextStyle::Table,
+          TextStyle::TableBold, TextStyle::Digest}) {
+      for (const char* text :
+           {"PROPOSTA DE PRE\xC7OS", "R$ 1.234.567,89", "Preg\xE3o n\xBA 012/2008",
+            "CANETA ESFEROGR\xC1"
+            "FICA AZUL  (caixa com 50)",
+            "P\xE1gina 12 de 596",
+            "Condi\xE7\xF5"
+            "es de pagamento: 30 dias ap\xF3s a entrega",
+            "AVWAY Tya LTda ffi fl", "", "\x96 \xD7 \xBA \xAA"}) {
+        const double fast = fonts.Width(text, style);
+        const double reference = fonts.ReferenceWidth(text, style);
+        QVERIFY2(qAbs(fast - reference) < 1e-9, text);
+        if (*text != 0) QVERIFY2(fast > 0, text);
+      }
+    }
+  }
+
+  // The PDF drawn as glyph runs reads back as the one drawn as strings, word for word, accents and
+  // all.
+  void glyphRunsReadAsStrings() {
+    Session& s = p_->windows.session;
+    ProposalConditions c;
+    c.place = "S\xE3o Jos\xE9 dos Pinhais/PR";
+    c.paymentTerms = "30 dias ap\xF3s a entrega \x96 boleto";
+    const Document doc = BuildProposalDocument(
+        s.IBpregao, s.IBProposta, s.IBFornecedor, c,
+        {{"1_Ret_Pregao_012_2008CIDADE", std::string(64, 'e')}}, p_->desktop.DocumentMeasure());
+    QTemporaryDir out;
+    QStringList texts;
+    for (const auto drawing :
+         {QtDesktop::TextDrawing::GlyphRuns, QtDesktop::TextDrawing::Strings}) {
+      const std::string bytes = p_->desktop.PdfDrawn(doc, drawing);
+      const QString path = out.filePath(QString::number(texts.size()) + ".pdf");
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+      f.close();
+      QVERIFY(Bytes(path).startsWith("%PDF-"));
+      texts << PdfText(path).simplified();
+    }
+    if (!HavePdfToText()) QSKIP("pdftotext is not here: the PDFs' texts are not read");
+    QVERIFY(texts[0].contains(QString::fromUtf8("São José dos Pinhais/PR")));
+    QCOMPARE(texts[0], texts[1]);
   }
 
   // 2,000 items over many pages: each page numbered among all, the table's heading on each page
