@@ -8,6 +8,7 @@
 #include "toolkit/work_feedback.h"
 
 class QEventLoop;
+class QString;
 class QWidget;
 
 namespace pregao {
@@ -20,6 +21,11 @@ class Renderer;
 // The desktop on Qt: message and error boxes, Qt's own file dialogs, the beep, event
 // processing, the screen, and the windows rendered as Qt widgets (see Renderer). Needs a
 // QApplication; create it before the Application that uses it.
+// The file of the user's own settings: $XDG_CONFIG_HOME/pregao/pregao.ini, else
+// $HOME/.config/pregao/pregao.ini; on Windows %APPDATA%\Pregao\pregao.ini. Empty when the system
+// names no such folder.
+QString UserSettingsFile();
+
 class QtDesktop : public Desktop {
  public:
   QtDesktop();
@@ -51,9 +57,8 @@ class QtDesktop : public Desktop {
   void BeginModalDisplay(Form& form) override;
   void EndModalDisplay(Form& form) override;
   // Documents drawn with QPdfWriter in the typefaces compiled in, digests and the user's settings
-  // (qt_document.cpp). The settings live in pregao/pregao.ini under the user's configuration
-  // folder ($XDG_CONFIG_HOME, else ~/.config; %APPDATA% on Windows), written whole to a new file
-  // that then takes the old one's place.
+  // (qt_document.cpp). The settings live in UserSettingsFile(), written whole to a new file that
+  // then takes the old one's place.
   const TextMeasure& DocumentMeasure() override;
   std::string PdfOf(const Document& document) override;
   // How PdfOf draws a line of text: as glyph runs, each character's glyph placed by the measure

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -70,8 +71,36 @@ class QtSha256 : public Sha256 {
   QCryptographicHash hash_{QCryptographicHash::Sha256};
 };
 
-QSettings UserSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, "pregao", "pregao");
+}  // namespace
+
+QString UserSettingsFile() {
+  // An environment's folder only when it names one from the root, as the state folder's.
+  const auto folder = [](const char* name) {
+    const QString value = QDir::fromNativeSeparators(qEnvironmentVariable(name));
+    return QDir::isAbsolutePath(value) ? value : QString();
+  };
+#ifdef Q_OS_WIN
+  const QString appData = folder("APPDATA");
+  return appData.isEmpty() ? QString() : appData + QStringLiteral("/Pregao/pregao.ini");
+#else
+  QString config = folder("XDG_CONFIG_HOME");
+  if (config.isEmpty()) {
+    const QString home = folder("HOME");
+    if (home.isEmpty()) return {};
+    config = home + QStringLiteral("/.config");
+  }
+  return config + QStringLiteral("/pregao/pregao.ini");
+#endif
+}
+
+namespace {
+
+// The user's settings, in the INI file QSettings writes whole to a new file that then takes the
+// old one's place; nullopt when the system names no folder for them.
+std::optional<QSettings> UserSettings() {
+  const QString file = UserSettingsFile();
+  if (file.isEmpty()) return std::nullopt;
+  return std::optional<QSettings>(std::in_place, file, QSettings::IniFormat);
 }
 
 }  // namespace
@@ -194,13 +223,16 @@ std::unique_ptr<Sha256> QtDesktop::NewSha256() {
 }
 
 std::optional<std::string> QtDesktop::ReadSetting(const std::string& key) {
-  const QVariant value = UserSettings().value(ToQString(key));
+  const std::optional<QSettings> settings = UserSettings();
+  if (!settings) return std::nullopt;
+  const QVariant value = settings->value(ToQString(key));
   if (!value.isValid()) return std::nullopt;
   return FromQString(value.toString());
 }
 
 void QtDesktop::WriteSetting(const std::string& key, const std::string& value) {
-  UserSettings().setValue(ToQString(key), ToQString(value));
+  std::optional<QSettings> settings = UserSettings();
+  if (settings) settings->setValue(ToQString(key), ToQString(value));
 }
 
 }  // namespace pregao

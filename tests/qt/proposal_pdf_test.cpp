@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,7 +88,7 @@ class ProposalPdfTest : public QObject {
     rows_.reset();
     p_.reset();
     SetTodayProvider({});
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "pregao", "pregao").clear();
+    QFile::remove(UserSettingsFile());
   }
 
   // The button comes with the export button, in free space: every other control stays where it
@@ -208,9 +207,8 @@ class ProposalPdfTest : public QObject {
     QCOMPARE(shown, QStringLiteral("Curitiba/PR"));
     QCOMPARE(window.EdValidade.Text(), std::string("60"));
     QVERIFY(!QFile::exists(path));
-    const QString settings =
-        QSettings(QSettings::IniFormat, QSettings::UserScope, "pregao", "pregao").fileName();
-    QVERIFY(settings.startsWith(qEnvironmentVariable(kConfigFolder)));
+    const QString settings = UserSettingsFile();
+    QVERIFY(settings.startsWith(QDir::fromNativeSeparators(qEnvironmentVariable(kConfigFolder))));
     QVERIFY2(Bytes(settings).contains("Curitiba/PR"), qPrintable(settings));
   }
 
