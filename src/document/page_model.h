@@ -71,7 +71,8 @@ class PlainMeasure : public TextMeasure {
 
 // The text broken into lines no wider than width: at blanks where it can, inside a word only
 // when the word alone is wider. Nothing is cut away; the blanks between two words on a line stay,
-// those at a break or at either end go. An empty text gives one empty line. Linear in the text's length.
+// those at a break or at either end go. An empty text gives one empty line. Linear in the text's
+// length.
 std::vector<std::string> WrapText(std::string_view text, double width, TextStyle style,
                                   const TextMeasure& measure);
 
