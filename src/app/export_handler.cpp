@@ -24,8 +24,9 @@ void SaveReturnFile(ExportContext& ctx, Table& table, ReturnFormat format,
   dialog.fileName = proposed;
   // The result is not consulted, but for a name that cannot be spelt.
   if (ctx.desktop.RunSaveDialog(dialog) == DialogResult::Unspellable) throw InOutError(EINVAL);
-  WriteReturnFile(ctx.desktop, table, ReturnFilePath(dialog.fileName, proposed, dialog.defaultExt),
-                  format);
+  const std::string path = ReturnFilePath(dialog.fileName, proposed, dialog.defaultExt);
+  WriteReturnFile(ctx.desktop, table, path, format);
+  if (ctx.written != nullptr) ctx.written->push_back(path);
 }
 
 }  // namespace

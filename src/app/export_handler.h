@@ -2,6 +2,7 @@
 
 // The main window's export handler and what it works on.
 #include <string>
+#include <vector>
 
 #include "tables/session.h"
 #include "toolkit/desktop.h"
@@ -14,6 +15,8 @@ struct ExportContext {
   FileDialog& SaveDialog1;
   Desktop& desktop;
   std::string title;  // the message boxes' caption
+  // When given, each return file's path (UTF-8) is added once the file is written whole.
+  std::vector<std::string>* written = nullptr;
 };
 
 // "Copiar os Arquivos Com Pregão para Dispositivo": the three return files, each through the save

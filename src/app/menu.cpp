@@ -63,6 +63,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
       JvXPButton1(Add<Button>("JvXPButton1")),
       dxButton3(Add<Button>("dxButton3")),
       StatusBar1(Add<StatusBar>("StatusBar1")),
+      PropostaPdfBtn(Add<Button>("PropostaPdfBtn")),
       session_(session) {
   caption = app.title;
   border = BorderStyle::None;
@@ -145,6 +146,18 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   StatusBar1.panels = {{560, false, ""}, {80, true, ""}, {80, true, ""}, {50, false, ""}};
   app.hintBar = &StatusBar1;
 
+  // Between the search button and the export button: free whether or not edcnpj shows. Of the
+  // same tab order as the export button and made after it, it comes right after it.
+  PropostaPdfBtn.Declare(3, 139, 132, 36, "Proposta em P&DF", pictures::ProposalPdf,
+                         kBigButtonFont);
+  HintedButton(PropostaPdfBtn, "Gera a Proposta de Pre\xE7os em PDF", 10);
+  PropostaPdfBtn.accessibleName = "Proposta em PDF";
+  PropostaPdfBtn.visible = false;
+  SaveDialogPdf.title = "Salvar a Proposta";
+  SaveDialogPdf.filterName = "Documentos PDF";
+  SaveDialogPdf.filterMask = "*.pdf";
+  SaveDialogPdf.defaultExt = "*.pdf";
+
   OnShow = [this] { FormShow(); };
   OnClose = [this] { FormClose(); };
   OnKeyPress = [this](char& key) { FormKeyPress(key); };
@@ -160,6 +173,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   dxButton10.OnClick = [this] { dxButton10Click(); };
   dxButton11.OnClick = [this] { dxButton11Click(); };
   dxButton3.OnClick = [this] { dxButton3Click(); };
+  PropostaPdfBtn.OnClick = [this] { PropostaPdfBtnClick(); };
 }
 
 Tmenuprincipal::~Tmenuprincipal() {
@@ -280,12 +294,22 @@ void Tmenuprincipal::Button1Click() {
 }
 
 void Tmenuprincipal::JvXPButton1Click() {
-  ExportContext ctx{session_, SaveDialog1, App().GetDesktop(), App().title};
+  std::vector<std::string> written;
+  returnFiles_ = {};
+  ExportContext ctx{session_, SaveDialog1, App().GetDesktop(), App().title, &written};
   ExportReturnFiles(ctx);
+  returnFiles_.Record(session_, App().GetDesktop(), written);
+}
+
+void Tmenuprincipal::PropostaPdfBtnClick() {
+  ProposalPdfContext ctx{session_,    SaveDialogPdf,   App().GetDesktop(),
+                         App().title, askProposalData, returnFiles_.Current(session_)};
+  MakeProposalPdf(ctx);
 }
 
 void Tmenuprincipal::ShowExportButton() {
   JvXPButton1.visible = true;
+  PropostaPdfBtn.visible = true;
   JvXPButton1.SetFocus();
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/proposal_pdf.h"
+#include "document/proposal_document.h"
 #include "tables/session.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
@@ -54,6 +56,12 @@ class Tmenuprincipal : public Form {
   Button& JvXPButton1;
   Button& dxButton3;
   StatusBar& StatusBar1;
+  // "Proposta em PDF", shown with the export button, in the free space above it; it follows the
+  // export button in the tab order.
+  Button& PropostaPdfBtn;
+  FileDialog SaveDialogPdf;
+  // Asks for the proposal's conditions (the window "Dados da Proposta"); bound at start-up.
+  std::function<bool(ProposalConditions&)> askProposalData;
 
   // Handlers.
   void FormCreate();
@@ -72,7 +80,9 @@ class Tmenuprincipal : public Form {
   void dxButton3Click() { Close(); }
   void Button1Click();
   void JvXPButton1Click();
-  // The export button shown and focused (told when the proposal window closes).
+  void PropostaPdfBtnClick();
+  // The export button (with "Proposta em PDF") shown, and the export button focused (told when the
+  // proposal window closes).
   void ShowExportButton();
 
   // The proportional shrink for a screen narrower than the design: every control's place and
@@ -82,6 +92,8 @@ class Tmenuprincipal : public Form {
 
  private:
   Session& session_;
+  // What this run's last export wrote, for the proposal to name.
+  WrittenReturnFiles returnFiles_;
 };
 
 }  // namespace pregao

@@ -6,6 +6,7 @@ namespace pregao {
 Windows::~Windows() {
   // Nothing is announced while the program shuts down.
   Table::SetShuttingDown(true);
+  FormDadosProposta.reset();
   FormMensagem.reset();
   FormPergunta.reset();
   cadastro_fornecedor.reset();
@@ -40,11 +41,22 @@ void CreateWindows(Application& app, Windows& w) {
   menu.showSupplierWindow = [&supplier] { supplier.ShowModal(); };
   menu.showProposalWindow = [&proposal] { proposal.ShowModal(); };
   proposal.whenClosed = [&menu] { menu.ShowExportButton(); };
+  menu.askProposalData = [&app, &w](ProposalConditions& c) {
+    return ProposalDataWindow(app, w).Ask(c);
+  };
   // The supplier window reads the main window's number box and speaks through the message window.
   supplier.numpregText = [&menu] { return menu.numpreg.Text(); };
   supplier.showMessageWindow = [&message](const std::string& text) {
     ShowMessageWindow(message, text);
   };
+}
+
+TFormDadosProposta& ProposalDataWindow(Application& app, Windows& w) {
+  if (w.FormDadosProposta == nullptr) {
+    w.FormDadosProposta = std::make_unique<TFormDadosProposta>(app);
+    app.AddForm(*w.FormDadosProposta);
+  }
+  return *w.FormDadosProposta;
 }
 
 }  // namespace pregao

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/menu.h"
+#include "app/proposal_data_window.h"
 #include "dialogs/message_windows.h"
 #include "proposal/Formitens.h"
 #include "supplier/formcadfor.h"
@@ -22,6 +23,8 @@ struct Windows {
   std::unique_ptr<Tcadastro_fornecedor> cadastro_fornecedor;
   std::unique_ptr<TFormPergunta> FormPergunta;
   std::unique_ptr<TFormMensagem> FormMensagem;
+  // Made when first asked for (ProposalDataWindow), after the five of the start-up.
+  std::unique_ptr<TFormDadosProposta> FormDadosProposta;
 
   ~Windows();
 };
@@ -31,5 +34,8 @@ struct Windows {
 // the supplier window, the question window and the message window; then binds what they tell each
 // other.
 void CreateWindows(Application& app, Windows& windows);
+
+// The window of the proposal's conditions, made the first time it is asked for.
+TFormDadosProposta& ProposalDataWindow(Application& app, Windows& windows);
 
 }  // namespace pregao

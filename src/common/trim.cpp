@@ -34,4 +34,10 @@ std::string TrimSpaces(std::string text, const std::function<void()>& processEve
   return text;
 }
 
+std::string_view BlankTrimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+}
+
 }  // namespace pregao

@@ -3,6 +3,7 @@
 // TrimTrailingSpaces and TrimSpaces: blanks are the space byte alone.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace pregao {
 
@@ -15,5 +16,8 @@ std::string TrimTrailingSpaces(std::string text, const std::function<void()>& pr
 
 // The text without its trailing and its leading blanks.
 std::string TrimSpaces(std::string text, const std::function<void()>& processEvents = {});
+
+// The part of the text between its leading and its trailing blanks, with no events processed.
+std::string_view BlankTrimmed(std::string_view text);
 
 }  // namespace pregao

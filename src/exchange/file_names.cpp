@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "common/trim.h"
 #include "common/utf8.h"
 #include "exchange/in_out_error.h"
 
@@ -80,6 +81,26 @@ std::string ReturnFilePath(const std::string& name, std::string_view proposed,
   const std::optional<std::string> asItStands = PresetAsItStands(name, proposed, defaultExt, rules);
   if (asItStands && !IsPlainFileName(*asItStands, rules)) throw InOutError(EINVAL);
   return Cp1252ToUtf8(name);
+}
+
+std::string ProposedProposalName(std::string_view number, std::string_view company,
+                                 FileNameRules rules) {
+  const auto append = [rules](std::string& name, std::string_view part) {
+    for (const char c : part) {
+      const bool unfit = c == '/' || static_cast<unsigned char>(c) < 32 ||
+                         (rules == FileNameRules::Windows &&
+                          std::string_view("\\<>:\"|?*").find(c) != std::string_view::npos);
+      name += unfit ? '_' : c;
+    }
+  };
+  std::string name = "Proposta_";
+  append(name, BlankTrimmed(number));
+  if (!BlankTrimmed(company).empty()) {
+    name += '_';
+    append(name, BlankTrimmed(company));
+  }
+  name += ".pdf";
+  return name;
 }
 
 }  // namespace pregao

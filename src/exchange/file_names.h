@@ -55,4 +55,10 @@ std::string ProposedReturnName(ReturnFormat format, std::string_view namePart);
 std::string ReturnFilePath(const std::string& name, std::string_view proposed,
                            std::string_view defaultExt, FileNameRules rules = kSystemFileNameRules);
 
+// The name proposed for the proposal's PDF: "Proposta_<number>_<company>.pdf", the number and
+// the company without their outer blanks, each character a file's name cannot hold by the rules
+// written "_"; the company and the "_" before it are left out when there is none.
+std::string ProposedProposalName(std::string_view number, std::string_view company,
+                                 FileNameRules rules = kSystemFileNameRules);
+
 }  // namespace pregao

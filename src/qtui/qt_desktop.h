@@ -8,17 +8,24 @@
 #include "toolkit/work_feedback.h"
 
 class QEventLoop;
+class QString;
 class QWidget;
 
 namespace pregao {
 
 class Application;
 class Control;
+class DocumentFonts;
 class Renderer;
 
 // The desktop on Qt: message and error boxes, Qt's own file dialogs, the beep, event
 // processing, the screen, and the windows rendered as Qt widgets (see Renderer). Needs a
 // QApplication; create it before the Application that uses it.
+// The file of the user's own settings: $XDG_CONFIG_HOME/pregao/pregao.ini, else
+// $HOME/.config/pregao/pregao.ini; on Windows %APPDATA%\Pregao\pregao.ini. Empty when the system
+// names no such folder.
+QString UserSettingsFile();
+
 class QtDesktop : public Desktop {
  public:
   QtDesktop();
@@ -49,6 +56,20 @@ class QtDesktop : public Desktop {
   void SetWaitCursor(bool on) override;
   void BeginModalDisplay(Form& form) override;
   void EndModalDisplay(Form& form) override;
+  // Documents drawn with QPdfWriter in the typefaces compiled in, digests and the user's settings
+  // (qt_document.cpp). The settings live in UserSettingsFile(), written whole to a new file that
+  // then takes the old one's place.
+  const TextMeasure& DocumentMeasure() override;
+  std::string PdfOf(const Document& document) override;
+  // How PdfOf draws a line of text: as glyph runs, each character's glyph placed by the measure
+  // the layout used (what PdfOf does: no shaping, several times faster), or as strings that Qt
+  // shapes itself (the plain way, kept to check the other against).
+  enum class TextDrawing { GlyphRuns, Strings };
+  std::string PdfDrawn(const Document& document, TextDrawing drawing);
+  std::unique_ptr<Sha256> NewSha256() override;
+  std::optional<std::string> ReadSetting(const std::string& key) override;
+  void WriteSetting(const std::string& key, const std::string& value) override;
+
   // The feedback's clock (tests give their own); the steady clock unless set.
   void SetWorkClock(WorkFeedback::Clock clock) { workClock_ = std::move(clock); }
   // The feedback, made at the first work once the application is known; nullptr before.
@@ -66,12 +87,16 @@ class QtDesktop : public Desktop {
   // The widget that holds Qt's focus for a control.
   QWidget* FocusWidgetOf(const Control& control) const;
   Renderer& GetRenderer() { return *renderer_; }
+  // The fonts documents are drawn in and measured by, made when first asked for.
+  DocumentFonts& Fonts();
 
  private:
   DialogResult RunDialog(FileDialog& dialog, bool save);
   QWidget* DialogParent();
   // The plain message box or the error box, modal over the active window.
   void ShowBox(bool error, const std::string& caption, const std::string& text);
+
+  std::shared_ptr<DocumentFonts> documentFonts_;  // made at the first document
 
   // Made before the renderer and so let go of after it: the renderer's views point at its window.
   WorkFeedback::Clock workClock_;

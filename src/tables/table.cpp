@@ -288,6 +288,7 @@ void Table::Close() {
   bof_ = eof_ = true;
   SetState(TableState::Closed);
   Changed();
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->TableEmptied(*this);
 }
 
@@ -299,6 +300,7 @@ void Table::CreateEmpty() {
   bof_ = eof_ = true;
   SetState(TableState::Browse);
   Changed();
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->TableEmptied(*this);
 }
 
@@ -319,6 +321,7 @@ void Table::StorePending() {
   bof_ = eof_ = false;
   SetState(TableState::Browse);
   Changed();
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->RowStored(*this, position, added);
 }
 
@@ -404,6 +407,7 @@ void Table::Delete() {
   if (rows_->Empty()) Fail("Cannot perform this operation on an empty dataset");
   const std::size_t position = cursor_;
   RemoveCurrentRow();
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->RowDeleted(*this, position);
 }
 
@@ -521,6 +525,7 @@ void Table::InsertPlanned(const RowPlan& plan, std::span<const NewValue> values,
   // What Insert and Post leave to catch up: the state went to insert and back, the rows changed.
   // Otherwise nobody listens.
   if (disabledControls_ > 0) heldState_ = heldRows_ = true;
+  ++storedChanges_;
   if (keeper_ != nullptr) keeper_->RowStored(*this, place, true);
 }
 

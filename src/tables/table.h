@@ -210,6 +210,9 @@ class Table {
   // --- links ----------------------------------------------------------------------------
   // The one keeper told of the changes kept (nullptr: none).
   void SetRowKeeper(RowKeeper* keeper) { keeper_ = keeper; }
+  // How many times the stored rows changed (what a row keeper hears of), from the table's making:
+  // two equal counts mean the same rows.
+  std::uint64_t StoredChanges() const { return storedChanges_; }
   void AddObserver(TableObserver* observer);
   void RemoveObserver(TableObserver* observer);
   const std::vector<DataLink*>& Links() const { return links_; }
@@ -261,6 +264,7 @@ class Table {
   std::vector<DataLink*> links_;
   std::vector<TableObserver*> observers_;
   RowKeeper* keeper_ = nullptr;
+  std::uint64_t storedChanges_ = 0;
   std::size_t boundControls_ = 0;  // over all the links
   int quietControls_ = 0;          // bound controls are writing their texts (post, settling)
   // What happened while the controls were disabled, for them to catch up.

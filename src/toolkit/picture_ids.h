@@ -25,6 +25,7 @@ enum class PictureId : std::uint8_t {
   Close,
   Edit,
   Import,
+  ProposalPdf,
 };
 
 // The windows write pictures::Banner.

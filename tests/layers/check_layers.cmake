@@ -3,8 +3,8 @@
 #   cmake -DSOURCE_DIR=<src> -P check_layers.cmake
 # and fails naming every include that points upwards, with its file and line.
 #
-# From the bottom: platform, regional, common, tables, journal, exchange, toolkit, dialogs, the windows
-# (supplier, proposal, each on its own), app. qtui stands beside them on the toolkit: it may include toolkit
+# From the bottom: platform, regional, common, tables, journal, exchange, document, toolkit, dialogs,
+# the windows (supplier, proposal, each on its own), app. qtui stands beside them on the toolkit: it may include toolkit
 # and what lies beneath it, and only the program's start-up (app/pregao.cpp) includes qtui. No file
 # outside qtui and the start-up includes a Qt header, and no file outside platform includes a
 # system's header (POSIX or Win32).
@@ -14,13 +14,14 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers.cmake: SOURCE_DIR (the src/ folder) is not set")
 endif()
 
-set(below_toolkit platform regional common tables journal exchange)
+set(below_toolkit platform regional common tables journal exchange document)
 set(allowed_platform platform)
 set(allowed_regional platform regional)
 set(allowed_common platform regional common)
 set(allowed_tables platform regional common tables)
 set(allowed_journal platform regional common tables journal)
-set(allowed_exchange ${below_toolkit})
+set(allowed_exchange platform regional common tables journal exchange)
+set(allowed_document ${below_toolkit})
 set(allowed_toolkit ${below_toolkit} toolkit)
 set(allowed_dialogs ${below_toolkit} toolkit dialogs)
 set(allowed_supplier ${below_toolkit} toolkit dialogs supplier)
@@ -29,7 +30,7 @@ set(allowed_app ${below_toolkit} toolkit dialogs supplier proposal app)
 set(allowed_qtui ${below_toolkit} toolkit qtui)
 # The start-up creates the Qt desktop and the windows.
 set(allowed_main ${allowed_app} qtui)
-set(layers platform regional common tables journal exchange toolkit dialogs supplier proposal app qtui)
+set(layers platform regional common tables journal exchange document toolkit dialogs supplier proposal app qtui)
 
 # The systems' own headers: what differs between POSIX and Windows stays in src/platform.
 set(system_headers

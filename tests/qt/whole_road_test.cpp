@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/windows.h"
+#include "keyboard.h"
 #include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"
@@ -29,23 +30,6 @@ QByteArray Bytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return "(" + path.toUtf8() + " cannot be read)";
   return f.readAll();
-}
-
-// Keys go where a user's keys go: to the widget that has Qt's focus.
-void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-// A letter beyond ASCII comes as a keyboard gives it: its key and its text.
-void Keys(const QString& text) {
-  for (const QChar ch : text) {
-    QWidget* focus = QApplication::focusWidget();
-    if (ch.unicode() < 0x80) {
-      QTest::keyClick(focus, ch.toLatin1());
-    } else {
-      QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(ch.toUpper().unicode()), QString(ch),
-                          Qt::NoModifier);
-    }
-  }
 }
 
 // The item shown in the proposal window: its pregão and its number.

@@ -1,0 +1,193 @@
+// The window "Dados da Proposta": its controls as declared, the checks of its two boxes that hold
+// numbers, and the answers kept in the user's settings.
+#include "app/proposal_data_window.h"
+
+#include <cctype>
+
+#include "common/trim.h"
+#include "regional/errors.h"
+#include "regional/regional.h"
+
+namespace pregao {
+
+namespace {
+
+const Font kFont{"MS Sans Serif", 11, false, colors::Black};
+
+std::string Trimmed(const std::string& text) {
+  return std::string(BlankTrimmed(text));
+}
+
+// The date box's day; none when it is blank. Throws ConvertError "'%s' is not a valid date".
+std::optional<Date> DateOf(const std::string& text) {
+  const std::string t = Trimmed(text);
+  if (t.empty()) return std::nullopt;
+  return TextToDate(t);
+}
+
+// The validity in days, digits alone; blank when none. Throws ConvertError
+// "'%s' is not a valid integer value".
+std::string DaysOf(const std::string& text) {
+  const std::string t = Trimmed(text);
+  for (const char c : t) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) {
+      throw ConvertError(QuotedMessage(t, "is not a valid integer value"));
+    }
+  }
+  return t;
+}
+
+}  // namespace
+
+TFormDadosProposta::TFormDadosProposta(Application& app)
+    : Form(app, "TFormDadosProposta"),
+      LabelLocal(Add<Label>("LabelLocal")),
+      EdLocal(Add<EditBox>("EdLocal")),
+      LabelData(Add<Label>("LabelData")),
+      EdData(Add<EditBox>("EdData")),
+      LabelValidade(Add<Label>("LabelValidade")),
+      EdValidade(Add<EditBox>("EdValidade")),
+      LabelEntrega(Add<Label>("LabelEntrega")),
+      EdEntrega(Add<EditBox>("EdEntrega")),
+      LabelPagamento(Add<Label>("LabelPagamento")),
+      EdPagamento(Add<EditBox>("EdPagamento")),
+      LabelBanco(Add<Label>("LabelBanco")),
+      EdBanco(Add<EditBox>("EdBanco")),
+      LabelAgencia(Add<Label>("LabelAgencia")),
+      EdAgencia(Add<EditBox>("EdAgencia")),
+      LabelConta(Add<Label>("LabelConta")),
+      EdConta(Add<EditBox>("EdConta")),
+      OkBtn(Add<Button>("OkBtn")),
+      CancelaBtn(Add<Button>("CancelaBtn")) {
+  caption = "Dados da Proposta";
+  border = BorderStyle::Dialog;
+  position = FormPosition::ScreenCenter;
+  alwaysOnTop = true;
+  keyPreview = true;
+  clientWidth = 460;
+  clientHeight = 300;
+  frameWidth = 6;
+  frameHeight = 25;
+  color = colors::Window;
+  font = kFont;
+
+  // One row for each box: its label at the left, the box after it, in tab order from the top.
+  const struct {
+    Label& label;
+    EditBox& box;
+    const char* caption;
+    int width;
+    int maxLength;
+  } rows[] = {
+      {LabelLocal, EdLocal, "Local (cidade/UF):", 280, 60},
+      {LabelData, EdData, "Data:", 90, 10},
+      {LabelValidade, EdValidade, "Validade (dias):", 50, 4},
+      {LabelEntrega, EdEntrega, "Prazo de entrega:", 280, 80},
+      {LabelPagamento, EdPagamento,
+       "Condi\xE7\xF5"
+       "es de pagamento:",
+       280, 80},
+      {LabelBanco, EdBanco, "Banco:", 280, 40},
+      {LabelAgencia, EdAgencia, "Ag\xEAncia:", 120, 20},
+      {LabelConta, EdConta, "Conta:", 120, 20},
+  };
+  int rowTop = 14;
+  int tabOrder = 0;
+  for (const auto& row : rows) {
+    row.label.caption = row.caption;
+    row.label.SetBounds(12, rowTop + 3, 0, 0);
+    row.label.focusControl = &row.box;
+    row.box.SetBounds(165, rowTop, row.width, 21);
+    row.box.maxLength = row.maxLength;
+    row.box.tabOrder = tabOrder++;
+    rowTop += 30;
+  }
+
+  OkBtn.SetBounds(145, rowTop + 12, 80, 27);
+  OkBtn.caption = "&OK";
+  OkBtn.hint = "Gera a proposta em PDF";
+  OkBtn.showHint = true;
+  OkBtn.cursor = Cursor::Hand;
+  OkBtn.tabOrder = tabOrder++;
+  CancelaBtn.SetBounds(235, rowTop + 12, 80, 27);
+  CancelaBtn.caption = "&Cancelar";
+  CancelaBtn.hint = "Fecha a Janela";
+  CancelaBtn.showHint = true;
+  CancelaBtn.cursor = Cursor::Hand;
+  CancelaBtn.isCancel = true;
+  CancelaBtn.tabOrder = tabOrder++;
+  clientHeight = rowTop + 52;
+
+  // Each showing starts in the first box.
+  OnShow = [this] { EdLocal.SetFocus(); };
+  OnKeyPress = [this](char& key) { FormKeyPress(key); };
+  OkBtn.OnClick = [this] { OkBtnClick(); };
+  CancelaBtn.OnClick = [this] { CancelaBtnClick(); };
+}
+
+std::array<std::pair<EditBox*, const char*>, 7> TFormDadosProposta::KeptBoxes() {
+  return {{{&EdLocal, "proposta/local"},
+           {&EdValidade, "proposta/validade"},
+           {&EdEntrega, "proposta/entrega"},
+           {&EdPagamento, "proposta/pagamento"},
+           {&EdBanco, "proposta/banco"},
+           {&EdAgencia, "proposta/agencia"},
+           {&EdConta, "proposta/conta"}}};
+}
+
+void TFormDadosProposta::FormKeyPress(char& key) {
+  if (key == 27) {
+    key = 0;
+    Close();
+    return;
+  }
+  EnterActsAsTab(key);
+}
+
+void TFormDadosProposta::OkBtnClick() {
+  try {
+    DateOf(EdData.Text());
+  } catch (const ConvertError&) {
+    EdData.SetFocus();
+    throw;
+  }
+  try {
+    DaysOf(EdValidade.Text());
+  } catch (const ConvertError&) {
+    EdValidade.SetFocus();
+    throw;
+  }
+  confirmed_ = true;
+  Close();
+}
+
+ProposalConditions TFormDadosProposta::Conditions() const {
+  ProposalConditions c;
+  c.place = Trimmed(EdLocal.Text());
+  c.date = DateOf(EdData.Text());
+  c.validityDays = DaysOf(EdValidade.Text());
+  c.deliveryTime = Trimmed(EdEntrega.Text());
+  c.paymentTerms = Trimmed(EdPagamento.Text());
+  c.bank = Trimmed(EdBanco.Text());
+  c.branch = Trimmed(EdAgencia.Text());
+  c.account = Trimmed(EdConta.Text());
+  return c;
+}
+
+bool TFormDadosProposta::Ask(ProposalConditions& conditions) {
+  Desktop& desktop = App().GetDesktop();
+  for (const auto& [box, key] : KeptBoxes()) {
+    const std::optional<std::string> kept = desktop.ReadSetting(key);
+    box->SetText(kept ? *kept : std::string());
+  }
+  if (!desktop.ReadSetting("proposta/validade")) EdValidade.SetText("60");
+  EdData.SetText(DateToText(Today()));
+  confirmed_ = false;
+  ShowModal();
+  if (!confirmed_) return false;
+  conditions = Conditions();
+  for (const auto& [box, key] : KeptBoxes()) desktop.WriteSetting(key, Trimmed(box->Text()));
+  return true;
+}
+
+}  // namespace pregao

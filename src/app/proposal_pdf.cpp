@@ -1,0 +1,135 @@
+// The proposal in PDF: the conditions, the layout, the save dialog and the file.
+#include "app/proposal_pdf.h"
+
+#include <cerrno>
+
+#include "common/trim.h"
+#include "common/utf8.h"
+#include "exchange/file_names.h"
+#include "exchange/in_out_error.h"
+#include "exchange/line_writer.h"
+#include "platform/files.h"
+#include "tables/definitions.h"
+
+namespace pregao {
+
+namespace {
+
+std::uint64_t TablesStamp(Session& s) {
+  return s.IBpregao.StoredChanges() + s.IBProposta.StoredChanges() + s.IBFornecedor.StoredChanges();
+}
+
+void CheckOpen(const Table& table) {
+  if (!table.Active()) {
+    throw DatabaseError(table.Name() + ": Cannot perform this operation on a closed dataset");
+  }
+}
+
+// The pointer shows the wait cursor while the document is drawn.
+class WaitCursor {
+ public:
+  explicit WaitCursor(Desktop& desktop) : desktop_(desktop) { desktop_.SetWaitCursor(true); }
+  ~WaitCursor() { desktop_.SetWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Desktop& desktop_;
+};
+
+// The name the files go by on paper: the file's own name, in Windows-1252 where it can be.
+std::string PrintedName(const std::string& path) {
+  const std::string_view name = FileNameOf(path);
+  const std::optional<std::string> cp1252 = Utf8ToCp1252(name);
+  return cp1252 ? *cp1252 : std::string(name);
+}
+
+}  // namespace
+
+std::string FileSha256(Desktop& desktop, const std::string& path) {
+  const std::unique_ptr<Sha256> digest = desktop.NewSha256();
+  if (digest == nullptr) return {};
+  const platform::FileHandle file = platform::OpenForReading(path);
+  if (file == platform::kNoFile) throw InOutError(errno);
+  std::string buffer(1 << 20, '\0');
+  for (;;) {
+    const std::ptrdiff_t n = platform::Read(file, buffer.data(), buffer.size());
+    if (n < 0) {
+      const int error = errno;
+      platform::Close(file);
+      throw InOutError(error);
+    }
+    if (n == 0) break;
+    digest->Add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+  }
+  if (platform::Close(file) != 0) throw InOutError(errno);
+  return digest->Hex();
+}
+
+void WrittenReturnFiles::Record(Session& session, Desktop& desktop,
+                                const std::vector<std::string>& paths) {
+  files.clear();
+  std::vector<FileDigest> digests;
+  for (const std::string& path : paths)
+    digests.push_back({PrintedName(path), FileSha256(desktop, path)});
+  files = std::move(digests);
+  tablesStamp = TablesStamp(session);
+}
+
+std::vector<FileDigest> WrittenReturnFiles::Current(Session& session) const {
+  if (files.size() != 3 || tablesStamp != TablesStamp(session)) return {};
+  return files;
+}
+
+void MakeProposalPdf(ProposalPdfContext& ctx) {
+  Session& s = ctx.session;
+  CheckOpen(s.IBpregao);
+  CheckOpen(s.IBProposta);
+  ProposalConditions conditions;
+  if (!ctx.askConditions(conditions)) return;
+
+  Document document;
+  {
+    WaitCursor wait(ctx.desktop);
+    document = BuildProposalDocument(s.IBpregao, s.IBProposta, s.IBFornecedor, conditions,
+                                     ctx.returnFiles, ctx.desktop.DocumentMeasure());
+  }
+  if (document.pages.empty()) {
+    ctx.desktop.ShowMessage(ctx.title, "Nenhum item na proposta.");
+    return;
+  }
+
+  // Named after the first row of IBpregao and the supplier registered for it, as the return files
+  // are named after that row.
+  const std::string number(s.IBpregao.StringAt(0, s.IBpregao.FieldIndex(PregaoField::NUM_PREGAO)));
+  std::string company;
+  const Table& f = s.IBFornecedor;
+  if (f.Active()) {
+    const int pregao = f.FieldIndex(FornecedorField::Num_pregao);
+    const int razao = f.FieldIndex(FornecedorField::RAZAO);
+    for (std::size_t r = 0; r < f.RowCount(); ++r) {
+      if (BlankTrimmed(f.StringAt(r, pregao)) == BlankTrimmed(number)) {
+        company = f.StringAt(r, razao);
+        break;
+      }
+    }
+  }
+  const std::string proposed = ProposedProposalName(number, company);
+  FileDialog& dialog = ctx.dialog;
+  dialog.fileName = proposed;
+  const DialogResult result = ctx.desktop.RunSaveDialog(dialog);
+  if (result == DialogResult::Unspellable) throw InOutError(EINVAL);
+  if (result == DialogResult::Cancelled) return;
+  const std::string path = ReturnFilePath(dialog.fileName, proposed, dialog.defaultExt);
+
+  std::string bytes;
+  {
+    WaitCursor wait(ctx.desktop);
+    bytes = ctx.desktop.PdfOf(document);
+  }
+  ExchangeWriter file(path);
+  file.Write(bytes);
+  file.Close();
+}
+
+}  // namespace pregao

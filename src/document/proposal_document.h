@@ -1,0 +1,52 @@
+#pragma once
+
+// The priced proposal the supplier signs, laid out on A4 pages from the session's tables.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/page_model.h"
+#include "regional/regional.h"
+#include "tables/table.h"
+
+namespace pregao {
+
+// What a proposal needs that the tables do not hold, as the user typed it (Windows-1252); each
+// may be empty.
+struct ProposalConditions {
+  std::string place;         // "Curitiba/PR"
+  std::optional<Date> date;  // none: left to be dated by hand
+  std::string validityDays;  // "60"
+  std::string deliveryTime;  // "10 dias"
+  std::string paymentTerms;  // "30 dias"
+  std::string bank, branch, account;
+};
+
+// A return file that goes with the paper: its own name and its SHA-256 digest in hexadecimal.
+struct FileDigest {
+  std::string name;
+  std::string sha256;
+};
+
+// One proposal for each pregão of IBpregao (in the order of the pregão file, each number once)
+// that has items in IBProposta, each starting on a page of its own: the pregão, the supplier
+// registered for it, its items in the order of the proposal file, the sum of the items quoted in
+// figures and in words, the conditions, the points to check, place, date and signature, and the
+// return files when given. Every page names its pregão and "Página N de M" of its proposal; the
+// table's heading is repeated on each page it runs over, and no row is split. No pages when no
+// pregão has items. The tables are read by position: their cursors and states stay as they are.
+Document BuildProposalDocument(const Table& IBpregao, const Table& IBProposta,
+                               const Table& IBFornecedor, const ProposalConditions& conditions,
+                               const std::vector<FileDigest>& returnFiles,
+                               const TextMeasure& measure);
+
+// "17 de dezembro de 2026".
+std::string DateInWords(Date date);
+
+// A CPF or CNPJ with its punctuation, whatever punctuation it was stored with: 11 digits as
+// "999.999.999-99", 14 as "99.999.999/9999-99"; any other text as it stands, blanks trimmed.
+std::string FormattedCpf(std::string_view text);
+std::string FormattedCnpj(std::string_view text);
+
+}  // namespace pregao

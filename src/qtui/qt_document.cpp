@@ -1,0 +1,238 @@
+// Documents on Qt: the pages drawn into a PDF with QPdfWriter and QPainter in the typefaces
+// compiled into the program (so the pages come out the same on every system, their fonts
+// embedded), the digests of QCryptographicHash, and the user's settings in QSettings.
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSettings>
+#include <array>
+
+#include "qtui/document_fonts.h"
+#include "qtui/qt_desktop.h"
+#include "qtui/qt_text.h"
+#include "regional/errors.h"
+
+namespace pregao {
+
+namespace {
+
+constexpr std::array<TextStyle, DocumentFonts::kStyles> kAllStyles = {
+    TextStyle::Body,  TextStyle::Bold,      TextStyle::Title, TextStyle::Small,
+    TextStyle::Table, TextStyle::TableBold, TextStyle::Digest};
+
+// The families of the typefaces compiled in, loaded once.
+struct Typefaces {
+  QString sans = "Liberation Sans";
+  QString mono = "Liberation Mono";
+  Typefaces() {
+    const auto load = [](const char* file, QString& family) {
+      const int id = QFontDatabase::addApplicationFont(QString(":/fonts/") + file);
+      const QStringList families = QFontDatabase::applicationFontFamilies(id);
+      if (!families.isEmpty()) family = families.front();
+    };
+    load("LiberationSans-Regular.ttf", sans);
+    load("LiberationSans-Bold.ttf", sans);
+    load("LiberationMono-Regular.ttf", mono);
+  }
+};
+
+const Typefaces& LoadedTypefaces() {
+  static const Typefaces typefaces;
+  return typefaces;
+}
+
+QFont FontOf(TextStyle style) {
+  const StyleFacts facts = StyleOf(style);
+  const Typefaces& faces = LoadedTypefaces();
+  QFont font(facts.fixedPitch ? faces.mono : faces.sans);
+  font.setPointSizeF(facts.points);
+  font.setBold(facts.bold);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setKerning(false);
+  return font;
+}
+
+class QtSha256 : public Sha256 {
+ public:
+  void Add(std::string_view bytes) override {
+    hash_.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  }
+  std::string Hex() override { return hash_.result().toHex().toStdString(); }
+
+ private:
+  QCryptographicHash hash_{QCryptographicHash::Sha256};
+};
+
+}  // namespace
+
+QString UserSettingsFile() {
+  // An environment's folder only when it names one from the root, as the state folder's.
+  const auto folder = [](const char* name) {
+    const QString value = QDir::fromNativeSeparators(qEnvironmentVariable(name));
+    return QDir::isAbsolutePath(value) ? value : QString();
+  };
+#ifdef Q_OS_WIN
+  const QString appData = folder("APPDATA");
+  return appData.isEmpty() ? QString() : appData + QStringLiteral("/Pregao/pregao.ini");
+#else
+  QString config = folder("XDG_CONFIG_HOME");
+  if (config.isEmpty()) {
+    const QString home = folder("HOME");
+    if (home.isEmpty()) return {};
+    config = home + QStringLiteral("/.config");
+  }
+  return config + QStringLiteral("/pregao/pregao.ini");
+#endif
+}
+
+namespace {
+
+// The user's settings, in the INI file QSettings writes whole to a new file that then takes the
+// old one's place; nullopt when the system names no folder for them.
+std::optional<QSettings> UserSettings() {
+  const QString file = UserSettingsFile();
+  if (file.isEmpty()) return std::nullopt;
+  return std::optional<QSettings>(std::in_place, file, QSettings::IniFormat);
+}
+
+}  // namespace
+
+DocumentFonts::DocumentFonts() {
+  buffer_.open(QIODevice::WriteOnly);
+  device_.setResolution(kResolution);
+  for (std::size_t i = 0; i < kStyles; ++i) {
+    fonts_[i] = FontOf(kAllStyles[i]);
+    metrics_[i].emplace(fonts_[i], &device_);
+    raw_[i] = QRawFont::fromFont(fonts_[i]);
+    raw_[i].setPixelSize(fonts_[i].pointSizeF());  // a point a unit, as on the PDF
+    for (int byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      const QList<quint32> glyph =
+          raw_[i].glyphIndexesForString(ToQString(std::string_view(&c, 1))).mid(0, 1);
+      if (glyph.isEmpty()) continue;
+      glyphs_[i][static_cast<std::size_t>(byte)] = glyph.front();
+      advances_[i][static_cast<std::size_t>(byte)] =
+          raw_[i].advancesForGlyphIndexes(glyph, QRawFont::UseDesignMetrics).front().x();
+    }
+  }
+}
+
+double DocumentFonts::Width(std::string_view text, TextStyle style) const {
+  const std::array<double, 256>& advances = advances_[Index(style)];
+  double width = 0;
+  for (const char c : text) width += advances[static_cast<unsigned char>(c)];
+  return width;
+}
+
+double DocumentFonts::ReferenceWidth(std::string_view text, TextStyle style) const {
+  const QRawFont& raw = Raw(style);
+  double width = 0;
+  const QList<quint32> glyphs = raw.glyphIndexesForString(ToQString(text));
+  for (const QPointF& advance : raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics)) {
+    width += advance.x();
+  }
+  return width;
+}
+
+DocumentFonts& QtDesktop::Fonts() {
+  if (documentFonts_ == nullptr) documentFonts_ = std::make_shared<DocumentFonts>();
+  return *documentFonts_;
+}
+
+const TextMeasure& QtDesktop::DocumentMeasure() {
+  return Fonts();
+}
+
+std::string QtDesktop::PdfOf(const Document& document) {
+  return PdfDrawn(document, TextDrawing::GlyphRuns);
+}
+
+std::string QtDesktop::PdfDrawn(const Document& document, TextDrawing drawing) {
+  const DocumentFonts& fonts = Fonts();
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(document.pages.size()) * 4096);  // about a page's bytes
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(DocumentFonts::kResolution);
+    writer.setPageSize(QPageSize(QSizeF(document.width, document.height), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(ToQString(document.title));
+    writer.setCreator("Pregao");
+    QPainter painter;
+    if (!painter.begin(&writer)) throw Error("The PDF document could not be made");
+    QPen pen(Qt::black);
+    pen.setWidthF(0.5);
+    painter.setPen(pen);
+    TextStyle current = TextStyle::Body;
+    painter.setFont(fonts.Font(current));
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    QGlyphRun run;
+    for (std::size_t p = 0; p < document.pages.size(); ++p) {
+      if (p > 0) writer.newPage();
+      const DocumentPage& page = document.pages[p];
+      for (const PlacedRule& r : page.rules) painter.drawLine(QLineF(r.x1, r.y1, r.x2, r.y2));
+      for (const PlacedText& t : page.texts) {
+        if (t.style != current) {
+          current = t.style;
+          painter.setFont(fonts.Font(current));
+        }
+        double x = t.x;
+        if (t.align != Align::Left) {
+          const double spare = t.width - fonts.Width(t.text, current);
+          x += t.align == Align::Right ? spare : spare / 2;
+        }
+        const QPointF baseline(x, t.top + fonts.Metrics(current).ascent());
+        if (drawing == TextDrawing::Strings) {
+          painter.drawText(baseline, ToQString(t.text));
+          continue;
+        }
+        // Each character's glyph at the sum of the advances before it: no shaping on the way.
+        glyphs.clear();
+        positions.clear();
+        double advance = 0;
+        for (const char c : t.text) {
+          glyphs.push_back(fonts.Glyph(current, c));
+          positions.push_back(QPointF(advance, 0));
+          advance += fonts.Advance(current, c);
+        }
+        if (glyphs.isEmpty()) continue;
+        run.setRawFont(fonts.Raw(current));
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(baseline, run);
+      }
+    }
+    painter.end();
+  }
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::unique_ptr<Sha256> QtDesktop::NewSha256() {
+  return std::make_unique<QtSha256>();
+}
+
+std::optional<std::string> QtDesktop::ReadSetting(const std::string& key) {
+  const std::optional<QSettings> settings = UserSettings();
+  if (!settings) return std::nullopt;
+  const QVariant value = settings->value(ToQString(key));
+  if (!value.isValid()) return std::nullopt;
+  return FromQString(value.toString());
+}
+
+void QtDesktop::WriteSetting(const std::string& key, const std::string& value) {
+  std::optional<QSettings> settings = UserSettings();
+  if (settings) settings->setValue(ToQString(key), ToQString(value));
+}
+
+}  // namespace pregao

@@ -1,0 +1,12 @@
+#include "toolkit/desktop.h"
+
+#include "regional/errors.h"
+
+namespace pregao {
+
+std::string Desktop::PdfOf(const Document& document) {
+  (void)document;
+  throw Error("PDF documents are not available");
+}
+
+}  // namespace pregao

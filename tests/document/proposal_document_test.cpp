@@ -1,0 +1,260 @@
+// The proposal laid out on pages, read back as the texts of each page.
+#include "document/proposal_document.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange/file_names.h"
+#include "support/proposal_rows.h"
+#include "support/three_tables.h"
+#include "tables/definitions.h"
+
+namespace pregao {
+namespace {
+
+// The three tables open, and the proposal built from them with a plain measure.
+struct Tables : ThreeTables, ProposalRows {
+  Tables()
+      : ProposalRows{ThreeTables::IBpregao, ThreeTables::IBProposta, ThreeTables::IBFornecedor} {
+    Open();
+  }
+  Document Build(const ProposalConditions& c = {}, const std::vector<FileDigest>& files = {}) {
+    return BuildProposalDocument(ThreeTables::IBpregao, ThreeTables::IBProposta,
+                                 ThreeTables::IBFornecedor, c, files, measure);
+  }
+  PlainMeasure measure;
+};
+
+// Each page's texts, one a line, in the order they were placed.
+std::vector<std::string> PageTexts(const Document& doc) {
+  std::vector<std::string> pages;
+  for (const DocumentPage& page : doc.pages) {
+    std::string text;
+    for (const PlacedText& t : page.texts) text += t.text + "\n";
+    pages.push_back(text);
+  }
+  return pages;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The top of the first text that is exactly this one.
+double TopOf(const DocumentPage& page, const std::string& text) {
+  for (const PlacedText& t : page.texts) {
+    if (t.text == text) return t.top;
+  }
+  return -1;
+}
+
+TEST(ProposalDocument, HoldsEveryPartOfAProposal) {
+  Tables t;
+  t.Pregao("012/2008", MakeDate(2008, 3, 5), "CIDADE", "76.105.675/0001-67");
+  t.Supplier("012/2008");
+  t.Add({.item = "1", .description = "CANETA ESFEROGRAFICA AZUL", .unitPrice = 1.5, .total = 15});
+  t.Add({.item = "2",
+         .description = "PAPEL A4",
+         .quantity = 50,
+         .unitPrice = 24.7099,
+         .total = 1235.5});
+  t.Add({.item = "3", .unitPrice = {}, .total = {}, .status = "N\xC3O COTOU"});
+  ProposalConditions c;
+  c.place = "Curitiba/PR";
+  c.date = MakeDate(2026, 12, 17);
+  c.validityDays = "60";
+  c.deliveryTime = "10 dias";
+  c.paymentTerms = "30 dias ap\xF3s a entrega";
+  c.bank = "Banco do Brasil";
+  c.branch = "1234-5";
+  c.account = "98765-0";
+  const std::vector<FileDigest> files = {{"1_Ret_Pregao_012_2008CIDADE", std::string(64, 'a')},
+                                         {"2_Ret_Proposta_012_2008CIDADE", std::string(64, 'b')},
+                                         {"3_Ret_Fornecedor_012_2008CIDADE", std::string(64, 'c')}};
+  const Document doc = t.Build(c, files);
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const std::string text = PageTexts(doc)[0];
+  for (const char* part : {
+           "PROPOSTA DE PRE\xC7OS\n",
+           "Preg\xE3o n\xBA 012/2008    Data: 05/03/2008\n",
+           "Prefeitura: CIDADE    CNPJ: 76.105.675/0001-67\n",
+           "Raz\xE3o social: PAPELARIA CENTRAL LTDA\n",
+           "CNPJ: 11.222.333/0001-81\n",
+           "Microempresa: Sim\n",
+           "Representante: JOSE DA SILVA    CPF: 111.444.777-35    RG: 12345678\n",
+           "Descri\xE7\xE3o\n",
+           "CANETA ESFEROGRAFICA AZUL\n",
+           "R$ 24,7099\n",  // a price's decimals are kept
+           "R$ 1.235,50\n",
+           "N\xC3O COTOU\n",
+           "Valor total dos itens cotados: R$ 1.250,50\n",
+           "(mil duzentos e cinquenta reais e cinquenta centavos)\n",
+           "Validade da proposta: 60 dias\n",
+           "Prazo de entrega: 10 dias\n",
+           "Condi\xE7\xF5"
+           "es de pagamento: 30 dias ap\xF3s a entrega\n",
+           "Dados banc\xE1rios: Banco: Banco do Brasil    Ag\xEAncia: 1234-5    Conta: 98765-0\n",
+           "Pontos a conferir\n",
+           "Nenhum ponto a conferir.\n",  // 50 x 24,7099 is 1.235,495: within a centavo
+           "Curitiba/PR, 17 de dezembro de 2026\n",
+           "JOSE DA SILVA\n",
+           "CPF: 111.444.777-35\n",
+           "2_Ret_Proposta_012_2008CIDADE\n",
+           "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\n",
+           "Preg\xE3o n\xBA 012/2008 \x96 Proposta de Pre\xE7os\n",
+           "P\xE1gina 1 de 1\n",
+       }) {
+    EXPECT_TRUE(Has(text, part)) << part << "\n--- in ---\n" << text;
+  }
+  // The items in the order of the proposal file, and the parts in the order of the proposal.
+  const DocumentPage& page = doc.pages[0];
+  EXPECT_LT(TopOf(page, "1"), TopOf(page, "2"));
+  EXPECT_LT(TopOf(page, "2"), TopOf(page, "3"));
+  EXPECT_LT(TopOf(page, "Pontos a conferir"), TopOf(page, "JOSE DA SILVA"));
+  EXPECT_LT(TopOf(page, "JOSE DA SILVA"), TopOf(page, "2_Ret_Proposta_012_2008CIDADE"));
+}
+
+TEST(ProposalDocument, PointsToCheckAndWhatIsLeftOut) {
+  Tables t;
+  t.Pregao("012/2008", MakeDate(2026, 1, 2), "VILA", "");
+  t.Add({.item = "1"});
+  Document doc = t.Build();
+  std::string text = PageTexts(doc)[0];
+  EXPECT_TRUE(Has(text, "Nenhum ponto a conferir.\n"));
+  EXPECT_TRUE(Has(text, "Nenhum fornecedor cadastrado para este preg\xE3o.\n"));
+  EXPECT_TRUE(Has(text, "____ de ________________ de ______\n"));  // dated by hand
+  EXPECT_FALSE(Has(text,
+                   "CONDI\xC7\xD5"
+                   "ES"));
+  EXPECT_FALSE(Has(text, "SHA-256"));
+
+  t.Add({.item = "2", .unitPrice = 0});
+  t.Add({.item = "3", .brand = "", .unitPrice = 2, .total = 25});
+  t.Add({.item = "4", .status = "N\xC3O COTOU"});
+  t.Add({.item = "5", .unitPrice = {}, .total = {}, .status = ""});
+  t.Add({.item = "6", .quantity = 3, .unitPrice = 10, .total = 30.01});  // within a centavo
+  text = PageTexts(t.Build())[0];
+  EXPECT_FALSE(Has(text, "Nenhum ponto a conferir."));
+  EXPECT_TRUE(Has(text, "Item 2: cotado sem pre\xE7o unit\xE1rio ou com total zero.\n"));
+  EXPECT_TRUE(Has(text,
+                  "Item 3: total difere de quantidade \xD7 pre\xE7o unit\xE1rio; cotado sem "
+                  "marca.\n"));
+  EXPECT_TRUE(Has(text, "Item 4: pre\xE7o em item n\xE3o cotado.\n"));
+  EXPECT_TRUE(Has(text, "Item 5: sem status.\n"));
+  EXPECT_FALSE(Has(text, "Item 6:"));
+  EXPECT_FALSE(Has(text, "Item 1:"));
+  // Items 2 and 3 quoted: 1 and 6 add up, not 4 (not quoted) nor 5.
+  EXPECT_TRUE(Has(text, "Valor total dos itens cotados: R$ 85,01\n"));
+}
+
+TEST(ProposalDocument, OneProposalForEachPregaoWithItems) {
+  Tables t;
+  t.Pregao("1/2026", MakeDate(2026, 1, 2), "A", "");
+  t.Pregao("2/2026", MakeDate(2026, 1, 3), "B", "");  // no items: no proposal
+  t.Pregao("3/2026", MakeDate(2026, 1, 4), "C", "");
+  t.Pregao("1/2026", MakeDate(2026, 1, 2), "A", "");  // the same number again: once
+  t.Add({.number = "3/2026", .item = "31", .description = "TRES"});
+  t.Add({.number = "1/2026", .item = "11", .description = "UM"});
+  t.Supplier("3/2026");
+  const Document doc = t.Build();
+  const std::vector<std::string> pages = PageTexts(doc);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(Has(pages[0], "Preg\xE3o n\xBA 1/2026 \x96"));
+  EXPECT_TRUE(Has(pages[0], "UM\n"));
+  EXPECT_FALSE(Has(pages[0], "TRES\n"));
+  EXPECT_TRUE(Has(pages[0], "Nenhum fornecedor cadastrado"));
+  EXPECT_TRUE(Has(pages[1], "Preg\xE3o n\xBA 3/2026 \x96"));
+  EXPECT_TRUE(Has(pages[1], "TRES\n"));
+  EXPECT_TRUE(Has(pages[1], "PAPELARIA CENTRAL LTDA"));
+  for (const std::string& page : pages) EXPECT_TRUE(Has(page, "P\xE1gina 1 de 1\n"));
+  // Read by position: the cursors stay where they were.
+  EXPECT_EQ(t.ThreeTables::IBpregao.RecNo(), 0u);
+  EXPECT_EQ(t.ThreeTables::IBProposta.RecNo(), 0u);
+  EXPECT_EQ(t.ThreeTables::IBProposta.State(), TableState::Browse);
+}
+
+// 2,000 items whose descriptions wrap: the table runs over many pages, each headed by its number
+// among them and by the table's heading, and no item is split between two pages.
+TEST(ProposalDocument, ManyItemsBreakBetweenRowsOnly) {
+  Tables t;
+  t.Pregao("99/2026", MakeDate(2026, 6, 1), "CIDADE GRANDE", "");
+  t.Supplier("99/2026");
+  constexpr int kItems = 2000;
+  t.ManyItems("99/2026", kItems);
+  const Document doc = t.Build();
+  const std::size_t count = doc.pages.size();
+  ASSERT_GT(count, 20u);
+  std::map<std::string, std::size_t> pageOf;  // each tag, the page it is on
+  const std::vector<std::string> texts = PageTexts(doc);
+  for (std::size_t p = 0; p < count; ++p) {
+    const DocumentPage& page = doc.pages[p];
+    const std::string& text = texts[p];
+    EXPECT_TRUE(
+        Has(text, "P\xE1gina " + std::to_string(p + 1) + " de " + std::to_string(count) + "\n"));
+    EXPECT_TRUE(Has(text, "Preg\xE3o n\xBA 99/2026 \x96"));
+    if (p + 1 < count) {
+      EXPECT_TRUE(Has(text, "Descri\xE7\xE3o\nMarca\n")) << p;
+    }
+    for (const PlacedText& placed : page.texts) {
+      EXPECT_LE(placed.top + t.measure.LineHeight(placed.style), doc.height - 40) << p;
+      if (placed.text.starts_with("<") && !placed.text.starts_with("</")) {
+        const std::size_t end = placed.text.find('>');
+        const std::string tag = placed.text.substr(0, end + 1);
+        EXPECT_TRUE(pageOf.emplace(tag, p).second) << tag;  // once in the whole document
+      }
+      if (placed.text.ends_with(">") && placed.text.find("</") != std::string::npos) {
+        const std::string tag = "<" + placed.text.substr(placed.text.rfind("</") + 2);
+        ASSERT_TRUE(pageOf.count(tag)) << tag;
+        EXPECT_EQ(pageOf[tag], p) << tag << " is split between two pages";
+      }
+    }
+  }
+  EXPECT_EQ(pageOf.size(), static_cast<std::size_t>(kItems));
+  const std::string& last = texts.back();
+  EXPECT_TRUE(Has(last, "Valor total dos itens cotados: R$ 200,00\n"));
+  EXPECT_TRUE(Has(last, "(duzentos reais)\n"));
+}
+
+TEST(WrapText, BreaksAtBlanksAndNeverCuts) {
+  const PlainMeasure m;  // Body: 4.75 points a character
+  const double tenChars = 47.5;
+  EXPECT_EQ(WrapText("", tenChars, TextStyle::Body, m), std::vector<std::string>{""});
+  EXPECT_EQ(WrapText("AAA BBB CCC DDD", tenChars, TextStyle::Body, m),
+            (std::vector<std::string>{"AAA BBB", "CCC DDD"}));
+  EXPECT_EQ(WrapText("  AAA   BBB  ", tenChars, TextStyle::Body, m),
+            std::vector<std::string>{"AAA   BBB"});
+  EXPECT_EQ(WrapText("AAA      BBB", tenChars, TextStyle::Body, m),
+            (std::vector<std::string>{"AAA", "BBB"}));
+  EXPECT_EQ(WrapText("ABCDEFGHIJKLMNOPQRSTUVWXY Z", tenChars, TextStyle::Body, m),
+            (std::vector<std::string>{"ABCDEFGHIJ", "KLMNOPQRST", "UVWXY Z"}));
+}
+
+TEST(ProposalDocument, DatesAndDocumentNumbers) {
+  EXPECT_EQ(DateInWords(MakeDate(2026, 12, 17)), "17 de dezembro de 2026");
+  EXPECT_EQ(DateInWords(MakeDate(2027, 3, 1)), "1 de mar\xE7o de 2027");
+  EXPECT_EQ(FormattedCpf("11144477735"), "111.444.777-35");
+  EXPECT_EQ(FormattedCpf("111.444.777-35"), "111.444.777-35");
+  EXPECT_EQ(FormattedCpf("   .   .   -  "), ".   .   -");  // nothing typed: as it stands
+  EXPECT_EQ(FormattedCnpj("11222333000181"), "11.222.333/0001-81");
+}
+
+TEST(ProposedProposalName, ReplacesWhatANameCannotHold) {
+  const auto posix = FileNameRules::Posix;
+  const auto windows = FileNameRules::Windows;
+  EXPECT_EQ(ProposedProposalName("012/2008", "ACME LTDA.", posix),
+            "Proposta_012_2008_ACME LTDA..pdf");
+  EXPECT_EQ(ProposedProposalName(" 12/2008 ", "", posix), "Proposta_12_2008.pdf");
+  EXPECT_EQ(ProposedProposalName("1\\2", "A:B*C?\"D\"<E>|F\x01", posix),
+            "Proposta_1\\2_A:B*C?\"D\"<E>|F_.pdf");
+  EXPECT_EQ(ProposedProposalName("1\\2", "A:B*C?\"D\"<E>|F\x01", windows),
+            "Proposta_1_2_A_B_C__D__E__F_.pdf");
+  EXPECT_TRUE(IsPlainFileName(ProposedProposalName("CON", "NUL", windows), windows));
+}
+
+}  // namespace
+}  // namespace pregao
