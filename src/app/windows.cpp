@@ -6,6 +6,7 @@ namespace pregao {
 Windows::~Windows() {
   // Nothing is announced while the program shuts down.
   Table::SetShuttingDown(true);
+  PlanilhaPrecos.reset();
   FormMensagem.reset();
   FormPergunta.reset();
   cadastro_fornecedor.reset();
@@ -32,6 +33,10 @@ void CreateWindows(Application& app, Windows& w) {
   w.FormMensagem = std::make_unique<TFormMensagem>(app);
   app.AddForm(*w.FormMensagem);
 
+  // Beside the proposal window, the price sheet over the same rows.
+  w.PlanilhaPrecos = std::make_unique<TPlanilhaPrecos>(app, w.session);
+  app.AddForm(*w.PlanilhaPrecos);
+
   // The road from the main window through the supplier and proposal windows and back.
   Tmenuprincipal& menu = *w.menuprincipal;
   TCadastro01& proposal = *w.Cadastro01;
@@ -40,6 +45,8 @@ void CreateWindows(Application& app, Windows& w) {
   menu.showSupplierWindow = [&supplier] { supplier.ShowModal(); };
   menu.showProposalWindow = [&proposal] { proposal.ShowModal(); };
   proposal.whenClosed = [&menu] { menu.ShowExportButton(); };
+  TPlanilhaPrecos& sheet = *w.PlanilhaPrecos;
+  proposal.showPriceSheet = [&sheet, &proposal] { sheet.ShowOn(proposal.IBProposta.RecNo()); };
   // The supplier window reads the main window's number box and speaks through the message window.
   supplier.numpregText = [&menu] { return menu.numpreg.Text(); };
   supplier.showMessageWindow = [&message](const std::string& text) {

@@ -6,6 +6,7 @@
 #include "app/menu.h"
 #include "dialogs/message_windows.h"
 #include "proposal/Formitens.h"
+#include "proposal/price_sheet_window.h"
 #include "supplier/formcadfor.h"
 #include "tables/session.h"
 #include "toolkit/application.h"
@@ -22,6 +23,7 @@ struct Windows {
   std::unique_ptr<Tcadastro_fornecedor> cadastro_fornecedor;
   std::unique_ptr<TFormPergunta> FormPergunta;
   std::unique_ptr<TFormMensagem> FormMensagem;
+  std::unique_ptr<TPlanilhaPrecos> PlanilhaPrecos;
 
   ~Windows();
 };

@@ -57,6 +57,8 @@ std::unique_ptr<ControlView> MakeControlView(Control& control, FormView& form, V
       return MakeGridView(static_cast<Grid&>(control), form, host, parent);
     case ControlKind::PageControl:
       return MakePageView(static_cast<PageControl&>(control), form, host, parent);
+    case ControlKind::Sheet:
+      return MakeSheetView(static_cast<Sheet&>(control), form, host, parent);
   }
   return nullptr;
 }

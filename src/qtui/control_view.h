@@ -20,7 +20,9 @@
 
 #include "toolkit/control.h"
 #include "toolkit/form.h"
+#include "toolkit/sheet.h"
 
+class QKeyEvent;
 class QMouseEvent;
 
 namespace pregao {
@@ -85,6 +87,12 @@ class ControlView {
   // --- what the user does, as the kind takes it -------------------------------------------
   // A character the model let through is typed by the widget itself (edit boxes).
   virtual bool TypesCharacters() const { return false; }
+  // A key the kind takes itself before the window's keys are looked at (the sheet's cell keys);
+  // false: the window's usual keys (Tab, access keys, Enter, Esc, typing).
+  virtual bool TakeKey(QKeyEvent* event) {
+    (void)event;
+    return false;
+  }
   // A double click the model was told of goes no further (the grid keeps its own selection).
   virtual bool KeepsDoubleClick() const { return false; }
   // The left button released after a press that went through to this control; over: still over
@@ -143,6 +151,8 @@ std::unique_ptr<ControlView> MakeButtonView(Button& button, FormView& form, View
                                             QWidget* parent);
 std::unique_ptr<ControlView> MakeGridView(Grid& grid, FormView& form, ViewHost& host,
                                           QWidget* parent);
+std::unique_ptr<ControlView> MakeSheetView(Sheet& sheet, FormView& form, ViewHost& host,
+                                           QWidget* parent);
 std::unique_ptr<ControlView> MakePageView(PageControl& pages, FormView& form, ViewHost& host,
                                           QWidget* parent);
 

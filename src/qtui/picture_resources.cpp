@@ -42,6 +42,8 @@ QString PicturePath(PictureId id) {
       return QStringLiteral(":/pictures/edit.png");
     case PictureId::Import:
       return QStringLiteral(":/pictures/import.png");
+    case PictureId::Sheet:
+      return QStringLiteral(":/pictures/sheet.png");
   }
   return {};
 }

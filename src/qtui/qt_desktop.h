@@ -37,6 +37,7 @@ class QtDesktop : public Desktop {
   void Beep() override;
   void ProcessEvents() override;
   ScreenSize Screen() override;
+  bool ReadClipboard(std::string& text) override;
   void FormVisibilityChanged(Form& form) override;
   void RunModal(Form& form) override;
   void Refresh() override;

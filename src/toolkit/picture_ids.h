@@ -25,6 +25,7 @@ enum class PictureId : std::uint8_t {
   Close,
   Edit,
   Import,
+  Sheet,
 };
 
 // The windows write pictures::Banner.
