@@ -80,10 +80,14 @@ class RecoveryJournal final : private RowKeeper {
   void RowStored(const Table& table, std::size_t position, bool added) override;
   void RowDeleted(const Table& table, std::size_t position) override;
   void TableEmptied(const Table& table) override;
+  void ChangesSettled(const Table& table) override;
 
   int IndexOf(const Table& table) const;
   bool Create();
   bool Write(std::string& record);
+  // A record of a change to the table: flushed to the disk at once, or, while the table's controls
+  // are disabled (many rows changed in one step), once when the step ends.
+  bool WriteChange(std::string& record, const Table& table);
   bool WriteBytes(std::string_view bytes);
   bool Flush();
   void TurnOff(int error);
@@ -100,6 +104,7 @@ class RecoveryJournal final : private RowKeeper {
   std::vector<bool> inStep_;  // the journal holds what the table holds
   bool off_ = false;
   bool keep_ = false;
+  bool unflushed_ = false;  // records written that the disk may not hold yet
   std::string record_;
   platform::FileHandle left_ = platform::kNoFile;
   std::string leftName_;

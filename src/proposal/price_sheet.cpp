@@ -9,6 +9,7 @@
 #include "proposal/Formitens.h"
 #include "proposal/sheet_numbers.h"
 #include "tables/definitions.h"
+#include "tables/item_review.h"
 
 namespace pregao {
 
@@ -105,7 +106,18 @@ std::string PriceSheet::EditText(std::size_t row, int column) const {
 }
 
 std::string PriceSheet::RowNote(std::size_t row) const {
-  return rowNote ? rowNote(table_, row) : std::string();
+  const ItemFacts item = ItemFactsAt(table_, row);
+  if (Trimmed(item.status) != kStatusCotou) return {};
+  const ReviewPoints points = ReviewItem(item);
+  if (points.Empty()) return {};
+  std::string note = "A conferir: ";
+  const char* separator = "";
+  for (const ReviewPoint point : points.List()) {
+    note += separator;
+    note += ReviewPointText(point);
+    separator = "; ";
+  }
+  return note;
 }
 
 PriceSheet::Value PriceSheet::ValueAt(std::size_t row, int field) const {

@@ -4,7 +4,6 @@
 // through the table's own edit and post, row by row, so the conversions and the recovery journal
 // see it like any other; a paste, the totals and an import are each one step that Undo takes back.
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,15 +35,15 @@ class PriceSheet : public SheetData {
 
   PriceSheet(Application& app, Table& IBProposta);
 
-  // Tells a row that needs a second look (see SheetData::RowNote); empty: none is marked.
-  std::function<std::string(const Table&, std::size_t row)> rowNote;
-
   // --- SheetData ---------------------------------------------------------------------------
   const std::vector<SheetColumn>& Columns() const override { return columns_; }
   std::size_t RowCount() const override;
   std::string CellText(std::size_t row, int column) const override;
   std::string EditText(std::size_t row, int column) const override;
   bool StoreCell(std::size_t row, int column, std::string_view text) override;
+  // A row quoted ("COTOU") but incomplete: the points to check that the proposal's review finds
+  // in it (a price missing or a total of 0, a total that is not quantity x unit price, no
+  // brand).
   std::string RowNote(std::size_t row) const override;
   void Paste(std::size_t row, int column, std::string_view text, bool spellable) override;
   void Undo() override;

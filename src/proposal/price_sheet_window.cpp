@@ -22,6 +22,8 @@ TPlanilhaPrecos::TPlanilhaPrecos(Application& app, Session& session)
       FechaBtn(Add<Button>("FechaBtn")) {
   caption = "Planilha de Pre\xE7os";
   border = BorderStyle::Dialog;
+  frameWidth = 6;
+  frameHeight = 25;
   position = FormPosition::ScreenCenter;
   clientWidth = 960;
   clientHeight = 560;
@@ -77,7 +79,12 @@ void TPlanilhaPrecos::ShowOn(std::size_t row) {
   ShowModal();
 }
 
+void TPlanilhaPrecos::CalcularBtnClick() {
+  if (Planilha.EndEdit()) Precos.CalcularTotais();
+}
+
 void TPlanilhaPrecos::ImportarBtnClick() {
+  if (!Planilha.EndEdit()) return;
   switch (App().GetDesktop().RunOpenDialog(OpenPrecos)) {
     case DialogResult::Cancelled:
       return;

@@ -34,7 +34,9 @@ class TPlanilhaPrecos : public Form {
   // table's cursor is on the row that was current in the sheet.
   void ShowOn(std::size_t row);
 
-  void CalcularBtnClick() { Precos.CalcularTotais(); }
+  // Each stores the edit under way first (an access key does not leave the sheet); a refused one
+  // stops it.
+  void CalcularBtnClick();
   void ImportarBtnClick();
   // The edit under way is stored first; a refused one keeps the window open.
   void FechaBtnClick();

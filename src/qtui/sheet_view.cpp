@@ -63,9 +63,9 @@ class SheetModel final : public QAbstractTableModel {
         return {};
       case Qt::ToolTipRole:
       case Qt::AccessibleDescriptionRole: {
-        QString note = Note(row);
-        if (role == Qt::ToolTipRole || !note.isEmpty()) return note.isEmpty() ? QVariant() : note;
-        return {};
+        // A marked row's note: its tooltip, and what screen readers read of its cells.
+        const QString note = Note(row);
+        return note.isEmpty() ? QVariant() : QVariant(note);
       }
       default:
         return {};

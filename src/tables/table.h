@@ -84,6 +84,10 @@ class RowKeeper {
   virtual void RowDeleted(const Table& table, std::size_t position) = 0;
   // Every row went: the table was closed or created empty.
   virtual void TableEmptied(const Table& table) = 0;
+  // The table's controls are enabled again (Table::EnableControls): a run of changes made while
+  // they were disabled, each told as it came, has ended. The keeper may have put off making them
+  // last until now.
+  virtual void ChangesSettled(const Table& table) { (void)table; }
 };
 
 // The in-memory working table: typed fields, rows in placement order, a cursor and a state.

@@ -303,6 +303,20 @@ TEST_F(PriceSheetTest, StatusAndBrandAreTypedInCapitals) {
   EXPECT_EQ(desk.Count(ScriptedDesktop::Kind::Beep), 1);
 }
 
+TEST_F(PriceSheetTest, RowsQuotedButIncompleteAreMarked) {
+  Items({{"1/2026", "10", 2}, {"1/2026", "11", 2}, {"1/2026", "12", 2}, {"1/2026", "13", 2}});
+  Paste(0, C::kBrand,
+        "A\tCOTOU\t1,00\t2,00\n"  // complete
+        "\tCOTOU\t1,00\t3,00\n"   // no brand, a wrong total
+        "B\tN\xC3O COTOU\t\t\n"   // not quoted: no mark
+        "B\t\t\t\n");             // no status yet: no mark
+  EXPECT_EQ(sheet.RowNote(0), "");
+  EXPECT_EQ(sheet.RowNote(1),
+            "A conferir: total difere de quantidade \xD7 pre\xE7o unit\xE1rio; cotado sem marca");
+  EXPECT_EQ(sheet.RowNote(2), "");
+  EXPECT_EQ(sheet.RowNote(3), "");
+}
+
 TEST_F(PriceSheetTest, APasteIsAllOrNothing) {
   Items({{"1/2026", "10", 2}, {"1/2026", "11", 3}, {"1/2026", "12", 4}});
   Paste(0, C::kUnitPrice, "1,00\t2,00\r\n3,00\t4,00\r\n");
