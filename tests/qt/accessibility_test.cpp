@@ -64,9 +64,9 @@ class AccessibilityTest : public QObject {
   void everyWindowAndFocusableControlHasAName() {
     QFETCH(int, window);
     QFETCH(int, role);
-    Form* forms[] = {p_->windows.menuprincipal.get(), p_->windows.Cadastro01.get(),
+    Form* forms[] = {p_->windows.menuprincipal.get(),       p_->windows.Cadastro01.get(),
                      p_->windows.cadastro_fornecedor.get(), p_->windows.FormPergunta.get(),
-                     p_->windows.FormMensagem.get(), p_->windows.PlanilhaPrecos.get()};
+                     p_->windows.FormMensagem.get(),        p_->windows.PlanilhaPrecos.get()};
     Form& form = *forms[window];
     // Hidden controls are shown too, so that all of them are read.
     for (const auto& c : form.Controls()) c->visible = true;
