@@ -60,19 +60,20 @@ PriceSheet::PriceSheet(Application& app, Table& IBProposta) : app_(app), table_(
     columns_.push_back(std::move(c));
     fields_.push_back(index);
   };
-  column("N\xBA Preg\xE3o", PropostaField::NUM_PREGAO, 80, false);
-  column("Item", PropostaField::Nitem, 44, false);
+  // The widths fit the window's sheet side by side, with the row numbers and a scroll bar.
+  column("N\xBA Preg\xE3o", PropostaField::NUM_PREGAO, 72, false);
+  column("Item", PropostaField::Nitem, 40, false);
   column(
       "C\xF3"
       "digo",
       PropostaField::CODITEM, 56, false);
-  column("Descri\xE7\xE3o", PropostaField::DESCRICAO, 230, false);
-  column("Unid.", PropostaField::UNIDADE, 50, false);
-  column("Quantidade", PropostaField::QTD, 86, false);
-  column("Marca", PropostaField::MARCA, 140, true);
-  column("Status", PropostaField::STATUS, 86, true);
-  column("Pre\xE7o Unit\xE1rio", PropostaField::PR_UNITA, 104, true);
-  column("Pre\xE7o Total", PropostaField::PR_TOTAL, 104, true);
+  column("Descri\xE7\xE3o", PropostaField::DESCRICAO, 186, false);
+  column("Unid.", PropostaField::UNIDADE, 44, false);
+  column("Quantidade", PropostaField::QTD, 80, false);
+  column("Marca", PropostaField::MARCA, 130, true);
+  column("Status", PropostaField::STATUS, 84, true);
+  column("Pre\xE7o Unit\xE1rio", PropostaField::PR_UNITA, 100, true);
+  column("Pre\xE7o Total", PropostaField::PR_TOTAL, 100, true);
   // As the proposal window's boxes: text in capitals, the brand up to its field's size, the
   // status from its list, the prices by the keys a number takes.
   for (const int c : {kBrand, kStatus}) columns_[static_cast<std::size_t>(c)].upperCase = true;

@@ -253,8 +253,12 @@ class SheetView final : public ControlView {
     if (rows > 0) {
       const QModelIndex want =
           model_.index(std::min(static_cast<int>(sheet.Row()), rows - 1), sheet.Column());
-      if (table_.currentIndex() != want) {
-        table_.selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect);
+      // The cell being edited is not drawn selected: its edit shows as the model draws it.
+      const bool editing = sheet.Editing();
+      if (table_.currentIndex() != want || editing != shownEditing_) {
+        table_.selectionModel()->setCurrentIndex(
+            want, editing ? QItemSelectionModel::Clear : QItemSelectionModel::ClearAndSelect);
+        shownEditing_ = editing;
       }
       // Scrolled to only when it moved: the user's own scrolling stays where it is.
       if (want != shownCell_) table_.scrollTo(want);
@@ -309,6 +313,7 @@ class SheetView final : public ControlView {
   SheetModel& model_;
   bool titleStyled_ = false;
   QPersistentModelIndex shownCell_;
+  bool shownEditing_ = false;
 };
 
 }  // namespace
