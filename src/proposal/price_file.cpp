@@ -15,16 +15,6 @@ namespace {
 
 constexpr std::size_t kBrandSize = 255;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\xA0';
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // A Windows-1252 letter without its accent.
 char WithoutAccent(char c) {
   static constexpr std::string_view kAccented =
@@ -117,7 +107,7 @@ bool SplitCells(std::string_view line, char sep, std::vector<std::string>& cells
 // other text.
 std::optional<std::string> StatusOf(std::string_view cell) {
   std::string key;
-  for (const char c : Trimmed(cell)) key += WithoutAccent(UpperCase1252(c));
+  for (const char c : TrimCell(cell)) key += WithoutAccent(UpperCase1252(c));
   if (key == "COTOU") return std::string(TCadastro01::kCotou);
   if (key == "NAO COTOU") return std::string(TCadastro01::kNaoCotou);
   return std::nullopt;
@@ -140,7 +130,7 @@ bool IsReturnProposalName(std::string_view fileName) {
 }
 
 std::string MatchingCode(std::string_view code) {
-  code = Trimmed(code);
+  code = TrimCell(code);
   bool digits = !code.empty();
   for (const char c : code) digits = digits && c >= '0' && c <= '9';
   if (digits) {
@@ -171,7 +161,7 @@ PriceList ReadPriceCsv(const std::vector<std::string>& lines) {
       }
       line = std::move(*converted);
     }
-    if (Trimmed(line).empty()) continue;
+    if (TrimCell(line).empty()) continue;
     if (!headed) {
       headed = true;
       sep = line.find(';') != std::string::npos ? ';' : '\t';
@@ -199,14 +189,14 @@ PriceList ReadPriceCsv(const std::vector<std::string>& lines) {
     const auto cellOf = [&](int column) -> std::string_view {
       const int at = columnAt[column];
       if (at < 0 || static_cast<std::size_t>(at) >= cells.size()) return {};
-      return Trimmed(cells[static_cast<std::size_t>(at)]);
+      return TrimCell(cells[static_cast<std::size_t>(at)]);
     };
     ItemPrice item;
     item.line = number;
     item.code = std::string(cellOf(kCode));
     if (item.code.empty()) {
       bool any = false;
-      for (const auto& cell : cells) any = any || !Trimmed(cell).empty();
+      for (const auto& cell : cells) any = any || !TrimCell(cell).empty();
       if (!any) continue;  // a line of empty cells
       list.error = LineError(number,
                              "falta o c\xF3"
@@ -251,7 +241,7 @@ PriceList ReadReturnProposal(const std::vector<std::string>& lines) {
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::size_t number = n + 1;
     const std::string_view line = lines[n];
-    if (Trimmed(line).empty()) continue;
+    if (TrimCell(line).empty()) continue;
     fields.clear();
     for (std::size_t start = 0;;) {
       const auto bar = line.find('|', start);

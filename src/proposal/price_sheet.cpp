@@ -22,16 +22,6 @@ constexpr std::size_t kListedCells = 5;
 constexpr std::size_t kListedCodes = 20;
 constexpr std::size_t kBrandSize = 255;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\xA0';
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -39,7 +29,7 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 }  // namespace
 
 std::optional<std::string> SheetStatus(std::string_view text) {
-  std::string typed = UpperCase1252(Trimmed(text));
+  std::string typed = UpperCase1252(TrimCell(text));
   if (typed.empty()) return typed;
   for (const std::string choice : {TCadastro01::kCotou, TCadastro01::kNaoCotou}) {
     std::string plain = choice;
@@ -108,7 +98,7 @@ std::string PriceSheet::EditText(std::size_t row, int column) const {
 
 std::string PriceSheet::RowNote(std::size_t row) const {
   const ItemFacts item = ItemFactsAt(table_, row);
-  if (Trimmed(item.status) != kStatusCotou) return {};
+  if (TrimCell(item.status) != kStatusCotou) return {};
   const ReviewPoints points = ReviewItem(item);
   if (points.Empty()) return {};
   std::string note = "A conferir: ";
@@ -152,7 +142,7 @@ bool PriceSheet::StoreCell(std::size_t row, int column, std::string_view text) {
 }
 
 std::optional<PriceSheet::Value> PriceSheet::PastedValue(int column, std::string_view text) const {
-  const std::string_view cell = Trimmed(text);
+  const std::string_view cell = TrimCell(text);
   switch (column) {
     case kBrand:
       if (cell.size() > kBrandSize) return std::nullopt;

@@ -19,11 +19,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-void SkipBlanks(std::string_view& s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-}
-
 bool TakePrefix(std::string_view& s, std::string_view prefix) {
   if (s.substr(0, prefix.size()) != prefix) return false;
   s.remove_prefix(prefix.size());
@@ -150,11 +145,17 @@ Decimal RoundToCentavos(Decimal d) {
 
 }  // namespace
 
+std::string_view TrimCell(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
 std::optional<double> ReadBrazilianNumber(std::string_view s) {
-  SkipBlanks(s);
+  s = TrimCell(s);
   bool negative = TakePrefix(s, "-");
   if (TakePrefix(s, "R$")) {
-    SkipBlanks(s);
+    s = TrimCell(s);
     if (!negative) negative = TakePrefix(s, "-");
   }
   std::string number = negative ? "-" : "";

@@ -6,6 +6,10 @@
 
 namespace pregao {
 
+// A cell's text without the blanks around it: spaces, tabs and the no-break blank that spreadsheets
+// write.
+std::string_view TrimCell(std::string_view text);
+
 // A number in the Brazilian form: blanks (also the no-break blank spreadsheets put after "R$"),
 // an optional "R$", an optional minus sign (before or after the "R$"), the integer digits either
 // plain or grouped by "." in threes, optionally "," and the decimals, blanks. So "1.234,56",

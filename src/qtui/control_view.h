@@ -5,6 +5,7 @@
 // the model. What all kinds share (font, colours, hint, pointer, place, size, shown, enabled)
 // is done here once; each kind adds only its own.
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QPalette>
 #include <QSize>
@@ -23,6 +24,7 @@
 #include "toolkit/sheet.h"
 
 class QKeyEvent;
+class QTableView;
 class QMouseEvent;
 
 namespace pregao {
@@ -164,5 +166,9 @@ QString Lines(std::string_view text);
 void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color, bool allGroups);
 // The text colour of a font on a widget: enabled text only, so disabled text stays grey.
 void SetTextColor(QWidget* widget, const QColor& color);
+// A table view of many rows as the grid and the sheet show them: one cell or row chosen at a time,
+// nothing edited by Qt, Tab left to the model, rows of one fixed height (never measured), column
+// titles that can be resized but not clicked, headers that never take the focus.
+void SetUpRowsView(QTableView& view, QAbstractItemView::SelectionBehavior behavior);
 
 }  // namespace pregao

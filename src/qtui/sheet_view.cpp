@@ -158,24 +158,8 @@ class SheetView final : public ControlView {
         table_(*new QTableView(parent)),
         model_(*new SheetModel(sheet, &table_)) {
     table_.setModel(&model_);
-    table_.setSelectionBehavior(QAbstractItemView::SelectItems);
-    table_.setSelectionMode(QAbstractItemView::SingleSelection);
-    table_.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_.setTabKeyNavigation(false);
-    table_.setWordWrap(false);
-    table_.setCornerButtonEnabled(false);
-    table_.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QHeaderView* rows = table_.verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);  // never measures the rows
-    rows->setMinimumSectionSize(1);
-    rows->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QHeaderView* titles = table_.horizontalHeader();
-    titles->setSectionResizeMode(QHeaderView::Interactive);
-    titles->setHighlightSections(false);
-    titles->setSectionsClickable(false);
-    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    rows->setFocusPolicy(Qt::NoFocus);
-    titles->setFocusPolicy(Qt::NoFocus);
+    SetUpRowsView(table_, QAbstractItemView::SelectItems);
+    table_.verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetWidgets(&table_, &table_);
     Watch(&table_, kHover | kKeys | kMouse);
     Watch(table_.viewport(), kMouse);
