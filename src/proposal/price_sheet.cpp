@@ -339,6 +339,7 @@ std::vector<PriceSheet::Change> PriceSheet::Apply(const std::vector<Change>& cha
   // The proposal window's boxes and buttons catch up once, at the end.
   const DisabledControls quiet(table_);
   std::vector<const Change*> row;
+  std::vector<bool> written(table_.Fields().size());
   try {
     for (std::size_t i = 0; i < changes.size();) {
       const std::size_t at = changes[i].row;
@@ -346,12 +347,13 @@ std::vector<PriceSheet::Change> PriceSheet::Apply(const std::vector<Change>& cha
       row.clear();
       const std::size_t first = i;
       while (i < changes.size() && changes[i].row == at) ++i;
-      for (std::size_t k = first; k < i; ++k) {
+      // Of two values for one field, the later one is written: the row's changes are read from
+      // its last one back.
+      std::fill(written.begin(), written.end(), false);
+      for (std::size_t k = i; k-- > first;) {
         const Change& c = changes[k];
-        // Of two values for one field, the later one is written.
-        bool later = false;
-        for (std::size_t m = k + 1; m < i && !later; ++m) later = changes[m].field == c.field;
-        if (later) continue;
+        if (written[static_cast<std::size_t>(c.field)]) continue;
+        written[static_cast<std::size_t>(c.field)] = true;
         Value old = ValueAt(at, c.field);
         if (c.value.kind != Value::Kind::Typed && old == c.value) continue;
         row.push_back(&c);

@@ -428,6 +428,14 @@ TEST_F(PriceSheetTest, ImportFillsTheRowsOfThisPregaoByCode) {
   EXPECT_EQ(Column(C::kBrand), (Texts{"", "", "", ""}));
   EXPECT_EQ(Column(C::kUnitPrice), (Texts{"", "", "", ""}));
 
+  // Two lines for one code: the later one's values hold.
+  PriceList twice;
+  twice.items = {{1, "124", std::string("PRIMEIRA"), {}, 1.0, {}},
+                 {2, "124", std::string("SEGUNDA"), {}, {}, {}}};
+  User([&] { sheet.ImportPrices(twice, 0); });
+  EXPECT_EQ(sheet.CellText(2, C::kBrand), "SEGUNDA");
+  EXPECT_EQ(sheet.CellText(2, C::kUnitPrice), "1,00");
+
   // A file that cannot be read: the error box, and nothing changes.
   desk.dialogAnswers = {dir.File("nenhum.csv")};
   User([&] { window.ImportarBtnClick(); });
