@@ -50,19 +50,20 @@ void Sheet::CancelEdit() {
   editText_.clear();
 }
 
-void Sheet::MoveBy(long rows, int columns) {
-  const auto count = static_cast<long>(RowCount());
-  const long row = std::clamp(static_cast<long>(row_) + rows, 0L, std::max(count - 1, 0L));
+void Sheet::MoveBy(std::ptrdiff_t rows, int columns) {
+  const auto count = static_cast<std::ptrdiff_t>(RowCount());
+  const std::ptrdiff_t row = std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(row_) + rows, 0,
+                                                        std::max<std::ptrdiff_t>(count - 1, 0));
   SetCell(static_cast<std::size_t>(row), column_ + columns);
 }
 
-void Sheet::StoreAndMove(long rows, int columns) {
+void Sheet::StoreAndMove(std::ptrdiff_t rows, int columns) {
   if (EndEdit()) MoveBy(rows, columns);
 }
 
 bool Sheet::UserKey(SheetKey key) {
   if (data == nullptr) return false;
-  const long page = std::max(pageRows, 1);
+  const std::ptrdiff_t page = std::max(pageRows, 1);
   const int lastColumn = static_cast<int>(data->Columns().size()) - 1;
   switch (key) {
     case SheetKey::Up:
@@ -93,10 +94,10 @@ bool Sheet::UserKey(SheetKey key) {
       StoreAndMove(0, lastColumn - column_);
       return true;
     case SheetKey::FirstRow:
-      StoreAndMove(-static_cast<long>(row_), 0);
+      StoreAndMove(-static_cast<std::ptrdiff_t>(row_), 0);
       return true;
     case SheetKey::LastRow:
-      StoreAndMove(static_cast<long>(RowCount()), 0);
+      StoreAndMove(static_cast<std::ptrdiff_t>(RowCount()), 0);
       return true;
     case SheetKey::Escape:
       if (!editing_) return false;

@@ -118,8 +118,8 @@ class Sheet : public Control {
   bool Editable() const;
   void Beep();
   // Stores the edit, then moves by rows and columns.
-  void StoreAndMove(long rows, int columns);
-  void MoveBy(long rows, int columns);
+  void StoreAndMove(std::ptrdiff_t rows, int columns);
+  void MoveBy(std::ptrdiff_t rows, int columns);
 
   std::size_t row_ = 0;
   int column_ = 0;

@@ -233,6 +233,7 @@ class MainWindowTest : public QObject {
     TCadastro01& proposal = *p_->windows.Cadastro01;
     TPlanilhaPrecos& sheet = *p_->windows.PlanilhaPrecos;
     QStringList cells;
+    QString note;
     robot_->windows.push_back({&proposal, [&](QWidget* w) {
                                  // From an event of its own, so that the user answers the sheet.
                                  QTimer::singleShot(0, w, [] {
@@ -249,18 +250,23 @@ class MainWindowTest : public QObject {
            QCOMPARE(view->currentIndex(), view->model()->index(0, PriceSheet::kBrand));
            QTest::keyClicks(view, QStringLiteral("acme"));
            QTest::keyClick(view, Qt::Key_Return);  // stored, one row down
-           QGuiApplication::clipboard()->setText(QString::fromUtf8("Bic\tnão cotou\t1.234,50\n"));
+           QGuiApplication::clipboard()->setText(QStringLiteral("Bic\tcotou\t1.234,50\n"));
            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
            for (int row = 0; row < 2; ++row) {
              for (int column : {PriceSheet::kBrand, PriceSheet::kStatus, PriceSheet::kUnitPrice}) {
                cells << view->model()->index(row, column).data().toString();
              }
            }
+           // Quoted without a total: marked, its note a tooltip that screen readers read too.
+           const QModelIndex marked = view->model()->index(1, PriceSheet::kBrand);
+           note = marked.data(Qt::ToolTipRole).toString();
+           QCOMPARE(marked.data(Qt::AccessibleDescriptionRole).toString(), note);
+           QVERIFY(!view->model()->index(0, 0).data(Qt::ToolTipRole).isValid());
            QTest::keyClick(view, Qt::Key_Escape);  // no edit under way: the window closes
          }});
     p_->app.Run([&] { proposal.ShowModal(); });
-    QCOMPARE(cells,
-             (QStringList{"ACME", "", "", "BIC", QString::fromUtf8("NÃO COTOU"), "1.234,50"}));
+    QCOMPARE(cells, (QStringList{"ACME", "", "", "BIC", "COTOU", "1.234,50"}));
+    QCOMPARE(note, QString::fromUtf8("A conferir: cotado sem preço unitário ou com total zero"));
     QCOMPARE(p_->menu.IBProposta.RecNo(), 1u);
     QCOMPARE(robot_->unexpected, QStringList{});
   }
