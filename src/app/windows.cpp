@@ -6,6 +6,7 @@ namespace pregao {
 Windows::~Windows() {
   // Nothing is announced while the program shuts down.
   Table::SetShuttingDown(true);
+  PlanilhaPrecos.reset();
   FormDadosProposta.reset();
   FormMensagem.reset();
   FormPergunta.reset();
@@ -33,6 +34,10 @@ void CreateWindows(Application& app, Windows& w) {
   w.FormMensagem = std::make_unique<TFormMensagem>(app);
   app.AddForm(*w.FormMensagem);
 
+  // Beside the proposal window, the price sheet over the same rows.
+  w.PlanilhaPrecos = std::make_unique<TPlanilhaPrecos>(app, w.session);
+  app.AddForm(*w.PlanilhaPrecos);
+
   // The road from the main window through the supplier and proposal windows and back.
   Tmenuprincipal& menu = *w.menuprincipal;
   TCadastro01& proposal = *w.Cadastro01;
@@ -41,6 +46,8 @@ void CreateWindows(Application& app, Windows& w) {
   menu.showSupplierWindow = [&supplier] { supplier.ShowModal(); };
   menu.showProposalWindow = [&proposal] { proposal.ShowModal(); };
   proposal.whenClosed = [&menu] { menu.ShowExportButton(); };
+  TPlanilhaPrecos& sheet = *w.PlanilhaPrecos;
+  proposal.showPriceSheet = [&sheet, &proposal] { sheet.ShowOn(proposal.IBProposta.RecNo()); };
   menu.askProposalData = [&app, &w](ProposalConditions& c) {
     return ProposalDataWindow(app, w).Ask(c);
   };

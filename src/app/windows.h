@@ -7,6 +7,7 @@
 #include "app/proposal_data_window.h"
 #include "dialogs/message_windows.h"
 #include "proposal/Formitens.h"
+#include "proposal/price_sheet_window.h"
 #include "supplier/formcadfor.h"
 #include "tables/session.h"
 #include "toolkit/application.h"
@@ -25,6 +26,7 @@ struct Windows {
   std::unique_ptr<TFormMensagem> FormMensagem;
   // Made when first asked for (ProposalDataWindow), after the five of the start-up.
   std::unique_ptr<TFormDadosProposta> FormDadosProposta;
+  std::unique_ptr<TPlanilhaPrecos> PlanilhaPrecos;
 
   ~Windows();
 };

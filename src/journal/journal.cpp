@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "journal/format.h"
 #include "platform/system.h"
@@ -363,6 +364,18 @@ bool RecoveryJournal::Write(std::string& record) {
   return WriteBytes(record) && Flush();
 }
 
+bool RecoveryJournal::WriteChange(std::string& record, const Table& table) {
+  if (!table.ControlsDisabled()) return Write(record);
+  journal::SealRecord(record);
+  unflushed_ = true;
+  return WriteBytes(record);
+}
+
+void RecoveryJournal::ChangesSettled(const Table&) {
+  if (!std::exchange(unflushed_, false) || file_ == platform::kNoFile || off_) return;
+  Flush();
+}
+
 void RecoveryJournal::ImportFinished(std::string_view path) {
   WriteTables(path);
 }
@@ -432,7 +445,7 @@ void RecoveryJournal::RowStored(const Table& table, std::size_t position, bool a
     journal::PutU8(record_, added ? 1 : 0);
     journal::PutU32(record_, static_cast<std::uint32_t>(position));
     journal::PutRow(record_, table, position);
-    Write(record_);
+    WriteChange(record_, table);
   } catch (const std::exception&) {
     TurnOff(ENOMEM);
   }
@@ -445,7 +458,7 @@ void RecoveryJournal::RowDeleted(const Table& table, std::size_t position) {
     journal::StartRecord(record_, journal::Kind::Deleted);
     journal::PutU8(record_, static_cast<std::uint8_t>(t));
     journal::PutU32(record_, static_cast<std::uint32_t>(position));
-    Write(record_);
+    WriteChange(record_, table);
   } catch (const std::exception&) {
     TurnOff(ENOMEM);
   }

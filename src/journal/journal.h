@@ -97,12 +97,16 @@ class RecoveryJournal final : private RowKeeper {
   void RowDeleted(const Table& table, std::size_t position) override;
   void TableEmptied(const Table& table) override;
   void RowsChanging(const Table& table) override;
+  void ChangesSettled(const Table& table) override;
 
   int IndexOf(const Table& table) const;
   bool Create();
   // The journal written anew: what the tables hold as an import's rows, path as its last file.
   void WriteTables(std::string_view path);
   bool Write(std::string& record);
+  // A record of a change to the table: flushed to the disk at once, or, while the table's controls
+  // are disabled (many rows changed in one step), once when the step ends.
+  bool WriteChange(std::string& record, const Table& table);
   bool WriteBytes(std::string_view bytes);
   bool Flush();
   void TurnOff(int error);
@@ -119,6 +123,7 @@ class RecoveryJournal final : private RowKeeper {
   std::vector<bool> inStep_;  // the journal holds what the table holds
   bool off_ = false;
   bool keep_ = false;
+  bool unflushed_ = false;  // records written that the disk may not hold yet
   std::string record_;
   // The thread that writes a big import's rows, and what it leaves: the journal's length, or
   // kNoWrite when nothing is to be taken up; its error (errno), or 0.

@@ -63,6 +63,7 @@ TCadastro01::TCadastro01(Application& app, Session& session)
       dxButton3(Add<Button>("dxButton3", &BarraNavegacao)),
       dxButton4(Add<Button>("dxButton4", &BarraNavegacao)),
       dxButton6(Add<Button>("dxButton6", &BarraNavegacao)),
+      PlanilhaBtn(Add<Button>("PlanilhaBtn", &BarraNavegacao)),
       Paginas(Add<PageControl>("Paginas")),
       LabelNumPregao(Add<Label>("LabelNumPregao", &Paginas)),
       DBEdit2(Add<EditBox>("DBEdit2", &Paginas)),
@@ -125,6 +126,13 @@ TCadastro01::TCadastro01(Application& app, Session& session)
   for (Button* b : {&dxButton1, &dxButton2, &dxButton3, &dxButton4, &dxButton6}) {
     b->tabOrder = order++;
   }
+  // Beside them, in the bar's free space, the price sheet. Its access letter is one that no other
+  // control of the window uses; it is no tab stop, so Tab and Enter walk the window as before.
+  BarButton(PlanilhaBtn, 466, 3, 88, 35, "Pla&nilha", pictures::Sheet);
+  PlanilhaBtn.tabStop = false;
+  PlanilhaBtn.hint = "Planilha de Pre\xE7os: todos os \xEDtens, colar e importar pre\xE7os";
+  PlanilhaBtn.showHint = true;
+  PlanilhaBtn.tabOrder = order;
 
   // The notebook with its one page.
   Paginas.SetBounds(0, 106, clientWidth, 222);
@@ -214,6 +222,7 @@ TCadastro01::TCadastro01(Application& app, Session& session)
   dxButton3.OnClick = [this] { dxButton3Click(); };
   dxButton4.OnClick = [this] { dxButton4Click(); };
   dxButton6.OnClick = [this] { dxButton6Click(); };
+  PlanilhaBtn.OnClick = [this] { PlanilhaBtnClick(); };
   OkBtn.OnClick = [this] { OkBtnClick(); };
   CancelaBtn.OnClick = [this] { CancelaBtnClick(); };
   FechaBtn.OnClick = [this] { FechaBtnClick(); };
@@ -275,6 +284,13 @@ void TCadastro01::DatapropostaStateChange() {
   for (Button* b : {&dxButton1, &dxButton2, &dxButton3, &dxButton4, &dxButton6}) {
     b->enabled = !editing;
   }
+  // The sheet stores rows itself: it opens only while no row is being edited here.
+  PlanilhaBtn.enabled = !editing;
+}
+
+void TCadastro01::PlanilhaBtnClick() {
+  IBProposta.MoveTo(IBProposta.RecNo());  // a closed table fails here
+  if (showPriceSheet) showPriceSheet();
 }
 
 }  // namespace pregao

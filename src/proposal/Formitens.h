@@ -29,6 +29,8 @@ class TCadastro01 : public Form {
   Button& dxButton3;  // next
   Button& dxButton4;  // last
   Button& dxButton6;  // edit
+  // Beside them, the price sheet.
+  Button& PlanilhaBtn;
 
   PageControl& Paginas;  // its one page, "Pr&incipal"
   Label& LabelNumPregao;
@@ -59,6 +61,8 @@ class TCadastro01 : public Form {
 
   // Told on every close (the main window shows and focuses its export button). May be empty.
   std::function<void()> whenClosed;
+  // Shows the price sheet on the current row (bound at start-up). May be empty.
+  std::function<void()> showPriceSheet;
 
   // The two statuses of a bid, the entries of the status box.
   static constexpr const char* kCotou = "COTOU";
@@ -72,6 +76,9 @@ class TCadastro01 : public Form {
   void dxButton4Click() { IBProposta.Last(); }
   // Starts editing the current row; on an empty table a new row is opened.
   void dxButton6Click() { IBProposta.Edit(); }
+  // Opens the price sheet on the current row; on a closed table it fails as the navigation
+  // buttons do.
+  void PlanilhaBtnClick();
   // Checks status, quantity, unit price and total price, in that order, on the boxes' texts;
   // the first that fails is reported and its box takes the focus, the row still being edited.
   // With all four present the row is posted (the changed boxes write their fields first).

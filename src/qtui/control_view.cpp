@@ -4,6 +4,8 @@
 #include "qtui/control_view.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 
 #include "qtui/qt_text.h"
 
@@ -37,6 +39,26 @@ void SetTextColor(QWidget* widget, const QColor& color) {
   widget->setPalette(palette);
 }
 
+void SetUpRowsView(QTableView& view, QAbstractItemView::SelectionBehavior behavior) {
+  view.setSelectionBehavior(behavior);
+  view.setSelectionMode(QAbstractItemView::SingleSelection);
+  view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view.setTabKeyNavigation(false);
+  view.setWordWrap(false);
+  view.setCornerButtonEnabled(false);
+  view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  QHeaderView* rows = view.verticalHeader();
+  rows->setSectionResizeMode(QHeaderView::Fixed);  // never measures the rows
+  rows->setMinimumSectionSize(1);
+  QHeaderView* titles = view.horizontalHeader();
+  titles->setSectionResizeMode(QHeaderView::Interactive);
+  titles->setHighlightSections(false);
+  titles->setSectionsClickable(false);
+  titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  rows->setFocusPolicy(Qt::NoFocus);
+  titles->setFocusPolicy(Qt::NoFocus);
+}
+
 std::unique_ptr<ControlView> MakeControlView(Control& control, FormView& form, ViewHost& host,
                                              QWidget* parent) {
   switch (control.Kind()) {
@@ -57,6 +79,8 @@ std::unique_ptr<ControlView> MakeControlView(Control& control, FormView& form, V
       return MakeGridView(static_cast<Grid&>(control), form, host, parent);
     case ControlKind::PageControl:
       return MakePageView(static_cast<PageControl&>(control), form, host, parent);
+    case ControlKind::Sheet:
+      return MakeSheetView(static_cast<Sheet&>(control), form, host, parent);
   }
   return nullptr;
 }

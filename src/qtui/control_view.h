@@ -5,6 +5,7 @@
 // the model. What all kinds share (font, colours, hint, pointer, place, size, shown, enabled)
 // is done here once; each kind adds only its own.
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QPalette>
 #include <QSize>
@@ -20,7 +21,10 @@
 
 #include "toolkit/control.h"
 #include "toolkit/form.h"
+#include "toolkit/sheet.h"
 
+class QKeyEvent;
+class QTableView;
 class QMouseEvent;
 
 namespace pregao {
@@ -85,6 +89,12 @@ class ControlView {
   // --- what the user does, as the kind takes it -------------------------------------------
   // A character the model let through is typed by the widget itself (edit boxes).
   virtual bool TypesCharacters() const { return false; }
+  // A key the kind takes itself before the window's keys are looked at (the sheet's cell keys);
+  // false: the window's usual keys (Tab, access keys, Enter, Esc, typing).
+  virtual bool TakeKey(QKeyEvent* event) {
+    (void)event;
+    return false;
+  }
   // A double click the model was told of goes no further (the grid keeps its own selection).
   virtual bool KeepsDoubleClick() const { return false; }
   // The left button released after a press that went through to this control; over: still over
@@ -143,6 +153,8 @@ std::unique_ptr<ControlView> MakeButtonView(Button& button, FormView& form, View
                                             QWidget* parent);
 std::unique_ptr<ControlView> MakeGridView(Grid& grid, FormView& form, ViewHost& host,
                                           QWidget* parent);
+std::unique_ptr<ControlView> MakeSheetView(Sheet& sheet, FormView& form, ViewHost& host,
+                                           QWidget* parent);
 std::unique_ptr<ControlView> MakePageView(PageControl& pages, FormView& form, ViewHost& host,
                                           QWidget* parent);
 
@@ -154,5 +166,9 @@ QString Lines(std::string_view text);
 void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color, bool allGroups);
 // The text colour of a font on a widget: enabled text only, so disabled text stays grey.
 void SetTextColor(QWidget* widget, const QColor& color);
+// A table view of many rows as the grid and the sheet show them: one cell or row chosen at a time,
+// nothing edited by Qt, Tab left to the model, rows of one fixed height (never measured), column
+// titles that can be resized but not clicked, headers that never take the focus.
+void SetUpRowsView(QTableView& view, QAbstractItemView::SelectionBehavior behavior);
 
 }  // namespace pregao

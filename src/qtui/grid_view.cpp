@@ -22,30 +22,15 @@ class GridView final : public ControlView {
         table_(*new QTableView(parent)),
         model_(*new GridModel(grid, &table_)) {
     table_.setModel(&model_);
-    table_.setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_.setSelectionMode(QAbstractItemView::SingleSelection);
-    table_.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_.setTabKeyNavigation(false);
-    table_.setWordWrap(false);
-    table_.setCornerButtonEnabled(false);
-    table_.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    SetUpRowsView(table_, QAbstractItemView::SelectRows);
     QHeaderView* rows = table_.verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);  // never measures the rows
-    rows->setMinimumSectionSize(1);
     rows->setFixedWidth(12);
     rows->setDefaultAlignment(Qt::AlignCenter);
-    QHeaderView* titles = table_.horizontalHeader();
-    titles->setSectionResizeMode(QHeaderView::Interactive);
-    titles->setHighlightSections(false);
-    titles->setSectionsClickable(false);
-    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetWidgets(&table_, &table_);
     Watch(&table_, kHover | kKeys | kMouse);
     Watch(table_.viewport(), kMouse);
     Watch(rows->viewport(), kMouse);
-    Watch(titles->viewport(), kMouse);
-    rows->setFocusPolicy(Qt::NoFocus);
-    titles->setFocusPolicy(Qt::NoFocus);
+    Watch(table_.horizontalHeader()->viewport(), kMouse);
     table_.viewport()->setObjectName(ToQString(grid.Name()) + QStringLiteral(".rows"));
     QObject::connect(table_.selectionModel(), &QItemSelectionModel::currentRowChanged, &table_,
                      [this](const QModelIndex& current) {

@@ -177,6 +177,7 @@ bool InputRouter::OnKeyPress(const Target& target, QKeyEvent* event) {
     QWidget* top = target.form->top.get();
     if (top->focusWidget() != nullptr && top->focusWidget() != top) return false;
   }
+  if (target.view != nullptr && target.view->TakeKey(event)) return true;
   const int key = event->key();
   const auto mods = event->modifiers();
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {

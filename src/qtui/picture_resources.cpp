@@ -44,6 +44,8 @@ QString PicturePath(PictureId id) {
       return QStringLiteral(":/pictures/import.png");
     case PictureId::ProposalPdf:
       return QStringLiteral(":/pictures/proposal_pdf.png");
+    case PictureId::Sheet:
+      return QStringLiteral(":/pictures/sheet.png");
   }
   return {};
 }

@@ -4,6 +4,7 @@
 #include "qtui/qt_desktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -177,6 +178,16 @@ void QtDesktop::RunModal(Form& form) {
 
 void QtDesktop::Refresh() {
   renderer_->SyncAll();
+}
+
+bool QtDesktop::ReadClipboard(std::string& text) {
+  const QString held = QGuiApplication::clipboard()->text();
+  if (auto spelt = FromQString(held)) {
+    text = std::move(*spelt);
+    return true;
+  }
+  text = FromQStringAsBestItCan(held);
+  return false;
 }
 
 }  // namespace pregao

@@ -44,6 +44,7 @@ class QtDesktop : public Desktop {
   void Beep() override;
   void ProcessEvents() override;
   ScreenSize Screen() override;
+  bool ReadClipboard(std::string& text) override;
   void FormVisibilityChanged(Form& form) override;
   void RunModal(Form& form) override;
   void Refresh() override;

@@ -219,6 +219,7 @@ void Table::DisableControls() {
 
 void Table::EnableControls() {
   if (disabledControls_ == 0 || --disabledControls_ > 0) return;
+  if (keeper_ != nullptr) keeper_->ChangesSettled(*this);
   const bool state = std::exchange(heldState_, false);
   const bool rows = std::exchange(heldRows_, false);
   const std::vector<bool> fields = std::exchange(heldFields_, {});

@@ -87,6 +87,10 @@ class RowKeeper {
   // The stored rows are about to change (a row placed, stored or removed, room made, the table
   // closed): a keeper still reading them on another thread finishes first.
   virtual void RowsChanging(const Table& table) { (void)table; }
+  // The table's controls are enabled again (Table::EnableControls): a run of changes made while
+  // they were disabled, each told as it came, has ended. The keeper may have put off making them
+  // last until now.
+  virtual void ChangesSettled(const Table& table) { (void)table; }
 };
 
 // The in-memory working table: typed fields, rows in placement order, a cursor and a state.

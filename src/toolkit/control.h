@@ -75,6 +75,7 @@ enum class ControlKind {
   Panel,        // container
   PageControl,  // tabbed container with one page; its tab strip takes the focus
   StatusBar,
+  Sheet,  // editable grid of many rows (sheet.h)
 };
 
 enum class Cursor { Default, Hand };

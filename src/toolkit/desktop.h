@@ -83,6 +83,12 @@ class Desktop {
   // Lets the user interface handle its pending events once.
   virtual void ProcessEvents() = 0;
   virtual ScreenSize Screen() = 0;
+  // The text on the clipboard, as Windows-1252 bytes (empty when it holds none). False when it
+  // held characters that Windows-1252 lacks: each is given as "?".
+  virtual bool ReadClipboard(std::string& text) {
+    text.clear();
+    return true;
+  }
 
   // A window became visible or hidden (Form::Show, Hide, Close).
   virtual void FormVisibilityChanged(Form& form) = 0;

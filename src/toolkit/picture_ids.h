@@ -26,6 +26,7 @@ enum class PictureId : std::uint8_t {
   Edit,
   Import,
   ProposalPdf,
+  Sheet,
 };
 
 // The windows write pictures::Banner.

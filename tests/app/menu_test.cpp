@@ -84,8 +84,9 @@ TEST_F(MainWindow, StartsWithTheSearchButtonAndClosedTables) {
   Tmenuprincipal& m = Start();
   Texts order;
   for (Form* f : app.Forms()) order.push_back(f->ClassName());
+  // The five windows in their order; the price sheet's after them.
   EXPECT_EQ(order, (Texts{"Tmenuprincipal", "TCadastro01", "Tcadastro_fornecedor", "TFormPergunta",
-                          "TFormMensagem"}));
+                          "TFormMensagem", "TPlanilhaPrecos"}));
   EXPECT_EQ(Focus(), "dxButton2");
   EXPECT_FALSE(m.numpreg.visible);
   EXPECT_FALSE(m.edcnpj.visible);

@@ -184,6 +184,29 @@ TEST(RecoveryJournal, RowsAsThePlainPath) {
     journal::PutRowByFields(plain, t, position);
     ASSERT_EQ(fast, plain) << "row " << position;
   }
+// Rows changed in one step with the table's controls disabled (a paste into the price sheet) are
+// flushed once at the step's end, and kept all the same.
+TEST(RecoveryJournal, KeepsTheRowsOfAStepMadeWithTheControlsDisabled) {
+  TempDir dir;
+  std::string bytes, image;
+  {
+    Tables tables;
+    RecoveryJournal journal(dir.File(""), tables.All());
+    tables.Import();
+    journal.ImportFinished("/dados/proposta.for");
+    {
+      const DisabledControls step(tables.IBProposta);
+      tables.Price(0, "COTOU", 1, 2);
+      tables.Price(1, "COTOU", 3, 4);
+    }
+    bytes = ReadBytes(JournalIn(dir));
+    image = tables.Image();
+  }
+  TempDir left;
+  left.Write("pregao-20260615-101500-00000001.journal", bytes);
+  Tables tables;
+  ASSERT_TRUE(RecoverFrom(left, tables));
+  EXPECT_EQ(tables.Image(), image);
 }
 
 TEST(RecoveryJournal, PutsBackWhatTheTablesKeptAfterEveryChange) {

@@ -58,14 +58,15 @@ class AccessibilityTest : public QObject {
     QTest::newRow("supplier") << 2 << static_cast<int>(QAccessible::Window);
     QTest::newRow("question") << 3 << static_cast<int>(QAccessible::Dialog);
     QTest::newRow("message") << 4 << static_cast<int>(QAccessible::Dialog);
+    QTest::newRow("price sheet") << 5 << static_cast<int>(QAccessible::Dialog);
   }
 
   void everyWindowAndFocusableControlHasAName() {
     QFETCH(int, window);
     QFETCH(int, role);
-    Form* forms[] = {p_->windows.menuprincipal.get(), p_->windows.Cadastro01.get(),
+    Form* forms[] = {p_->windows.menuprincipal.get(),       p_->windows.Cadastro01.get(),
                      p_->windows.cadastro_fornecedor.get(), p_->windows.FormPergunta.get(),
-                     p_->windows.FormMensagem.get()};
+                     p_->windows.FormMensagem.get(),        p_->windows.PlanilhaPrecos.get()};
     Form& form = *forms[window];
     // Hidden controls are shown too, so that all of them are read.
     for (const auto& c : form.Controls()) c->visible = true;

@@ -2,6 +2,7 @@
 // message boxes, the number search, Enter and the access keys on the main window, and the road
 // through the supplier and proposal windows.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -221,6 +222,53 @@ class MainWindowTest : public QObject {
     QCOMPARE(p_->menu.IBpregao.RecNo(), 0u);
     QCOMPARE(QApplication::focusWidget(), focus);
     QCOMPARE(p_->menu.ActiveControl(), &p_->menu.dxButton2);
+  }
+
+  // The price sheet over the real widgets: Alt+N on the proposal window opens it on that window's
+  // row; typed keys, a paste from the clipboard and Esc reach the model, and closing it goes back
+  // to the proposal window on the sheet's row.
+  void priceSheetTakesKeysAndAPaste() {
+    Import();
+    Regional().thousandSeparator = '.';
+    TCadastro01& proposal = *p_->windows.Cadastro01;
+    TPlanilhaPrecos& sheet = *p_->windows.PlanilhaPrecos;
+    QStringList cells;
+    QString note;
+    robot_->windows.push_back({&proposal, [&](QWidget* w) {
+                                 // From an event of its own, so that the user answers the sheet.
+                                 QTimer::singleShot(0, w, [] {
+                                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_N,
+                                                   Qt::AltModifier);
+                                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                                 });
+                               }});
+    robot_->windows.push_back(
+        {&sheet, [&](QWidget* w) {
+           auto* view = w->findChild<QTableView*>(QStringLiteral("Planilha"));
+           QTRY_COMPARE(QApplication::focusWidget(), view);
+           QCOMPARE(view->model()->rowCount(), 2);
+           QCOMPARE(view->currentIndex(), view->model()->index(0, PriceSheet::kBrand));
+           QTest::keyClicks(view, QStringLiteral("acme"));
+           QTest::keyClick(view, Qt::Key_Return);  // stored, one row down
+           QGuiApplication::clipboard()->setText(QStringLiteral("Bic\tcotou\t1.234,50\n"));
+           QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+           for (int row = 0; row < 2; ++row) {
+             for (int column : {PriceSheet::kBrand, PriceSheet::kStatus, PriceSheet::kUnitPrice}) {
+               cells << view->model()->index(row, column).data().toString();
+             }
+           }
+           // Quoted without a total: marked, its note a tooltip that screen readers read too.
+           const QModelIndex marked = view->model()->index(1, PriceSheet::kBrand);
+           note = marked.data(Qt::ToolTipRole).toString();
+           QCOMPARE(marked.data(Qt::AccessibleDescriptionRole).toString(), note);
+           QVERIFY(!view->model()->index(0, 0).data(Qt::ToolTipRole).isValid());
+           QTest::keyClick(view, Qt::Key_Escape);  // no edit under way: the window closes
+         }});
+    p_->app.Run([&] { proposal.ShowModal(); });
+    QCOMPARE(cells, (QStringList{"ACME", "", "", "BIC", "COTOU", "1.234,50"}));
+    QCOMPARE(note, QString::fromUtf8("A conferir: cotado sem preço unitário ou com total zero"));
+    QCOMPARE(p_->menu.IBProposta.RecNo(), 1u);
+    QCOMPARE(robot_->unexpected, QStringList{});
   }
 
  private:

@@ -61,6 +61,13 @@ class ScriptedDesktop : public Desktop {
   // Run while a message or error box is shown (before the user closes it).
   std::function<void(const Event&)> onBox;
   ScreenSize screen{1024, 768};
+  // What the clipboard holds, and whether Windows-1252 spells all of it.
+  std::string clipboard;
+  bool clipboardSpellable = true;
+  bool ReadClipboard(std::string& text) override {
+    text = clipboard;
+    return clipboardSpellable;
+  }
 
   void ShowMessage(const std::string& caption, const std::string& text) override;
   void ShowError(const std::string& caption, const std::string& text) override;

@@ -1,0 +1,401 @@
+// The price sheet over the proposal table: its columns, a cell stored, a block pasted, the
+// totals, prices brought from a file, and each of them taken back.
+#include "proposal/price_sheet.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "common/cp1252.h"
+#include "proposal/Formitens.h"
+#include "proposal/sheet_numbers.h"
+#include "tables/definitions.h"
+#include "tables/item_review.h"
+
+namespace pregao {
+
+namespace {
+
+// How many steps Undo can take back.
+constexpr std::size_t kMaxSteps = 100;
+// How many bad cells, and codes not found, a message lists.
+constexpr std::size_t kListedCells = 5;
+constexpr std::size_t kListedCodes = 20;
+constexpr std::size_t kBrandSize = 255;
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::optional<std::string> SheetStatus(std::string_view text) {
+  std::string typed = UpperCase1252(TrimCell(text));
+  if (typed.empty()) return typed;
+  for (const std::string choice : {TCadastro01::kCotou, TCadastro01::kNaoCotou}) {
+    std::string plain = choice;
+    std::replace(plain.begin(), plain.end(), '\xC3', 'A');  // the status without its accent
+    if (choice.rfind(typed, 0) == 0 || plain.rfind(typed, 0) == 0) return choice;
+  }
+  return std::nullopt;
+}
+
+PriceSheet::PriceSheet(Application& app, Table& IBProposta) : app_(app), table_(IBProposta) {
+  const auto column = [this](const char* title, const char* field, int width, bool editable) {
+    SheetColumn c;
+    c.title = title;
+    c.width = width;
+    c.editable = editable;
+    const int index = table_.FieldIndex(field);
+    c.number = table_.Fields()[static_cast<std::size_t>(index)].kind == FieldKind::Float;
+    columns_.push_back(std::move(c));
+    fields_.push_back(index);
+  };
+  // The widths fit the window's sheet side by side, with the row numbers and a scroll bar.
+  column("N\xBA Preg\xE3o", PropostaField::NUM_PREGAO, 72, false);
+  column("Item", PropostaField::Nitem, 40, false);
+  column(
+      "C\xF3"
+      "digo",
+      PropostaField::CODITEM, 56, false);
+  column("Descri\xE7\xE3o", PropostaField::DESCRICAO, 186, false);
+  column("Unid.", PropostaField::UNIDADE, 44, false);
+  column("Quantidade", PropostaField::QTD, 80, false);
+  column("Marca", PropostaField::MARCA, 130, true);
+  column("Status", PropostaField::STATUS, 84, true);
+  column("Pre\xE7o Unit\xE1rio", PropostaField::PR_UNITA, 100, true);
+  column("Pre\xE7o Total", PropostaField::PR_TOTAL, 100, true);
+  // As the proposal window's boxes: text in capitals, the brand up to its field's size, the
+  // status from its list, the prices by the keys a number takes.
+  for (const int c : {kBrand, kStatus}) columns_[static_cast<std::size_t>(c)].upperCase = true;
+  columns_[kBrand].maxLength = static_cast<int>(kBrandSize);
+  columns_[kStatus].maxLength = 15;
+  columns_[kStatus].choices = {TCadastro01::kCotou, TCadastro01::kNaoCotou};
+  for (const int c : {kUnitPrice, kTotalPrice}) {
+    columns_[static_cast<std::size_t>(c)].keys =
+        std::string("0123456789+-Ee") + Regional().decimalSeparator;
+  }
+}
+
+std::size_t PriceSheet::RowCount() const {
+  return table_.Active() ? table_.RowCount() : 0;
+}
+
+std::string PriceSheet::CellText(std::size_t row, int column) const {
+  return table_.DisplayTextAt(row, FieldOf(column));
+}
+
+std::string PriceSheet::EditText(std::size_t row, int column) const {
+  const int field = FieldOf(column);
+  const FieldDef& def = table_.Fields()[static_cast<std::size_t>(field)];
+  if (def.kind != FieldKind::Float || table_.IsNullAt(row, field)) return table_.TextAt(row, field);
+  // The display format without its grouping, so that the text reads back as a number.
+  std::string plain;
+  for (const char c : def.displayFormat) {
+    if (c != ',') plain += c;
+  }
+  return FormatFloat(plain, table_.NumberAt(row, field));
+}
+
+std::string PriceSheet::RowNote(std::size_t row) const {
+  const ItemFacts item = ItemFactsAt(table_, row);
+  if (TrimCell(item.status) != kStatusCotou) return {};
+  const ReviewPoints points = ReviewItem(item);
+  if (points.Empty()) return {};
+  std::string note = "A conferir: ";
+  const char* separator = "";
+  for (const ReviewPoint point : points.List()) {
+    note += separator;
+    note += ReviewPointText(point);
+    separator = "; ";
+  }
+  return note;
+}
+
+PriceSheet::Value PriceSheet::ValueAt(std::size_t row, int field) const {
+  if (table_.IsNullAt(row, field)) return {};
+  if (table_.Fields()[static_cast<std::size_t>(field)].kind == FieldKind::Float) {
+    return Value::Number(table_.NumberAt(row, field));
+  }
+  return Value::Text(std::string(table_.StringAt(row, field)));
+}
+
+bool PriceSheet::StoreCell(std::size_t row, int column, std::string_view text) {
+  Value value;
+  if (column == kUnitPrice || column == kTotalPrice) {
+    // A typed price goes through the field's own conversion from text.
+    value.kind = Value::Kind::Typed;
+    value.text = std::string(text);
+  } else if (column == kStatus) {
+    const auto status = SheetStatus(text);
+    if (!status) {
+      app_.MessageBox("Informe no Status COTOU ou N\xC3O COTOU.");
+      return false;
+    }
+    value = Value::Text(*status);
+  } else if (column == kBrand) {
+    value = Value::Text(UpperCase1252(text));
+  } else {
+    return false;
+  }
+  PushStep(Apply({Change{row, FieldOf(column), std::move(value)}}));
+  return true;
+}
+
+std::optional<PriceSheet::Value> PriceSheet::PastedValue(int column, std::string_view text) const {
+  const std::string_view cell = TrimCell(text);
+  switch (column) {
+    case kBrand:
+      if (cell.size() > kBrandSize) return std::nullopt;
+      for (const char c : cell) {
+        if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+      }
+      return Value::Text(UpperCase1252(cell));
+    case kStatus:
+      if (auto status = SheetStatus(cell)) return Value::Text(std::move(*status));
+      return std::nullopt;
+    case kUnitPrice:
+    case kTotalPrice:
+      if (cell.empty()) return Value{};
+      if (const auto number = ReadBrazilianNumber(cell)) return Value::Number(*number);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+void PriceSheet::Paste(std::size_t row, int column, std::string_view text, bool spellable) {
+  if (!spellable) {
+    app_.MessageBox(
+        "O texto copiado tem caracteres que o programa n\xE3o pode guardar. Nada foi colado.");
+    return;
+  }
+  // Lines of tab-separated cells; the line end after the last line adds no line.
+  std::vector<std::vector<std::string_view>> lines;
+  std::size_t widest = 0;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    auto& cells = lines.emplace_back();
+    for (std::size_t start = 0;;) {
+      const auto tab = line.find('\t', start);
+      cells.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+      if (tab == std::string_view::npos) break;
+      start = tab + 1;
+    }
+    widest = std::max(widest, cells.size());
+  }
+  if (lines.empty() || RowCount() == 0) return;
+  if (column < kBrand || column + static_cast<int>(widest) - 1 > kTotalPrice) {
+    app_.MessageBox(
+        "S\xF3 se cola nas colunas Marca, Status, Pre\xE7o Unit\xE1rio e Pre\xE7o Total: o bloco "
+        "copiado tem " +
+        Count(widest, "coluna", "colunas") + " e n\xE3o cabe a partir da coluna " +
+        columns_[static_cast<std::size_t>(column)].title + ". Nada foi colado.");
+    return;
+  }
+  const std::size_t used = std::min(lines.size(), RowCount() - row);
+  // Every cell is checked before anything changes.
+  std::vector<Change> changes;
+  std::string bad;
+  std::size_t badCount = 0;
+  for (std::size_t l = 0; l < used; ++l) {
+    for (std::size_t c = 0; c < lines[l].size(); ++c) {
+      const int col = column + static_cast<int>(c);
+      auto value = PastedValue(col, lines[l][c]);
+      if (!value) {
+        if (++badCount <= kListedCells) {
+          bad += "\nLinha " + std::to_string(row + l + 1) + ", " +
+                 columns_[static_cast<std::size_t>(col)].title + ": \"" + std::string(lines[l][c]) +
+                 "\"";
+        }
+        continue;
+      }
+      changes.push_back(Change{row + l, FieldOf(col), std::move(*value)});
+    }
+  }
+  if (badCount > 0) {
+    if (badCount > kListedCells) bad += "\ne mais " + std::to_string(badCount - kListedCells);
+    app_.MessageBox(
+        "Nada foi colado: " + Count(badCount, "c\xE9lula n\xE3o pode", "c\xE9lulas n\xE3o podem") +
+        " ser coladas (os pre\xE7os se escrevem como 1.234,56; o status \xE9 COTOU ou "
+        "N\xC3O COTOU)." +
+        bad);
+    return;
+  }
+  PushStep(Apply(changes));
+  if (used < lines.size()) {
+    app_.MessageBox("A colagem parou na \xFAltima linha: " +
+                    Count(lines.size() - used, "linha copiada ficou", "linhas copiadas ficaram") +
+                    " de fora.");
+  }
+}
+
+void PriceSheet::CalcularTotais() {
+  const int quantity = FieldOf(kQuantity);
+  const int unitPrice = FieldOf(kUnitPrice);
+  const int total = FieldOf(kTotalPrice);
+  std::vector<Change> changes;
+  const std::size_t rows = RowCount();
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (table_.IsNullAt(r, quantity) || table_.IsNullAt(r, unitPrice)) continue;
+    const double value = LineTotal(table_.NumberAt(r, quantity), table_.NumberAt(r, unitPrice));
+    changes.push_back(Change{r, total, Value::Number(value)});
+  }
+  auto undo = Apply(changes);
+  const std::size_t changed = undo.size();
+  PushStep(std::move(undo));
+  app_.MessageBox("Totais calculados: " + Count(changed, "linha alterada.", "linhas alteradas."));
+}
+
+void PriceSheet::ImportPrices(const PriceList& list, std::size_t currentRow) {
+  if (!list.error.empty()) {
+    app_.MessageBox("Nada foi importado.\n" + list.error);
+    return;
+  }
+  const std::size_t rows = RowCount();
+  if (rows == 0) return;
+  const int pregaoField = FieldOf(kPregao);
+  const std::string_view pregao = table_.StringAt(std::min(currentRow, rows - 1), pregaoField);
+  std::unordered_map<std::string, std::vector<std::size_t>> rowsOfCode;
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (table_.StringAt(r, pregaoField) != pregao) continue;
+    rowsOfCode[MatchingCode(table_.StringAt(r, FieldOf(kCode)))].push_back(r);
+  }
+  std::vector<Change> changes;
+  std::vector<bool> filled(rows, false);
+  std::size_t filledCount = 0;
+  std::vector<std::string> notFound;
+  std::unordered_map<std::string, bool> missing;
+  for (const ItemPrice& item : list.items) {
+    const std::string code = MatchingCode(item.code);
+    const auto found = rowsOfCode.find(code);
+    if (found == rowsOfCode.end()) {
+      if (missing.emplace(code, true).second) notFound.push_back(item.code);
+      continue;
+    }
+    for (const std::size_t r : found->second) {
+      if (!filled[r]) {
+        filled[r] = true;
+        ++filledCount;
+      }
+      if (item.brand) changes.push_back(Change{r, FieldOf(kBrand), Value::Text(*item.brand)});
+      if (item.status) changes.push_back(Change{r, FieldOf(kStatus), Value::Text(*item.status)});
+      if (item.unitPrice) {
+        changes.push_back(Change{r, FieldOf(kUnitPrice), Value::Number(*item.unitPrice)});
+      }
+      if (item.totalPrice) {
+        changes.push_back(Change{r, FieldOf(kTotalPrice), Value::Number(*item.totalPrice)});
+      }
+    }
+  }
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const Change& a, const Change& b) { return a.row < b.row; });
+  PushStep(Apply(changes));
+  std::string message =
+      "Pre\xE7os importados: " + Count(filledCount, "linha preenchida.", "linhas preenchidas.");
+  if (!notFound.empty()) {
+    message +=
+        "\nC\xF3"
+        "digos n\xE3o encontrados neste preg\xE3o: ";
+    for (std::size_t i = 0; i < notFound.size() && i < kListedCodes; ++i) {
+      message += (i > 0 ? ", " : "") + notFound[i];
+    }
+    if (notFound.size() > kListedCodes) {
+      message += " e mais " + std::to_string(notFound.size() - kListedCodes);
+    }
+    message += ".";
+  }
+  app_.MessageBox(message);
+}
+
+void PriceSheet::Undo() {
+  if (steps_.empty()) {
+    app_.GetDesktop().Beep();
+    return;
+  }
+  std::vector<Change> step = std::move(steps_.back());
+  steps_.pop_back();
+  std::reverse(step.begin(), step.end());
+  try {
+    Apply(step);
+  } catch (...) {
+    std::reverse(step.begin(), step.end());
+    steps_.push_back(std::move(step));  // nothing changed: the step can still be taken back
+    throw;
+  }
+}
+
+void PriceSheet::PushStep(std::vector<Change> undo) {
+  if (undo.empty()) return;
+  if (steps_.size() == kMaxSteps) steps_.erase(steps_.begin());
+  steps_.push_back(std::move(undo));
+}
+
+std::vector<PriceSheet::Change> PriceSheet::Apply(const std::vector<Change>& changes) {
+  std::vector<Change> undo;
+  if (changes.empty()) return undo;
+  // The proposal window's boxes and buttons catch up once, at the end.
+  const DisabledControls quiet(table_);
+  std::vector<const Change*> row;
+  std::vector<bool> written(table_.Fields().size());
+  try {
+    for (std::size_t i = 0; i < changes.size();) {
+      const std::size_t at = changes[i].row;
+      const std::size_t undoBefore = undo.size();
+      row.clear();
+      const std::size_t first = i;
+      while (i < changes.size() && changes[i].row == at) ++i;
+      // Of two values for one field, the later one is written: the row's changes are read from
+      // its last one back.
+      std::fill(written.begin(), written.end(), false);
+      for (std::size_t k = i; k-- > first;) {
+        const Change& c = changes[k];
+        if (written[static_cast<std::size_t>(c.field)]) continue;
+        written[static_cast<std::size_t>(c.field)] = true;
+        Value old = ValueAt(at, c.field);
+        if (c.value.kind != Value::Kind::Typed && old == c.value) continue;
+        row.push_back(&c);
+        undo.push_back(Change{at, c.field, std::move(old)});
+      }
+      if (row.empty()) continue;
+      table_.MoveTo(at);
+      table_.Edit();
+      try {
+        for (const Change* c : row) {
+          switch (c->value.kind) {
+            case Value::Kind::Null:
+              table_.SetNull(c->field);
+              break;
+            case Value::Kind::Number:
+              table_.SetNumber(c->field, c->value.number);
+              break;
+            case Value::Kind::Text:
+              table_.SetText(c->field, c->value.text);
+              break;
+            case Value::Kind::Typed:
+              table_.SetFromText(c->field, c->value.text);
+              break;
+          }
+        }
+        table_.Post();
+      } catch (...) {
+        table_.Cancel();
+        undo.resize(undoBefore);
+        throw;
+      }
+    }
+  } catch (...) {
+    // The rows already changed get their values back; the error goes on.
+    std::reverse(undo.begin(), undo.end());
+    try {
+      Apply(undo);
+    } catch (...) {
+    }
+    throw;
+  }
+  return undo;
+}
+
+}  // namespace pregao

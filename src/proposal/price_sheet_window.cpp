@@ -1,0 +1,114 @@
+// The price sheet's window: its controls as declared, and its buttons.
+#include "proposal/price_sheet_window.h"
+
+#include "proposal/price_file.h"
+
+namespace pregao {
+
+namespace {
+
+const Font kButtonFont{"MS Sans Serif", 11, false, colors::Black};
+
+}  // namespace
+
+TPlanilhaPrecos::TPlanilhaPrecos(Application& app, Session& session)
+    : Form(app, "TPlanilhaPrecos"),
+      IBProposta(session.IBProposta),
+      Precos(app, session.IBProposta),
+      Planilha(Add<Sheet>("Planilha")),
+      Ajuda(Add<Label>("Ajuda")),
+      CalcularBtn(Add<Button>("CalcularBtn")),
+      ImportarBtn(Add<Button>("ImportarBtn")),
+      FechaBtn(Add<Button>("FechaBtn")) {
+  caption = "Planilha de Pre\xE7os";
+  border = BorderStyle::Dialog;
+  frameWidth = 6;
+  frameHeight = 25;
+  position = FormPosition::ScreenCenter;
+  clientWidth = 960;
+  clientHeight = 560;
+  alwaysOnTop = true;
+  color = colors::BtnFace;
+  font = Font{"MS Sans Serif", 11, false, colors::Black};
+
+  Planilha.SetBounds(8, 8, 944, 486);
+  Planilha.data = &Precos;
+  Planilha.titleFont = Font{"MS Sans Serif", 11, true, colors::Black};
+  Planilha.accessibleName = "Planilha de Pre\xE7os";
+  Planilha.tabOrder = 0;
+
+  Ajuda.caption =
+      "Enter grava e desce, Tab vai \xE0 direita, Esc desfaz a c\xE9lula, F2 edita, Alt+Seta "
+      "abaixo lista o status, Ctrl+V cola da planilha, Ctrl+Z desfaz.";
+  Ajuda.SetBounds(8, 500, 944, 14);
+
+  CalcularBtn.Declare(8, 522, 130, 28, "&Calcular Totais", PictureId::None, kButtonFont);
+  CalcularBtn.hint = "Pre\xE7o Total = Quantidade x Pre\xE7o Unit\xE1rio, arredondado ao centavo";
+  CalcularBtn.showHint = true;
+  CalcularBtn.tabOrder = 1;
+  ImportarBtn.Declare(146, 522, 130, 28, "&Importar Pre\xE7os", PictureId::None, kButtonFont);
+  ImportarBtn.hint = "Pre\xE7os de uma planilha CSV ou de uma proposta anterior (2_Ret_Proposta_)";
+  ImportarBtn.showHint = true;
+  ImportarBtn.tabOrder = 2;
+  FechaBtn.Declare(852, 522, 100, 28, "&Fechar", PictureId::None, kButtonFont);
+  FechaBtn.hint = "Fecha a Janela";
+  FechaBtn.isCancel = true;  // Esc outside a cell's edit
+  FechaBtn.tabOrder = 3;
+
+  OpenPrecos.title = "Importar Pre\xE7os";
+  OpenPrecos.filterName = "Planilhas e propostas";
+  OpenPrecos.filterMask = "*.csv *.txt 2_Ret_Proposta_*";
+
+  CalcularBtn.OnClick = [this] { CalcularBtnClick(); };
+  ImportarBtn.OnClick = [this] { ImportarBtnClick(); };
+  FechaBtn.OnClick = [this] { FechaBtnClick(); };
+  Planilha.OnExit = [this] { PlanilhaExit(); };
+  OnClose = [this] { FormClose(); };
+  // The sheet has the focus whenever the window opens.
+  OnShow = [this] {
+    if (ShownBefore() && Planilha.CanFocus()) Planilha.SetFocus();
+  };
+}
+
+TPlanilhaPrecos::~TPlanilhaPrecos() = default;
+
+void TPlanilhaPrecos::ShowOn(std::size_t row) {
+  Precos.ForgetSteps();
+  Planilha.CancelEdit();
+  Planilha.SetCell(row, PriceSheet::kBrand);
+  ShowModal();
+}
+
+void TPlanilhaPrecos::CalcularBtnClick() {
+  if (Planilha.EndEdit()) Precos.CalcularTotais();
+}
+
+void TPlanilhaPrecos::ImportarBtnClick() {
+  if (!Planilha.EndEdit()) return;
+  switch (App().GetDesktop().RunOpenDialog(OpenPrecos)) {
+    case DialogResult::Cancelled:
+      return;
+    case DialogResult::Unspellable:
+      App().MessageBox("O programa n\xE3o pode abrir um arquivo com esse nome: " +
+                       OpenPrecos.unspellableName);
+      return;
+    case DialogResult::Chosen:
+      break;
+  }
+  Precos.ImportPrices(ReadPriceFile(OpenPrecos.fileName), Planilha.Row());
+}
+
+void TPlanilhaPrecos::FechaBtnClick() {
+  if (Planilha.EndEdit()) Close();
+}
+
+void TPlanilhaPrecos::PlanilhaExit() {
+  if (!Planilha.EndEdit()) Planilha.SetFocus();
+}
+
+void TPlanilhaPrecos::FormClose() {
+  Planilha.CancelEdit();
+  if (IBProposta.Active() && Planilha.RowCount() > 0) IBProposta.MoveTo(Planilha.Row());
+}
+
+}  // namespace pregao

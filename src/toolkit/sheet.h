@@ -1,0 +1,131 @@
+#pragma once
+
+// Sheet, an editable grid of many rows: its cells come from and go to a SheetData, one cell is
+// current, and typing into a cell starts its edit. Every rule of the keys lives here; the
+// renderer only draws the cells and hands the keys over.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/control.h"
+
+namespace pregao {
+
+struct SheetColumn {
+  std::string title;
+  int width = 80;  // pixels
+  bool editable = false;
+  bool number = false;     // aligned to the right
+  bool upperCase = false;  // typed text shown in capitals
+  int maxLength = 0;       // 0: no limit
+  // When not empty, only these characters may be typed into the column's cells.
+  std::string keys;
+  // A list to pick the cell's text from.
+  std::vector<std::string> choices;
+};
+
+// What a sheet shows and where its cells go. Rows are read by position, only as they are shown.
+class SheetData {
+ public:
+  virtual ~SheetData() = default;
+  virtual const std::vector<SheetColumn>& Columns() const = 0;
+  virtual std::size_t RowCount() const = 0;
+  virtual std::string CellText(std::size_t row, int column) const = 0;
+  // The text an edit of the cell starts from (F2, a double click).
+  virtual std::string EditText(std::size_t row, int column) const = 0;
+  // Stores the text of an edited cell. False: refused, and the user was told why. An error
+  // stores nothing and goes on to the caller. Either way the cell stays in its edit.
+  virtual bool StoreCell(std::size_t row, int column, std::string_view text) = 0;
+  // A note on a row that needs a second look, empty for none: the row is drawn marked and the note
+  // is its tooltip and what screen readers read of it.
+  virtual std::string RowNote(std::size_t row) const {
+    (void)row;
+    return {};
+  }
+  // A block of text pasted at the cell. spellable: false when the clipboard held characters that
+  // Windows-1252 lacks (each given as "?").
+  virtual void Paste(std::size_t row, int column, std::string_view text, bool spellable) = 0;
+  // Takes back the last change.
+  virtual void Undo() = 0;
+};
+
+// The keys a sheet answers to, besides the characters typed.
+enum class SheetKey {
+  Up,
+  Down,
+  Left,
+  Right,
+  PageUp,
+  PageDown,
+  Home,       // first column
+  End,        // last column
+  FirstRow,   // Ctrl+Home
+  LastRow,    // Ctrl+End
+  Enter,      // stores the edit and moves down
+  Tab,        // stores the edit and moves right
+  BackTab,    // stores the edit and moves left
+  Escape,     // undoes the cell's edit
+  Edit,       // F2: edits the cell's text as it stands
+  Delete,     // empties the cell
+  Backspace,  // the edit's last character goes; outside an edit, an empty edit starts
+  Paste,      // Ctrl+V
+  Undo,       // Ctrl+Z
+};
+
+class Sheet : public Control {
+ public:
+  Sheet(Form& form, std::string name, Control* parent);
+
+  SheetData* data = nullptr;
+  Font titleFont;
+  Color titleColor = colors::BtnFace;
+  // How many rows the view shows at once (PageUp and PageDown move by it).
+  int pageRows = 20;
+  bool TakesFocus() const override { return true; }
+
+  std::size_t Row() const { return row_; }
+  int Column() const { return column_; }
+  std::size_t RowCount() const { return data != nullptr ? data->RowCount() : 0; }
+  const SheetColumn* CurrentColumn() const;
+  bool Editing() const { return editing_; }
+  // The text of the cell being edited.
+  const std::string& EditingText() const { return editText_; }
+
+  // The current cell, kept inside the sheet; ends no edit.
+  void SetCell(std::size_t row, int column);
+
+  // --- what the user does (through the renderer, or a test) -------------------------------
+  // Answers whether the sheet used the key: Escape outside an edit is the window's.
+  bool UserKey(SheetKey key);
+  // A character typed: starts the cell's edit with it, or adds it to the edit. A character the
+  // column does not take, or a cell that cannot be edited, is refused with a beep.
+  void UserChar(char ch);
+  // A click on a cell: the edit under way is stored first.
+  void UserSelectCell(std::size_t row, int column);
+  // A double click: the cell's edit starts from its text.
+  void UserEditCell(std::size_t row, int column);
+  // An entry picked from the current column's list: stored at once.
+  void UserPick(const std::string& choice);
+
+  // Stores the edit under way; false when the data refused it (the edit goes on). An error goes
+  // on to the caller, the edit still under way.
+  bool EndEdit();
+  // Drops the edit under way.
+  void CancelEdit();
+
+ private:
+  bool Editable() const;
+  void Beep();
+  // Stores the edit, then moves by rows and columns.
+  void StoreAndMove(std::ptrdiff_t rows, int columns);
+  void MoveBy(std::ptrdiff_t rows, int columns);
+
+  std::size_t row_ = 0;
+  int column_ = 0;
+  bool editing_ = false;
+  bool editChanged_ = false;  // an edit left as it began stores nothing
+  std::string editText_;
+};
+
+}  // namespace pregao

@@ -1,0 +1,485 @@
+// The price sheet: numbers read from pasted and imported text, the totals' rounding, the cell
+// edit and its keys, the all-or-nothing paste, prices brought from a file matched by item code,
+// the undo of each step, and the window opened from the proposal window and closed back on it.
+#include "proposal/price_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+#include "exchange/temp_dir.h"
+#include "proposal/price_file.h"
+#include "proposal/sheet_numbers.h"
+#include "regional/regional.h"
+#include "support/scripted_desktop.h"
+#include "tables/definitions.h"
+
+namespace pregao {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(SheetNumbers, BrazilianNumbersAreReadAndLookalikesRefused) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"1.234,56", 1234.56},
+      {"1234,56", 1234.56},
+      {"R$ 1.234,56", 1234.56},
+      {"R$1.234,56", 1234.56},
+      {"R$\xA0"
+       "12,00",
+       12.0},  // the no-break blank spreadsheets write after R$
+      {"  12,5 ", 12.5},
+      {"\t7\t", 7.0},
+      {"0,005", 0.005},
+      {"1.234.567", 1234567.0},
+      {"-3,5", -3.5},
+      {"R$ -3,5", -3.5},
+      {"-R$ 3,5", -3.5},
+      {"10.50", std::nullopt},  // a decimal point, which would silently become 1050
+      {"1,234.56", std::nullopt},
+      {"1.23", std::nullopt},
+      {"12.3456", std::nullopt},
+      {"1.2345,00", std::nullopt},
+      {".123", std::nullopt},
+      {"12,", std::nullopt},
+      {",5", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"R$", std::nullopt},
+      {"1 234,56", std::nullopt},
+      {"1e3", std::nullopt},
+      {"12,5 kg", std::nullopt},
+      {"--1", std::nullopt},
+      {"1,2,3", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadBrazilianNumber(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(SheetNumbers, TotalsRoundTheExactProductHalfAwayFromZero) {
+  const struct {
+    double quantity, unitPrice, total;
+  } cases[] = {
+      {3, 0.375, 1.13},    // 1,125: exactly half
+      {3, 0.835, 2.51},    // 2,505, though the doubles' product lies below it
+      {1, 2.675, 2.68},    // 2,675 is stored as 2,67499999...
+      {10, 1.005, 10.05},  // 10,05 exactly
+      {3, 0.1, 0.3},       // not 0,30000000000000004
+      {1234.5, 1.1, 1357.95},
+      {2, 0.0025, 0.01},
+      {1, 0.004, 0},
+      {-3, 0.375, -1.13},  // away from zero on the other side too
+      {7, 0, 0},
+      {999999, 999999.99, 999998990000.01},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LineTotal(c.quantity, c.unitPrice), c.total) << c.quantity << " x " << c.unitPrice;
+  }
+}
+
+TEST(PriceFile, CsvColumnsAreFoundByTheirHeadings) {
+  const PriceList list = ReadPriceCsv({
+      "\"Pre\xE7o Unit\xE1rio\";marca;Observa\xE7\xE3o;C\xD3"
+      "DIGO;status;Pre\xE7o  Total",
+      "1.234,50;acme;qualquer coisa;000123;n\xE3o cotou;",
+      "",
+      "\"R$ 2,00\";\"Marca \"\"boa\"\"; sim\";;77;;4,00",
+      ";;;;;",
+  });
+  ASSERT_EQ(list.error, "");
+  ASSERT_EQ(list.items.size(), 2u);
+  EXPECT_EQ(list.items[0].line, 2u);
+  EXPECT_EQ(list.items[0].code, "000123");
+  EXPECT_EQ(list.items[0].brand, "ACME");
+  EXPECT_EQ(list.items[0].status, "N\xC3O COTOU");
+  EXPECT_EQ(list.items[0].unitPrice, 1234.5);
+  EXPECT_EQ(list.items[0].totalPrice, std::nullopt);  // empty: left as it is
+  EXPECT_EQ(list.items[1].line, 4u);
+  EXPECT_EQ(list.items[1].brand, "MARCA \"BOA\"; SIM");
+  EXPECT_EQ(list.items[1].status, std::nullopt);
+  EXPECT_EQ(list.items[1].unitPrice, 2.0);
+  EXPECT_EQ(list.items[1].totalPrice, 4.0);
+}
+
+TEST(PriceFile, TabsAndUtf8WithItsMark) {
+  const PriceList list =
+      ReadPriceCsv({"\xEF\xBB\xBF"
+                    "C\xC3\xB3"
+                    "digo\tMarca\tPre\xC3\xA7o Unit\xC3\xA1rio",
+                    "5\tCAF\xC3\x89\t3,5"});
+  ASSERT_EQ(list.error, "");
+  ASSERT_EQ(list.items.size(), 1u);
+  EXPECT_EQ(list.items[0].brand, "CAF\xC9");
+  EXPECT_EQ(list.items[0].unitPrice, 3.5);
+}
+
+TEST(PriceFile, TheFirstBadLineIsNamed) {
+  const struct {
+    Texts lines;
+    const char* error;
+  } cases[] = {
+      {{"Codigo;Marca;Preco Unitario", "1;A;1,00", "2;B;10.50"},
+       "Linha 3: Pre\xE7o Unit\xE1rio \"10.50\" n\xE3o \xE9 um n\xFAmero como 1.234,56."},
+      {{"Codigo;Marca;Preco Unitario;Status", "1;A;1,00;talvez"},
+       "Linha 2: o status \"talvez\" n\xE3o \xE9 COTOU nem N\xC3O COTOU."},
+      {{"Codigo;Marca", "1;A"}, "Linha 1: falta a coluna \"Pre\xE7o Unit\xE1rio\"."},
+      {{"Codigo;Marca;Preco Unitario", ";A;1,00"},
+       "Linha 2: falta o c\xF3"
+       "digo do item."},
+      {{"Codigo;Marca;Preco Unitario", "1;\"A;1,00"}, "Linha 2: aspas sem fechar."},
+      {{""}, "O arquivo n\xE3o tem linhas."},
+  };
+  for (const auto& c : cases) {
+    const PriceList list = ReadPriceCsv(c.lines);
+    EXPECT_EQ(list.error, c.error);
+  }
+}
+
+TEST(PriceFile, AReturnProposalGivesBrandPricesAndStatus) {
+  const PriceList list = ReadReturnProposal({
+      "012/2008|1|000123|CAFE|MARCA X|10|KG|12,5|125|COTOU",
+      "012/2008|2|000124|ACUCAR||5|KG|0|0|",
+      "",
+  });
+  ASSERT_EQ(list.error, "");
+  ASSERT_EQ(list.items.size(), 2u);
+  EXPECT_EQ(list.items[0].code, "000123");
+  EXPECT_EQ(list.items[0].brand, "MARCA X");
+  EXPECT_EQ(list.items[0].unitPrice, 12.5);
+  EXPECT_EQ(list.items[0].totalPrice, 125.0);
+  EXPECT_EQ(list.items[0].status, "COTOU");
+  // What the program writes for nothing gives nothing.
+  EXPECT_EQ(list.items[1].brand, std::nullopt);
+  EXPECT_EQ(list.items[1].unitPrice, std::nullopt);
+  EXPECT_EQ(list.items[1].status, std::nullopt);
+  EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|X|10|KG|1.5|1|COTOU"}).error,
+            "Linha 1: o pre\xE7o \"1.5\" n\xE3o \xE9 um n\xFAmero.");
+  EXPECT_TRUE(IsReturnProposalName("2_Ret_Proposta_012_2008CIDADE"));
+  EXPECT_FALSE(IsReturnProposalName("precos.csv"));
+}
+
+// A keeper that counts the rows stored, as the recovery journal hears them.
+class StoredRows : public RowKeeper {
+ public:
+  void RowStored(const Table&, std::size_t, bool) override { ++stored; }
+  void RowDeleted(const Table&, std::size_t) override {}
+  void TableEmptied(const Table&) override {}
+  int stored = 0;
+};
+
+class PriceSheetTest : public ::testing::Test {
+ protected:
+  struct Item {
+    const char* pregao;
+    const char* code;
+    std::optional<double> quantity;
+  };
+
+  PriceSheetTest() { windows.menuprincipal->Show(); }
+  ~PriceSheetTest() override {
+    IBProposta.SetRowKeeper(nullptr);
+    Regional() = saved;
+  }
+
+  // The table holds these items in this order.
+  void Items(const std::vector<Item>& items) {
+    IBProposta.CreateEmpty();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      IBProposta.Insert();
+      IBProposta.SetText(Field(PropostaField::NUM_PREGAO), it->pregao);
+      IBProposta.SetText(Field(PropostaField::CODITEM), it->code);
+      if (it->quantity) IBProposta.SetNumber(Field(PropostaField::QTD), *it->quantity);
+      IBProposta.Post();
+    }
+  }
+  int Field(const char* name) const { return IBProposta.FieldIndex(name); }
+  // The column's texts as the sheet shows them, row by row.
+  Texts Column(int column) const {
+    Texts texts;
+    for (std::size_t r = 0; r < sheet.RowCount(); ++r) texts.push_back(sheet.CellText(r, column));
+    return texts;
+  }
+  bool User(const std::function<void()>& input) { return app.Run(input); }
+  void TypeCells(std::string_view chars) {
+    for (const char c : chars) {
+      User([&] {
+        if (c == '\r') {
+          grid.UserKey(SheetKey::Enter);
+        } else if (c == '\t') {
+          grid.UserKey(SheetKey::Tab);
+        } else if (c == '\x1b') {
+          grid.UserKey(SheetKey::Escape);
+        } else {
+          grid.UserChar(c);
+        }
+      });
+    }
+  }
+  void Paste(std::size_t row, int column, const std::string& text) {
+    desk.clipboard = text;
+    grid.SetCell(row, column);
+    User([&] { grid.UserKey(SheetKey::Paste); });
+  }
+  void Undo() {
+    User([&] { grid.UserKey(SheetKey::Undo); });
+  }
+
+  RegionalProfile saved = Regional();
+  ScriptedDesktop desk;
+  Application app{desk};
+  Windows windows;
+  TPlanilhaPrecos& window = [this]() -> TPlanilhaPrecos& {
+    Regional().thousandSeparator = '.';
+    CreateWindows(app, windows);
+    return *windows.PlanilhaPrecos;
+  }();
+  PriceSheet& sheet = window.Precos;
+  Sheet& grid = window.Planilha;
+  Table& IBProposta = windows.session.IBProposta;
+};
+
+using C = PriceSheet::Col;
+
+TEST_F(PriceSheetTest, TypedCellsArePostedThroughTheTableAndEnterMovesDown) {
+  Items({{"1/2026", "10", 2}, {"1/2026", "11", 3}, {"1/2026", "12", 4}});
+  StoredRows journal;
+  IBProposta.SetRowKeeper(&journal);
+  grid.SetCell(0, C::kUnitPrice);
+  TypeCells("12,5\r1234,5\t");
+  EXPECT_EQ(Column(C::kUnitPrice), (Texts{"12,50", "1.234,50", ""}));
+  EXPECT_EQ(grid.Row(), 1u);
+  EXPECT_EQ(grid.Column(), C::kTotalPrice);
+  EXPECT_EQ(journal.stored, 2);  // one post a cell, kept like any other
+  EXPECT_EQ(IBProposta.State(), TableState::Browse);
+
+  // Esc undoes the cell's edit; a text the field's conversion refuses keeps the cell in its edit,
+  // with the error as the proposal window gives it, and nothing is stored.
+  TypeCells("99\x1b");
+  EXPECT_FALSE(grid.Editing());
+  EXPECT_EQ(sheet.CellText(1, C::kTotalPrice), "");
+  TypeCells("1,2,3\r");
+  EXPECT_EQ(desk.Errors(),
+            (Texts{"'1,2,3' is not a valid floating point value for field 'PR_TOTAL'"}));
+  EXPECT_TRUE(grid.Editing());
+  EXPECT_EQ(grid.EditingText(), "1,2,3");
+  EXPECT_EQ(IBProposta.State(), TableState::Browse);
+  EXPECT_EQ(sheet.CellText(1, C::kTotalPrice), "");
+  // The thousands point is no key of a price, as in the proposal window's price boxes.
+  TypeCells(
+      "\x1b"
+      "1.5");
+  EXPECT_EQ(grid.EditingText(), "15");
+  EXPECT_EQ(journal.stored, 2);
+}
+
+TEST_F(PriceSheetTest, StatusAndBrandAreTypedInCapitals) {
+  Items({{"1/2026", "10", 2}, {"1/2026", "11", 3}, {"1/2026", "12", 4}});
+  grid.SetCell(0, C::kBrand);
+  TypeCells("acm\xE9\t");
+  EXPECT_EQ(sheet.CellText(0, C::kBrand), "ACM\xC9");
+  TypeCells("c\r");  // the beginning of a status is enough
+  TypeCells("nao cotou\r");
+  EXPECT_EQ(Column(C::kStatus), (Texts{"COTOU", "N\xC3O COTOU", ""}));
+  TypeCells("talvez\r");
+  EXPECT_EQ(desk.Messages(), (Texts{"Informe no Status COTOU ou N\xC3O COTOU."}));
+  EXPECT_TRUE(grid.Editing());
+  EXPECT_EQ(grid.EditingText(), "TALVEZ");
+  User([&] { grid.UserPick("N\xC3O COTOU"); });
+  EXPECT_FALSE(grid.Editing());
+  EXPECT_EQ(sheet.CellText(2, C::kStatus), "N\xC3O COTOU");
+  // Read-only columns take nothing.
+  grid.SetCell(0, C::kQuantity);
+  TypeCells("5");
+  EXPECT_FALSE(grid.Editing());
+  EXPECT_EQ(desk.Count(ScriptedDesktop::Kind::Beep), 1);
+}
+
+TEST_F(PriceSheetTest, RowsQuotedButIncompleteAreMarked) {
+  Items({{"1/2026", "10", 2}, {"1/2026", "11", 2}, {"1/2026", "12", 2}, {"1/2026", "13", 2}});
+  Paste(0, C::kBrand,
+        "A\tCOTOU\t1,00\t2,00\n"  // complete
+        "\tCOTOU\t1,00\t3,00\n"   // no brand, a wrong total
+        "B\tN\xC3O COTOU\t\t\n"   // not quoted: no mark
+        "B\t\t\t\n");             // no status yet: no mark
+  EXPECT_EQ(sheet.RowNote(0), "");
+  EXPECT_EQ(sheet.RowNote(1),
+            "A conferir: total difere de quantidade \xD7 pre\xE7o unit\xE1rio; cotado sem marca");
+  EXPECT_EQ(sheet.RowNote(2), "");
+  EXPECT_EQ(sheet.RowNote(3), "");
+}
+
+TEST_F(PriceSheetTest, APasteIsAllOrNothing) {
+  Items({{"1/2026", "10", 2}, {"1/2026", "11", 3}, {"1/2026", "12", 4}});
+  Paste(0, C::kUnitPrice, "1,00\t2,00\r\n3,00\t4,00\r\n");
+  EXPECT_EQ(Column(C::kUnitPrice), (Texts{"1,00", "3,00", ""}));
+  EXPECT_EQ(Column(C::kTotalPrice), (Texts{"2,00", "4,00", ""}));
+
+  // One bad cell: nothing changes, and the message names the first bad cells.
+  Paste(0, C::kBrand, "a\tcotou\t5,00\nb\tsim\t10.50\nc\t\t1.234,56\n");
+  ASSERT_EQ(desk.Messages().size(), 1u);
+  EXPECT_EQ(desk.Messages()[0],
+            "Nada foi colado: 2 c\xE9lulas n\xE3o podem ser coladas (os pre\xE7os se escrevem "
+            "como 1.234,56; o status \xE9 COTOU ou N\xC3O COTOU).\n"
+            "Linha 2, Status: \"sim\"\nLinha 2, Pre\xE7o Unit\xE1rio: \"10.50\"");
+  EXPECT_EQ(Column(C::kBrand), (Texts{"", "", ""}));
+  EXPECT_EQ(Column(C::kUnitPrice), (Texts{"1,00", "3,00", ""}));
+
+  // Only the editable columns take a paste.
+  Paste(0, C::kQuantity, "1\t2");
+  Paste(0, C::kTotalPrice, "1\t2");
+  EXPECT_EQ(desk.Messages().size(), 3u);
+  EXPECT_EQ(Column(C::kTotalPrice), (Texts{"2,00", "4,00", ""}));
+
+  // Longer than the rows below: it stops at the last row, and says so.
+  Paste(1, C::kBrand, "x\ny\nz\nw");
+  EXPECT_EQ(Column(C::kBrand), (Texts{"", "X", "Y"}));
+  EXPECT_EQ(desk.Messages().back(),
+            "A colagem parou na \xFAltima linha: 2 linhas copiadas ficaram de fora.");
+
+  // Characters the program cannot keep: nothing is pasted.
+  desk.clipboardSpellable = false;
+  Paste(0, C::kBrand, "?");
+  EXPECT_EQ(Column(C::kBrand), (Texts{"", "X", "Y"}));
+  EXPECT_TRUE(desk.Errors().empty());
+}
+
+TEST_F(PriceSheetTest, UndoTakesBackEachStepWhole) {
+  Items({{"1/2026", "10", 2}, {"1/2026", "11", std::nullopt}, {"1/2026", "12", 3}});
+  Paste(0, C::kUnitPrice, "1,00\n5,00");
+  grid.SetCell(2, C::kUnitPrice);
+  TypeCells("0,375\r");
+  User([&] { window.CalcularBtnClick(); });
+  // Rows without a quantity or a unit price are left alone.
+  EXPECT_EQ(Column(C::kTotalPrice), (Texts{"2,00", "", "1,13"}));
+  EXPECT_EQ(desk.Messages().back(), "Totais calculados: 2 linhas alteradas.");
+  Paste(1, C::kTotalPrice, "5\n\n");  // an empty price cell empties the field
+  EXPECT_EQ(Column(C::kTotalPrice), (Texts{"2,00", "5,00", ""}));
+  StoredRows journal;
+  IBProposta.SetRowKeeper(&journal);
+
+  Undo();  // the paste
+  EXPECT_EQ(Column(C::kTotalPrice), (Texts{"2,00", "", "1,13"}));
+  EXPECT_EQ(journal.stored, 2);  // the undo's posts are kept too
+  Undo();                        // the totals
+  EXPECT_EQ(Column(C::kTotalPrice), (Texts{"", "", ""}));
+  EXPECT_TRUE(IBProposta.IsNullAt(0, Field(PropostaField::PR_TOTAL)));
+  Undo();  // the typed cell
+  Undo();  // the first paste
+  EXPECT_EQ(Column(C::kUnitPrice), (Texts{"", "", ""}));
+  EXPECT_TRUE(IBProposta.IsNullAt(0, Field(PropostaField::PR_UNITA)));
+  EXPECT_FALSE(sheet.CanUndo());
+  Undo();
+  EXPECT_EQ(desk.Count(ScriptedDesktop::Kind::Beep), 1);
+}
+
+TEST_F(PriceSheetTest, ImportFillsTheRowsOfThisPregaoByCode) {
+  Items({{"1/2026", "000123", 2},
+         {"2/2026", "000123", 2},
+         {"1/2026", "000124", 1},
+         {"1/2026", "ABC", 1}});
+  TempDir dir;
+  const std::string csv = dir.Write("precos.csv",
+                                    "Codigo;Marca;Preco Unitario;Status;Preco Total\r\n"
+                                    "123;acme;1.234,50;cotou;2.469,00\r\n"
+                                    " abc ;;7,00;;\r\n"
+                                    "999;x;1,00;;\r\n");
+  desk.dialogAnswers = {csv};
+  grid.SetCell(0, C::kBrand);
+  User([&] { window.ImportarBtnClick(); });
+  EXPECT_EQ(desk.Messages(), (Texts{"Pre\xE7os importados: 2 linhas preenchidas.\n"
+                                    "C\xF3"
+                                    "digos n\xE3o encontrados neste preg\xE3o: 999."}));
+  EXPECT_EQ(Column(C::kBrand), (Texts{"ACME", "", "", ""}));  // the other pregão is left alone
+  EXPECT_EQ(Column(C::kUnitPrice), (Texts{"1.234,50", "", "", "7,00"}));
+  EXPECT_EQ(Column(C::kStatus), (Texts{"COTOU", "", "", ""}));
+  EXPECT_EQ(Column(C::kTotalPrice), (Texts{"2.469,00", "", "", ""}));
+
+  // A bad line changes nothing and is named.
+  const std::string bad =
+      dir.Write("ruim.csv", "Codigo;Marca;Preco Unitario\n124;x;1,00\n124;y;1.5\n");
+  desk.dialogAnswers = {bad};
+  User([&] { window.ImportarBtnClick(); });
+  EXPECT_EQ(desk.Messages().back(),
+            "Nada foi importado.\nLinha 3: Pre\xE7o Unit\xE1rio \"1.5\" n\xE3o \xE9 um n\xFAmero "
+            "como 1.234,56.");
+  EXPECT_EQ(sheet.CellText(2, C::kBrand), "");
+
+  // An earlier return proposal, on the other pregão's row; the rows are never added to.
+  const std::string earlier =
+      dir.Write("2_Ret_Proposta_9_2025CIDADE", "9/2025|1|123|CAFE|OUTRA|5|KG|3,25|16,25|COTOU\r\n");
+  desk.dialogAnswers = {earlier};
+  grid.SetCell(1, C::kBrand);
+  User([&] { window.ImportarBtnClick(); });
+  EXPECT_EQ(Column(C::kBrand), (Texts{"ACME", "OUTRA", "", ""}));
+  EXPECT_EQ(Column(C::kUnitPrice), (Texts{"1.234,50", "3,25", "", "7,00"}));
+  EXPECT_EQ(IBProposta.RowCount(), 4u);
+
+  Undo();
+  Undo();
+  EXPECT_EQ(Column(C::kBrand), (Texts{"", "", "", ""}));
+  EXPECT_EQ(Column(C::kUnitPrice), (Texts{"", "", "", ""}));
+
+  // Two lines for one code: the later one's values hold.
+  PriceList twice;
+  twice.items = {{1, "124", std::string("PRIMEIRA"), {}, 1.0, {}},
+                 {2, "124", std::string("SEGUNDA"), {}, {}, {}}};
+  User([&] { sheet.ImportPrices(twice, 0); });
+  EXPECT_EQ(sheet.CellText(2, C::kBrand), "SEGUNDA");
+  EXPECT_EQ(sheet.CellText(2, C::kUnitPrice), "1,00");
+
+  // A file that cannot be read: the error box, and nothing changes.
+  desk.dialogAnswers = {dir.File("nenhum.csv")};
+  User([&] { window.ImportarBtnClick(); });
+  EXPECT_EQ(desk.Errors().size(), 1u);
+}
+
+TEST_F(PriceSheetTest, OpenedFromTheProposalWindowAndClosedBackOnItsRow) {
+  TCadastro01& proposal = *windows.Cadastro01;
+  proposal.Show();
+  // Before any import the table is closed: the button fails as the navigation buttons do.
+  User([&] { proposal.UserAccessKey('N'); });
+  EXPECT_EQ(desk.Errors(),
+            (Texts{"IBProposta: Cannot perform this operation on a closed dataset"}));
+  EXPECT_FALSE(window.Visible());
+
+  Items({{"1/2026", "10", 2}, {"1/2026", "11", 3}, {"1/2026", "12", 4}});
+  IBProposta.MoveTo(1);
+  // Esc as the sheet's view hands it over: to the cell's edit first, else to the window.
+  const auto esc = [&] {
+    User([&] {
+      if (!grid.UserKey(SheetKey::Escape)) window.UserKeyPress(27);
+    });
+  };
+  desk.modalScripts["TPlanilhaPrecos"] = [&](Form&) {
+    EXPECT_EQ(grid.Row(), 1u);
+    EXPECT_EQ(grid.Column(), C::kBrand);
+    EXPECT_EQ(window.ActiveControl(), &grid);
+    User([&] { grid.UserKey(SheetKey::Down); });
+    TypeCells("x");
+    esc();  // the cell's edit goes
+    EXPECT_TRUE(window.Visible());
+    esc();  // the window closes
+    EXPECT_FALSE(window.Visible());
+  };
+  User([&] { proposal.UserAccessKey('N'); });
+  EXPECT_FALSE(window.Visible());
+  EXPECT_EQ(IBProposta.RecNo(), 2u);
+  EXPECT_EQ(sheet.CellText(2, C::kBrand), "");
+
+  // While a row is being edited in the proposal window, the sheet does not open.
+  User([&] { proposal.dxButton6Click(); });
+  EXPECT_FALSE(proposal.PlanilhaBtn.enabled);
+  EXPECT_FALSE(proposal.UserAccessKey('N'));
+}
+
+}  // namespace
+}  // namespace pregao
