@@ -184,6 +184,8 @@ TEST(RecoveryJournal, RowsAsThePlainPath) {
     journal::PutRowByFields(plain, t, position);
     ASSERT_EQ(fast, plain) << "row " << position;
   }
+}
+
 // Rows changed in one step with the table's controls disabled (a paste into the price sheet) are
 // flushed once at the step's end, and kept all the same.
 TEST(RecoveryJournal, KeepsTheRowsOfAStepMadeWithTheControlsDisabled) {
