@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/recovery.h"
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "exchange/line_writer.h"
 #include "proposal_paths.h"
 #include "qtui/qt_desktop.h"

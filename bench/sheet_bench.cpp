@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <string>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/renderer.h"
 #include "regional/regional.h"

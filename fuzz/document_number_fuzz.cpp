@@ -9,7 +9,7 @@
 
 #include "common/document_number.h"
 #include "fuzz_check.h"
-#include "regional/errors.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 namespace {

@@ -7,11 +7,11 @@
 #include "fuzz_check.h"
 #include "support/typing.h"
 #include "tables/data_link.h"
-#include "tables/edit_mask.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
-#include "toolkit/control.h"
-#include "toolkit/form.h"
+#include "toolkit/control_kinds.h"
+#include "toolkit/edit_mask.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 namespace {

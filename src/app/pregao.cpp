@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/recovery.h"
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "journal/journal.h"
 #include "platform/console.h"
 #include "platform/system.h"

@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "common/trim.h"
-#include "regional/errors.h"
 #include "regional/regional.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 

@@ -6,7 +6,7 @@
 
 #include "document/proposal_document.h"
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "journal/journal.h"
 
 namespace pregao {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "regional/errors.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 

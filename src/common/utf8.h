@@ -1,6 +1,7 @@
 #pragma once
 
-// Windows-1252 to and from UTF-8, for the Qt layer's boundary.
+// Windows-1252 to and from UTF-8: the texts at the Qt layer's boundary, file names on their way to
+// the system (which takes them in UTF-8) and back, and the price files written in UTF-8.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

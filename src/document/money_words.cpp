@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "regional/errors.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 

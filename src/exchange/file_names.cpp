@@ -12,7 +12,7 @@ namespace pregao {
 namespace {
 
 bool IsSeparator(char c, FileNameRules rules) {
-  return c == '/' || (c == '\\' && rules == FileNameRules::Windows);
+  return platform::IsFolderSeparator(c, rules == FileNameRules::Windows);
 }
 
 }  // namespace
@@ -33,13 +33,22 @@ std::optional<std::string> PresetAsItStands(std::string_view name, std::string_v
     return n == preset || (n.size() > preset.size() && n.ends_with(preset) &&
                            IsSeparator(n[n.size() - preset.size() - 1], rules));
   };
-  std::string_view ext = defaultExt;
-  if (!ext.empty() && ext.front() == '*') ext.remove_prefix(1);  // "*.for"
   if (isPreset(name)) return std::string(preset);
-  if (!ext.empty() && name.ends_with(ext) && isPreset(name.substr(0, name.size() - ext.size()))) {
-    return std::string(preset) + std::string(ext);
+  const std::string_view ext = DialogExtension(defaultExt);
+  if (!ext.empty() && name.ends_with(ext) && name.size() > ext.size() &&
+      name[name.size() - ext.size() - 1] == '.' &&
+      isPreset(name.substr(0, name.size() - ext.size() - 1))) {
+    return std::string(preset) + "." + std::string(ext);
   }
   return std::nullopt;
+}
+
+std::string_view DialogExtension(std::string_view defaultExt) {
+  std::string_view ext = defaultExt;
+  if (ext.starts_with("*.")) ext.remove_prefix(2);
+  if (ext.starts_with('.')) ext.remove_prefix(1);
+  if (ext.find_first_of("*?") != std::string_view::npos) return {};
+  return ext;
 }
 
 std::string_view FileNameOf(std::string_view path, FileNameRules rules) {

@@ -33,6 +33,10 @@ std::optional<std::string> PresetAsItStands(std::string_view name, std::string_v
                                             std::string_view defaultExt,
                                             FileNameRules rules = kSystemFileNameRules);
 
+// The extension a dialog's default extension ("*.for", ".for" or "for") adds to a name typed
+// without one, without its dot: "for"; empty when it names none or a pattern ("*.*").
+std::string_view DialogExtension(std::string_view defaultExt);
+
 // The last part of a path, after its last separator; the path itself when it has none.
 std::string_view FileNameOf(std::string_view path, FileNameRules rules = kSystemFileNameRules);
 

@@ -3,7 +3,7 @@
 // InOutError, a file that cannot be opened, read, written or closed.
 #include <string>
 
-#include "regional/errors.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 

@@ -1,5 +1,5 @@
-// Cutting exchange lines into fields, the two published line formats, the three return line formats
-// and the return files' name part.
+// Cutting exchange lines into fields, the two published line formats and the three return line
+// formats.
 #include "exchange/line_format.h"
 
 #include <algorithm>

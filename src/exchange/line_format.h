@@ -1,7 +1,7 @@
 #pragma once
 
 // The exchange line formats: cutting a line into fields, reading the two published files' lines,
-// writing the three return files' lines, and the name part of the return files.
+// writing the three return files' lines (the return files' names are file_names.h's).
 #include <cstddef>
 #include <span>
 #include <string>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exchange/line_reader.h"
+#include "tables/row_inserter.h"
 #include "tables/table.h"
 
 namespace pregao {

@@ -156,7 +156,7 @@ RecoveryJournal::~RecoveryJournal() {
 
 std::string RecoveryJournal::PathOf(std::string_view name) const {
   std::string path = folder_;
-  if (!path.empty() && path.back() != '/' && !(platform::kWindows && path.back() == '\\')) {
+  if (!path.empty() && !platform::IsFolderSeparator(path.back())) {
     path += platform::kWindows ? '\\' : '/';
   }
   path += name;

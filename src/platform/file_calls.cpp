@@ -30,8 +30,9 @@ int FlushToDisk(FileHandle file) {
 }
 
 std::string FolderOfFile(const std::string& name) {
-  const std::size_t slash = name.find_last_of(kWindows ? "\\/" : "/");
-  if (slash == std::string::npos) return ".";
+  std::size_t slash = name.size();
+  while (slash > 0 && !IsFolderSeparator(name[slash - 1])) --slash;
+  if (slash-- == 0) return ".";
   if (slash == 0) return name.substr(0, 1);
   if constexpr (kWindows) {
     if (slash == 2 && name[1] == ':') return name.substr(0, 3);  // the root of a drive

@@ -19,7 +19,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/memory.h"
+#include "platform/large_blocks.h"
 #include "platform/user_settings.h"
 
 namespace pregao::platform {

@@ -14,6 +14,11 @@ inline constexpr bool kWindows = true;
 inline constexpr bool kWindows = false;
 #endif
 
+// Whether a character separates a path's folders: "/", and under Windows' rules "\\" too.
+constexpr bool IsFolderSeparator(char c, bool windowsRules = kWindows) {
+  return c == '/' || (windowsRules && c == '\\');
+}
+
 // Whether a file's own name (no folder) is one of Windows' devices, in every folder: its part
 // before the first dot, blanks at its end dropped, is CON, PRN, AUX, NUL, or COM or LPT with a
 // digit 1 to 9, in any case.

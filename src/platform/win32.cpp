@@ -16,7 +16,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/memory.h"
+#include "platform/large_blocks.h"
 #include "platform/system.h"
 #include "platform/user_settings.h"
 

@@ -5,7 +5,7 @@
 #include "common/utf8.h"
 #include "exchange/file_names.h"
 #include "exchange/line_reader.h"
-#include "proposal/Formitens.h"
+#include "proposal/proposal_window.h"
 #include "proposal/sheet_numbers.h"
 #include "regional/regional.h"
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "common/cp1252.h"
-#include "proposal/Formitens.h"
+#include "proposal/proposal_window.h"
 #include "proposal/sheet_numbers.h"
 #include "tables/definitions.h"
 #include "tables/item_review.h"
@@ -375,7 +375,7 @@ std::vector<PriceSheet::Change> PriceSheet::Apply(const std::vector<Change>& cha
               table_.SetText(c->field, c->value.text);
               break;
             case Value::Kind::Typed:
-              table_.SetFromText(c->field, c->value.text);
+              table_.SetText(c->field, c->value.text);
               break;
           }
         }

@@ -61,7 +61,7 @@ class PriceSheet : public SheetData {
   void ForgetSteps() { steps_.clear(); }
 
   // A field's value as the sheet changes it: none, a number, a text, or a typed text that the
-  // field converts itself (Table::SetFromText).
+  // field converts itself (Table::SetText).
   struct Value {
     enum class Kind : unsigned char { Null, Number, Text, Typed } kind = Kind::Null;
     double number = 0;

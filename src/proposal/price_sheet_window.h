@@ -8,7 +8,7 @@
 #include "proposal/price_sheet.h"
 #include "tables/session.h"
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 #include "toolkit/sheet.h"
 
 namespace pregao {

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/control.h"
-#include "toolkit/form.h"
+#include "toolkit/control_kinds.h"
+#include "toolkit/form_model.h"
 #include "toolkit/sheet.h"
 
 class QKeyEvent;

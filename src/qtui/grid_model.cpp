@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "qtui/qt_text.h"
-#include "toolkit/control.h"
+#include "toolkit/control_kinds.h"
 
 namespace pregao {
 

@@ -12,12 +12,13 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include "exchange/file_names.h"
 #include "platform/system.h"
 #include "qtui/accessibility.h"
 #include "qtui/qt_text.h"
 #include "qtui/renderer.h"
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 
@@ -104,13 +105,9 @@ DialogResult QtDesktop::RunDialog(FileDialog& dialog, bool save) {
   if (!dialog.filterName.empty() || !dialog.filterMask.empty()) {
     box.setNameFilter(ToQString(dialog.filterName + " (" + dialog.filterMask + ")"));
   }
-  // "*.for" or ".for" or "for": the extension added to a name typed without one.
-  std::string ext = dialog.defaultExt;
-  if (ext.rfind("*.", 0) == 0) ext.erase(0, 2);
-  if (ext.rfind('.', 0) == 0) ext.erase(0, 1);
-  if (!ext.empty() && ext.find_first_of("*?") == std::string::npos) {
-    box.setDefaultSuffix(ToQString(ext));
-  }
+  // The extension added to a name typed without one.
+  const std::string_view ext = DialogExtension(dialog.defaultExt);
+  if (!ext.empty()) box.setDefaultSuffix(ToQString(ext));
   if (!dialog.fileName.empty()) box.selectFile(ToQString(dialog.fileName));
   const bool accepted = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
   renderer_->SyncAll();

@@ -18,7 +18,7 @@
 #include "qtui/document_fonts.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
-#include "regional/errors.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 

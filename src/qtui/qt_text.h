@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/control.h"
+#include "toolkit/control_kinds.h"
 
 namespace pregao {
 

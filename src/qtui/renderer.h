@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "qtui/control_view.h"
-#include "toolkit/control.h"
-#include "toolkit/form.h"
+#include "toolkit/control_kinds.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "regional/errors.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 

@@ -7,24 +7,22 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "common/copy_bytes.h"
-#include "platform/memory.h"
+#include "platform/large_blocks.h"
+#include "tables/chunks_ahead.h"
 
 namespace pregao {
 
 namespace {
 
-// The arena grows by chunks that double up to this size; a chunk is only touched as rows fill it.
+// The arena grows by chunks that double from this size up to kLargestChunk; a chunk is only touched
+// as rows fill it.
 constexpr std::size_t kFirstChunk = 4096;
-constexpr std::size_t kLargestChunk = std::size_t{4} << 20;
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 
@@ -235,72 +233,6 @@ RowStore::RowStore(const std::vector<FieldDef>& fields)
   }
 }
 
-// The chunks of a big fill, made at once and handed out in any order: each is taken either by
-// the thread, which faults its pages in and then marks it ready, or by the fill itself when the
-// thread has none ready (its pages then come as the rows fill them). A chunk belongs to one of
-// them at a time, so the two never write the same bytes.
-class RowStore::ChunksAhead {
- public:
-  explicit ChunksAhead(std::vector<Chunk> chunks)
-      : chunks_(std::move(chunks)), states_(chunks_.size()) {}
-  ~ChunksAhead() {
-    stop_.store(true, std::memory_order_relaxed);
-    if (thread_.joinable()) thread_.join();
-  }
-  ChunksAhead(const ChunksAhead&) = delete;
-  ChunksAhead& operator=(const ChunksAhead&) = delete;
-
-  // Throws std::system_error when the system starts no thread.
-  void Start() {
-    const ThreadStart& start = ChunksAheadThreadStart();
-    thread_ = start ? start([this] { Run(); }) : std::thread([this] { Run(); });
-  }
-
-  // The bytes of the chunks not yet handed out.
-  std::size_t Left() const {
-    std::size_t bytes = 0;
-    for (std::size_t i = scan_; i < chunks_.size(); ++i) {
-      if (states_[i].load(std::memory_order_acquire) != kTaken) bytes += kLargestChunk;
-    }
-    return bytes;
-  }
-
-  // The next chunk to fill, a ready one first; an empty chunk when all are handed out.
-  Chunk Take() {
-    while (scan_ < chunks_.size() && states_[scan_].load(std::memory_order_acquire) == kTaken) {
-      ++scan_;
-    }
-    if (scan_ < chunks_.size() && states_[scan_].load(std::memory_order_acquire) == kReady) {
-      states_[scan_].store(kTaken, std::memory_order_relaxed);
-      return std::move(chunks_[scan_++]);
-    }
-    const std::size_t own = claimed_.fetch_add(1, std::memory_order_relaxed);
-    if (own >= chunks_.size()) return Chunk{};
-    states_[own].store(kTaken, std::memory_order_relaxed);
-    return std::move(chunks_[own]);
-  }
-
- private:
-  enum : std::uint8_t { kWaiting, kReady, kTaken };
-  void Run() {
-    for (;;) {
-      if (stop_.load(std::memory_order_relaxed)) return;
-      const std::size_t i = claimed_.fetch_add(1, std::memory_order_relaxed);
-      if (i >= chunks_.size()) return;
-      volatile char* bytes = chunks_[i].bytes.get();
-      for (std::size_t k = 0; k < chunks_[i].size; k += 4096) bytes[k] = 0;
-      states_[i].store(kReady, std::memory_order_release);
-    }
-  }
-
-  std::vector<Chunk> chunks_;
-  std::vector<std::atomic<std::uint8_t>> states_;
-  std::atomic<std::size_t> claimed_{0};
-  std::atomic<bool> stop_{false};
-  std::size_t scan_ = 0;  // the fill's: below it, every chunk is taken
-  std::thread thread_;
-};
-
 RowStore::~RowStore() = default;
 
 RowStore::Chunk RowStore::FreshChunk(std::size_t size) {
@@ -312,47 +244,6 @@ std::size_t RowStore::BytesFilled() const {
   std::size_t bytes = 0;
   for (const Chunk& c : chunks_) bytes += c.size;
   return bytes - left_;
-}
-
-// The rows still to come at the size of those filled so far, in chunks of the largest size: less
-// the sixteenth of room that the import adds to its guess and a sixteenth more, so that the chunks
-// made ahead are all filled (the last rows take chunks of their own).
-void RowStore::MakeChunksAhead(std::size_t rows) {
-  if (ahead_ != nullptr || nextSpare_ < spare_.size() || rows_.empty() || rows <= rows_.size()) {
-    return;
-  }
-  const double perRow = static_cast<double>(BytesFilled()) / static_cast<double>(rows_.size());
-  const double bytes = static_cast<double>(rows - rows_.size()) * perRow * 15 / 17;
-  const auto count = static_cast<std::size_t>(bytes / kLargestChunk);
-  std::vector<Chunk> chunks;
-  try {
-    for (std::size_t i = 0; i < count; ++i) {
-      chunks.push_back(FreshChunk(kLargestChunk));
-    }
-  } catch (const std::bad_alloc&) {
-    // As many as there was room for; the fill makes the others as it goes.
-  }
-  if (chunks.empty()) return;
-  auto ahead = std::make_unique<ChunksAhead>(std::move(chunks));
-  try {
-    ahead->Start();
-    ahead_ = std::move(ahead);
-  } catch (const std::system_error&) {
-    // No second thread: the chunks go back, and the fill makes its own as it goes.
-  }
-}
-
-void RowStore::EndFill() {
-  ahead_.reset();
-}
-
-std::size_t RowStore::RoomAhead() const {
-  return ahead_ != nullptr ? ahead_->Left() : 0;
-}
-
-ThreadStart& ChunksAheadThreadStart() {
-  static ThreadStart start;
-  return start;
 }
 
 void RowStore::Clear() {

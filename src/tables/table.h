@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "regional/errors.h"
 #include "regional/regional.h"
+#include "regional/run_time_errors.h"
 #include "tables/data_link.h"
 
 namespace pregao {
@@ -166,13 +166,15 @@ class Table {
   // Every value of the current row in one walk (row_values.h).
   RowValues CurrentRow() const;
   // Writes need the edit or insert state ("<table>: Dataset not in edit or insert mode").
-  void SetText(int field, std::string_view text);  // strings: cut at the size and at a byte 0
+  // A text, as a data-aware box writes it, converted to the field's kind: strings cut at the size
+  // and at a byte 0; floats: empty text -> no value, else read as a number, failing with "'%s' is
+  // not a valid floating point value for field '%s'"; dates: empty text -> no value, else read
+  // as a date ("'%s' is not a valid date"). One write for typed text and for a file's or a
+  // program's: the conversions are the same.
+  void SetText(int field, std::string_view text);
   void SetNumber(int field, double value);
   void SetDate(int field, Date value);
   void SetNull(int field);
-  // What a data-aware box writes: strings as SetText; floats: empty text -> no value, else
-  // read as a number, failing with "'%s' is not a valid floating point value for field '%s'".
-  void SetFromText(int field, std::string_view text);
   // A value given to a field, before it is converted to the field's kind.
   using GivenValue = std::variant<std::string_view, double, Date>;
 
@@ -219,9 +221,6 @@ class Table {
   std::uint64_t StoredChanges() const { return storedChanges_; }
   void AddObserver(TableObserver* observer);
   void RemoveObserver(TableObserver* observer);
-  const std::vector<DataLink*>& Links() const { return links_; }
-  // While shutting down no state change is announced.
-  static void SetShuttingDown(bool value);
 
  private:
   friend class DataLink;
@@ -297,27 +296,5 @@ class DisabledControls {
 // The plain path of Table::InsertRow: Insert, each value written by SetText, SetNumber or SetDate
 // in its order, Post. A write that fails leaves no row: the new one is cancelled.
 void InsertRowByFields(Table& table, std::span<const NewValue> values);
-
-// Rows of one shape inserted one after the other (the lines of a file): the fields each row gives,
-// and as what, are checked once, here; Insert then does what Table::InsertRow does with a row's
-// values, in its one pass where InsertRow would take it, without checking the shape again.
-class RowInserter {
- public:
-  // shape: the fields the rows give, in their order, and as what (its texts, numbers and dates
-  // are not read).
-  RowInserter(Table& table, std::span<const NewValue> shape);
-  ~RowInserter();
-  RowInserter(const RowInserter&) = delete;
-  RowInserter& operator=(const RowInserter&) = delete;
-
-  // A row of these values, one for each of the shape's fields in its order: only their texts,
-  // numbers and dates are read, the fields and kinds are the shape's.
-  void Insert(std::span<const NewValue> values, ZeroBytes zeros = ZeroBytes::Possible);
-
- private:
-  Table& table_;
-  std::vector<NewValue> shape_;
-  std::unique_ptr<RowPlan> plan_;
-};
 
 }  // namespace pregao

@@ -3,8 +3,8 @@
 
 #include <exception>
 
-#include "toolkit/control.h"
-#include "toolkit/form.h"
+#include "toolkit/control_kinds.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

@@ -1,6 +1,6 @@
 #include "toolkit/desktop.h"
 
-#include "regional/errors.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 

@@ -5,7 +5,7 @@
 
 #include "common/cp1252.h"
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/control.h"
+#include "toolkit/control_kinds.h"
 
 namespace pregao {
 

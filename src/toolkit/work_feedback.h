@@ -8,7 +8,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/desktop.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

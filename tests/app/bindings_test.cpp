@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "support/scripted_desktop.h"
-#include "tables/edit_mask.h"
+#include "toolkit/edit_mask.h"
 
 namespace pregao {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "exchange/temp_dir.h"
 #include "support/folders.h"
 #include "support/scripted_desktop.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "exchange/temp_dir.h"
 #include "regional/regional.h"
 #include "support/paths.h"

@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "exchange/temp_dir.h"
 #include "platform/system.h"
 #include "regional/regional.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "regional/errors.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "document/decimal.h"
 #include "document/money_words.h"
-#include "regional/errors.h"
+#include "regional/run_time_errors.h"
 
 namespace pregao {
 namespace {

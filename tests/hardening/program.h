@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/recovery.h"
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "exchange/temp_dir.h"
 #include "support/scripted_desktop.h"
 #include "tables/table.h"

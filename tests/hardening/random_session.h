@@ -27,8 +27,8 @@
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/typing.h"
-#include "tables/edit_mask.h"
-#include "toolkit/control.h"
+#include "toolkit/control_kinds.h"
+#include "toolkit/edit_mask.h"
 
 namespace pregao {
 

@@ -108,6 +108,30 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
+# Each file's name says its room once: no two files under src/ share a name, and none takes the
+# name of a header of the systems' compilers (a <form.h>, <menu.h>, <windows.h> or <memory.h>
+# found before ours, or ours before it).
+set(system_header_names
+    assert complex ctype errno fenv float inttypes iso646 limits locale math setjmp signal stdalign
+    stdarg stdatomic stdbool stddef stdint stdio stdlib string tgmath threads time uchar wchar wctype
+    aio cpio dirent dlfcn fcntl fnmatch glob grp iconv langinfo libgen monetary netdb nl_types poll
+    pthread pwd regex sched search semaphore spawn strings syslog tar termios ulimit unistd utime
+    utmpx wordexp alloca malloc memory features error errors getopt menu form panel curses ncurses
+    term values windows winbase winuser windef winnt io direct process shlobj knownfolders control
+    objbase ole2 commctrl commdlg shellapi psapi)
+set(seen_names)
+foreach(file IN LISTS files)
+  get_filename_component(name "${file}" NAME)
+  get_filename_component(stem "${file}" NAME_WE)
+  if(name IN_LIST seen_names)
+    fault("src/${file}: another file under src/ has the name ${name}")
+  endif()
+  list(APPEND seen_names "${name}")
+  if(file MATCHES "\\.h$" AND stem IN_LIST system_header_names)
+    fault("src/${file}: the name of a system's header <${stem}.h>")
+  endif()
+endforeach()
+
 list(LENGTH files count)
 if(faults GREATER 0)
   message(FATAL_ERROR "${faults} fault(s) against the layers in ${count} files under src/")

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "exchange/temp_dir.h"
 #include "proposal/price_file.h"
 #include "proposal/sheet_numbers.h"

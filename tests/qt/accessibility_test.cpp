@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "regional/regional.h"

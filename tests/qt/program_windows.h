@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "qtui/qt_desktop.h"
 #include "robot.h"
 #include "toolkit/application.h"

@@ -24,7 +24,7 @@
 #include "qtui/widgets.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

@@ -30,7 +30,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "exchange/line_reader.h"
 #include "exchange/published_files.h"
 #include "platform/system.h"
@@ -299,6 +299,7 @@ QProcessEnvironment Environment(const QString& root) {
   env.insert(QStringLiteral("XDG_DATA_HOME"), folder("home/.local/share"));
   env.insert(QStringLiteral("XDG_STATE_HOME"), folder("estado"));
   env.insert(QStringLiteral("LOCALAPPDATA"), folder("estado"));
+  env.insert(QStringLiteral("USERPROFILE"), root);  // on Windows the state folder lies under it
   const QString runtime = folder("runtime");
   QFile::setPermissions(runtime,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

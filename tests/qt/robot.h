@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "qtui/qt_desktop.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "exchange/line_format.h"
 #include "program_windows.h"
 #include "qtui/qt_desktop.h"

@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "keyboard.h"
 #include "program_windows.h"
 #include "qtui/qt_desktop.h"

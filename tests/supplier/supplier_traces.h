@@ -11,7 +11,7 @@
 #include "support/exchange_helpers.h"
 #include "support/find_control.h"
 #include "tables/table.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao::supplier_traces {
 

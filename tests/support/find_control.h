@@ -3,7 +3,7 @@
 // A form's control found by its name, for the tests.
 #include <string_view>
 
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/control.h"
+#include "toolkit/control_kinds.h"
 
 namespace pregao {
 

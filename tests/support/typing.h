@@ -3,7 +3,7 @@
 // Typing into a form as a user would, for the tests.
 #include <string_view>
 
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

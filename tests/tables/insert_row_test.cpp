@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tables/definitions.h"
+#include "tables/row_inserter.h"
 #include "tables/row_store.h"
 #include "tables/table.h"
 

@@ -27,13 +27,12 @@ const char* StateName(TableState s) {
   return "?";
 }
 
-// A bound control: UpdateRecord runs `update` (a box writing its changed text).
+// A control bound to a link for as long as it lives: UpdateRecord runs `update` (a box writing
+// its changed text).
 class FakeControl : public BoundControl {
  public:
-  explicit FakeControl(Table& table) : table_(table) {}
-  ~FakeControl() override {
-    for (DataLink* l : table_.Links()) l->Detach(this);
-  }
+  explicit FakeControl(DataLink& link) : link_(link) { link_.Attach(this); }
+  ~FakeControl() override { link_.Detach(this); }
   void UpdateRecord() override {
     ++updates;
     if (update) update();
@@ -52,7 +51,7 @@ class FakeControl : public BoundControl {
   std::vector<int> changedFields;
 
  private:
-  Table& table_;
+  DataLink& link_;
 };
 
 class FakeObserver : public TableObserver {
@@ -69,10 +68,7 @@ class TableTest : public ::testing::Test {
     Regional().thousandSeparator = '.';
     link.OnStateChange = [this] { states.push_back(StateName(pregao.State())); };
   }
-  void TearDown() override {
-    Regional() = saved_;
-    Table::SetShuttingDown(false);
-  }
+  void TearDown() override { Regional() = saved_; }
 
   // Inserts and posts one IBpregao row per number, one after the other.
   void AddPregoes(std::initializer_list<const char*> numbers) {
@@ -232,8 +228,7 @@ TEST_F(TableTest, SettlingPostsAChangedRowAndCancelsAnUnchangedOne) {
 }
 
 TEST_F(TableTest, SettlingLetsBoundControlsWriteFirst) {
-  FakeControl box(pregao);
-  link.Attach(&box);
+  FakeControl box(link);
   pregao.CreateEmpty();
   AddPregoes({"A"});
   pregao.Insert();
@@ -420,13 +415,11 @@ TEST_F(TableTest, OperationsOnAnOpenTableFailWithTheirWording) {
 
 TEST_F(TableTest, AFailingPostKeepsTheRowPendingWithItsTexts) {
   DataLink dataproposta("Dataproposta", proposta);
-  FakeControl marca(proposta), preco(proposta);
-  dataproposta.Attach(&marca);
-  dataproposta.Attach(&preco);
+  FakeControl marca(dataproposta), preco(dataproposta);
   const int kMarca = proposta.FieldIndex("MARCA"), kPreco = proposta.FieldIndex("PR_UNITA");
   std::string typed = "1.234,50";
-  marca.update = [&] { proposta.SetFromText(kMarca, "ACME"); };
-  preco.update = [&] { proposta.SetFromText(kPreco, typed); };
+  marca.update = [&] { proposta.SetText(kMarca, "ACME"); };
+  preco.update = [&] { proposta.SetText(kPreco, typed); };
   proposta.CreateEmpty();
   proposta.Insert();
   marca.changes = preco.changes = 0;
@@ -475,10 +468,10 @@ TEST_F(TableTest, FloatFieldsFromTextUseTheLabelInTheirError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     if (c.error == nullptr) {
-      t.SetFromText(0, c.text);
+      t.SetText(0, c.text);
     } else {
       try {
-        t.SetFromText(0, c.text);
+        t.SetText(0, c.text);
         ADD_FAILURE() << "no error";
       } catch (const ConvertError& e) {
         EXPECT_STREQ(e.what(), c.error);
@@ -514,7 +507,7 @@ TEST_F(TableTest, EachWriteConvertsWhatItIsGivenToItsFieldsKind) {
       {"date into a float", true, [&] { t.SetDate(1, day); }, 1, "39512", ""},
       {"empty text into a float", true, [&] { t.SetText(1, ""); }, 1, "", ""},
       {"number into a date", true, [&] { t.SetNumber(2, day.days + 0.75); }, 2, "05/03/2008", ""},
-      {"text into a date", true, [&] { t.SetFromText(2, "06/03/2008"); }, 2, "06/03/2008", ""},
+      {"text into a date", true, [&] { t.SetText(2, "06/03/2008"); }, 2, "06/03/2008", ""},
       {"empty text into a date", true, [&] { t.SetText(2, ""); }, 2, "", ""},
       {"bad text into a date", true, [&] { t.SetText(2, "32/13/2008"); }, 2, nullptr,
        "'32/13/2008' is not a valid date"},
@@ -660,7 +653,7 @@ TEST_F(TableTest, NumbersAreEditedWithoutThousandsSeparators) {
     proposta.SetNumber(kPreco, c.value);
     EXPECT_EQ(proposta.DisplayText(kPreco), c.display);
     EXPECT_EQ(proposta.EditText(kPreco), c.edit);
-    proposta.SetFromText(kPreco, proposta.EditText(kPreco));
+    proposta.SetText(kPreco, proposta.EditText(kPreco));
     EXPECT_EQ(proposta.EditText(kPreco), c.edit);
   }
 }
@@ -804,7 +797,7 @@ TEST_F(TableTest, RowReadsFollowEveryChange) {
   };
   auto add = [&](const Row& row) {
     proposta.Insert();
-    for (const auto& [f, text] : row) proposta.SetFromText(f, text);
+    for (const auto& [f, text] : row) proposta.SetText(f, text);
     proposta.Post();
   };
 
@@ -889,13 +882,6 @@ TEST_F(TableTest, TheListenerHearsEveryStateChangeOnce) {
       {"close", [&] { pregao.Close(); }, {"Closed"}},
       {"close again", [&] { pregao.Close(); }, {}},
       {"create", [&] { pregao.CreateEmpty(); }, {"Browse"}},
-      {"shutdown",
-       [&] {
-         Table::SetShuttingDown(true);
-         pregao.Insert();
-         pregao.Close();
-       },
-       {}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -906,9 +892,8 @@ TEST_F(TableTest, TheListenerHearsEveryStateChangeOnce) {
 }
 
 TEST_F(TableTest, ControlsAndObserversHearOfEveryChange) {
-  FakeControl box(pregao);
+  FakeControl box(link);
   FakeObserver grid;
-  link.Attach(&box);
   pregao.AddObserver(&grid);
   pregao.CreateEmpty();
   struct Step {

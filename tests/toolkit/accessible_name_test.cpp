@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "toolkit/application.h"
-#include "toolkit/form.h"
 #include "support/scripted_desktop.h"
+#include "toolkit/application.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 namespace {

@@ -12,7 +12,7 @@
 #include "support/typing.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 namespace {

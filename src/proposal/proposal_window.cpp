@@ -1,6 +1,6 @@
 // The proposal window TCadastro01: its controls as declared, and the checks and storing of an
 // item's proposal.
-#include "proposal/Formitens.h"
+#include "proposal/proposal_window.h"
 
 #include "common/trim.h"
 #include "tables/definitions.h"

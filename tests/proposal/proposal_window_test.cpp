@@ -1,7 +1,7 @@
 // The proposal window among the program's windows, as the start-up creates them: its tab order
 // and keys, the button states that the main window sets from the table's state, the checks of
 // OK, the price boxes and the closing step that reveals the main window's export button.
-#include "proposal/Formitens.h"
+#include "proposal/proposal_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "exchange/temp_dir.h"
 #include "regional/regional.h"
 #include "support/scripted_desktop.h"

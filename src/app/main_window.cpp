@@ -1,6 +1,6 @@
 // The main window Tmenuprincipal: its controls as declared, the choice of a pregão, and the road
 // through the supplier and proposal windows.
-#include "app/menu.h"
+#include "app/main_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,8 +265,8 @@ void Tmenuprincipal::numpregChange() {
 }
 
 void Tmenuprincipal::numpregExit() {
-  showSupplierWindow();
-  showProposalWindow();
+  if (showSupplierWindow) showSupplierWindow();
+  if (showProposalWindow) showProposalWindow();
 }
 
 void Tmenuprincipal::numpregKeyPress(char& key) {

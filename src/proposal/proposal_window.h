@@ -6,7 +6,7 @@
 #include "tables/session.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

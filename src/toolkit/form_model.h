@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/control.h"
+#include "toolkit/control_kinds.h"
 
 namespace pregao {
 

@@ -3,12 +3,12 @@
 // The five windows of the program and their creation in order.
 #include <memory>
 
-#include "app/menu.h"
+#include "app/main_window.h"
 #include "app/proposal_data_window.h"
 #include "dialogs/message_windows.h"
-#include "proposal/Formitens.h"
 #include "proposal/price_sheet_window.h"
-#include "supplier/formcadfor.h"
+#include "proposal/proposal_window.h"
+#include "supplier/supplier_window.h"
 #include "tables/session.h"
 #include "toolkit/application.h"
 

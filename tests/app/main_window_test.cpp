@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/window_set.h"
 #include "common/cp1252.h"
 #include "exchange/temp_dir.h"
 #include "regional/regional.h"

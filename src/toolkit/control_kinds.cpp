@@ -1,12 +1,12 @@
 // The control kinds' own behaviour: buttons, labels, data-aware boxes and the grid.
-#include "toolkit/control.h"
+#include "toolkit/control_kinds.h"
 
 #include <algorithm>
 
 #include "common/cp1252.h"
 #include "regional/regional.h"
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 
@@ -222,7 +222,7 @@ void EditBox::UpdateRecord() {
   if (field < 0) return;
   std::string typed = text_;
   try {
-    link_->GetTable().SetFromText(field, typed);
+    link_->GetTable().SetText(field, typed);
   } catch (...) {
     // The field refuses the text (not a number): the box keeps it, selected for typing anew.
     selectAllRequested = true;

@@ -1,5 +1,5 @@
 // Form: its controls, the focus engine, key preview, access keys and display.
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tables/edit_mask.h"
 #include "tables/table.h"
+#include "toolkit/edit_mask.h"
 #include "toolkit/picture_ids.h"
 
 namespace pregao {

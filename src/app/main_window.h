@@ -10,7 +10,7 @@
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/desktop.h"
-#include "toolkit/form.h"
+#include "toolkit/form_model.h"
 
 namespace pregao {
 

@@ -1,6 +1,6 @@
 // The supplier window as declared: its tab order, its boxes' fields, its layout, and the buttons
 // that only drive the table.
-#include "supplier/formcadfor.h"
+#include "supplier/supplier_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Edit masks: parsing one, and fitting a text to it.
-#include "tables/edit_mask.h"
+#include "toolkit/edit_mask.h"
 
 namespace pregao {
 

@@ -1,4 +1,4 @@
-#include "tables/edit_mask.h"
+#include "toolkit/edit_mask.h"
 
 #include <gtest/gtest.h>
 

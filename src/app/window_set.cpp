@@ -1,11 +1,12 @@
-// Creating the five windows in their order, and releasing them quietly at the end.
-#include "app/windows.h"
+// Creating the windows in their order (the five of the start-up, then the price sheet), binding
+// them to each other, and releasing them at the end.
+#include "app/window_set.h"
 
 namespace pregao {
 
 Windows::~Windows() {
-  // Nothing is announced while the program shuts down.
-  Table::SetShuttingDown(true);
+  // Each window lets go of what it bound in the session's links as it goes (its handlers and its
+  // controls), and going changes no table: nothing is announced to a window that is gone.
   PlanilhaPrecos.reset();
   FormDadosProposta.reset();
   FormMensagem.reset();
@@ -13,7 +14,6 @@ Windows::~Windows() {
   cadastro_fornecedor.reset();
   Cadastro01.reset();
   menuprincipal.reset();
-  Table::SetShuttingDown(false);
 }
 
 void CreateWindows(Application& app, Windows& w) {

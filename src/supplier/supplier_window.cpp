@@ -1,6 +1,6 @@
 // The supplier registration window Tcadastro_fornecedor: its controls as declared, and the rules of
 // its boxes and buttons.
-#include "supplier/formcadfor.h"
+#include "supplier/supplier_window.h"
 
 #include <initializer_list>
 
