@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/windows.h"
-#include "exchange/temp_dir.h"
 #include "support/folders.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 
 namespace pregao {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "exchange/in_out_error.h"
 #include "support/exchange_helpers.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pregao {
 namespace {

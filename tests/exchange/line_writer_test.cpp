@@ -9,7 +9,7 @@
 #include "exchange/line_reader.h"
 #include "exchange/read_back.h"
 #include "support/exchange_helpers.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pregao {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "regional/regional.h"
+#include "support/temp_dir.h"
 #include "tables/definitions.h"
 #include "tables/table.h"
-#include "temp_dir.h"
 
 namespace pregao {
 namespace {

@@ -16,9 +16,9 @@
 #include "exchange/line_format.h"
 #include "regional/regional.h"
 #include "support/exchange_helpers.h"
+#include "support/temp_dir.h"
 #include "tables/definitions.h"
 #include "tables/table.h"
-#include "temp_dir.h"
 
 namespace pregao {
 namespace {

@@ -15,7 +15,6 @@
 
 #include "exchange/line_reader.h"
 #include "exchange/published_files.h"
-#include "exchange/temp_dir.h"
 #include "hardening/failing_device.h"
 #include "journal/format.h"
 #include "platform/files.h"
@@ -24,6 +23,7 @@
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/table_image.h"
+#include "support/temp_dir.h"
 #include "support/three_tables.h"
 #include "tables/definitions.h"
 

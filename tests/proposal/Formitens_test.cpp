@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/windows.h"
-#include "exchange/temp_dir.h"
 #include "regional/regional.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 #include "support/typing.h"
 
 namespace pregao {
