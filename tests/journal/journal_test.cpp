@@ -515,10 +515,11 @@ TEST(RecoveryJournal, ABigImportIsWrittenAsideAndTheFirstChangeWaitsForIt) {
     Table& p = tables.IBProposta;
     for (std::size_t i = 0; i < RecoveryJournal::kRowsWrittenAside; ++i) {
       const std::string item = std::to_string(100 + i);
-      const NewValue row[] = {
-          NewValue::Text(p.FieldIndex(PropostaField::NUM_PREGAO), "045/2026"),
-          NewValue::Text(p.FieldIndex(PropostaField::Nitem), item),
-          NewValue::Text(p.FieldIndex(PropostaField::DESCRICAO), "ITEM " + item)};
+      // The row holds views of its texts: each text lives as long as the row.
+      const std::string description = "ITEM " + item;
+      const NewValue row[] = {NewValue::Text(p.FieldIndex(PropostaField::NUM_PREGAO), "045/2026"),
+                              NewValue::Text(p.FieldIndex(PropostaField::Nitem), item),
+                              NewValue::Text(p.FieldIndex(PropostaField::DESCRICAO), description)};
       p.InsertRow(row);
     }
   };
