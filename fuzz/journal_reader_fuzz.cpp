@@ -11,15 +11,14 @@
 #include "fuzz_check.h"
 #include "journal/format.h"
 #include "journal/reader.h"
-#include "support/three_tables.h"
+#include "support/table_image.h"
 #include "tables/definitions.h"
+#include "tables/session.h"
 
 namespace pregao {
 namespace {
 
-using Tables = ThreeTables;
-
-JournalReading Read(std::string_view bytes, Tables& tables, bool replay) {
+JournalReading Read(std::string_view bytes, Session& tables, bool replay) {
   std::size_t pos = 0;
   return ReadJournal(
       [&](char* buffer, std::size_t size) {
@@ -29,15 +28,15 @@ JournalReading Read(std::string_view bytes, Tables& tables, bool replay) {
         pos += n;
         return static_cast<std::ptrdiff_t>(n);
       },
-      tables.All(), replay);
+      tables.Tables(), replay);
 }
 
 void Check(std::string_view bytes) {
-  Tables judged;
+  Session judged;
   const JournalReading judgement = Read(bytes, judged, false);
-  for (const Table* t : judged.All()) FUZZ_CHECK(!t->Active());
+  for (const Table* t : judged.Tables()) FUZZ_CHECK(!t->Active());
 
-  Tables put;
+  Session put;
   const JournalReading reading = Read(bytes, put, true);
   // Putting back may find what judging does not look at (the numbers of a changed row), never
   // the other way round.
@@ -47,14 +46,14 @@ void Check(std::string_view bytes) {
   if (reading.condition != JournalCondition::Kept) return;
   FUZZ_CHECK(reading.keptLength <= bytes.size());
   FUZZ_CHECK(reading.keptLength == judgement.keptLength);
-  for (const Table* t : put.All()) {
+  for (const Table* t : put.Tables()) {
     FUZZ_CHECK(t->State() == TableState::Browse);
     FUZZ_CHECK(t->RecNo() == 0);
   }
-  Tables cut;
+  Session cut;
   const JournalReading again = Read(bytes.substr(0, reading.keptLength), cut, true);
   FUZZ_CHECK(again.condition == JournalCondition::Kept);
-  FUZZ_CHECK(cut.Image() == put.Image());
+  FUZZ_CHECK(SessionImage(cut) == SessionImage(put));
 }
 
 }  // namespace
@@ -67,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same bytes as records: each a length byte and that many bytes of payload, framed as the
   // writer frames them, behind the header of the program's tables.
-  Tables tables;
-  std::string journal = journal::Header(journal::Fingerprint(tables.All()));
+  Session tables;
+  std::string journal = journal::Header(journal::Fingerprint(tables.Tables()));
   for (std::size_t pos = 0; pos < input.size();) {
     const std::size_t n =
         std::min<std::size_t>(static_cast<unsigned char>(input[pos]), input.size() - pos - 1);

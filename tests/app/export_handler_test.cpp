@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "app/window_set.h"
-#include "exchange/temp_dir.h"
 #include "support/folders.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
+#include "tables/definitions.h"
 
 namespace pregao {
 namespace {
@@ -97,21 +98,21 @@ TEST_F(Export, WritesTheThreeFilesThenSaysSo) {
   // One item priced and bid, one supplier registered.
   m.IBProposta.Last();
   m.IBProposta.Edit();
-  m.IBProposta.SetNumber(m.IBProposta.FieldIndex("PR_UNITA"), 1.5);
-  m.IBProposta.SetNumber(m.IBProposta.FieldIndex("PR_TOTAL"), 15);
-  m.IBProposta.SetText(m.IBProposta.FieldIndex("STATUS"), "COTOU");
+  m.IBProposta.SetNumber(m.IBProposta.FieldIndex(PropostaField::PR_UNITA), 1.5);
+  m.IBProposta.SetNumber(m.IBProposta.FieldIndex(PropostaField::PR_TOTAL), 15);
+  m.IBProposta.SetText(m.IBProposta.FieldIndex(PropostaField::STATUS), "COTOU");
   m.IBProposta.Post();
   Table& f = IBFornecedor();
   f.Insert();
-  for (const auto& [field, text] : {std::pair{"Num_pregao", "012/2008"},
-                                    {"Pessoa", "J"},
-                                    {"CPF", "   .   .   -  "},
-                                    {"CNPJ", "11.222.333/0001-81"},
-                                    {"RAZAO", "A\xC7O LTDA"},
-                                    {"REPRESENTANTE", "FULANO"},
-                                    {"CPF_RPR", "123.456.789-09"},
-                                    {"RG", "1234567"},
-                                    {"Empresa", "N\xC3O"}}) {
+  for (const auto& [field, text] : {std::pair{FornecedorField::Num_pregao, "012/2008"},
+                                    {FornecedorField::Pessoa, "J"},
+                                    {FornecedorField::CPF, "   .   .   -  "},
+                                    {FornecedorField::CNPJ, "11.222.333/0001-81"},
+                                    {FornecedorField::RAZAO, "A\xC7O LTDA"},
+                                    {FornecedorField::REPRESENTANTE, "FULANO"},
+                                    {FornecedorField::CPF_RPR, "123.456.789-09"},
+                                    {FornecedorField::RG, "1234567"},
+                                    {FornecedorField::Empresa, "N\xC3O"}}) {
     f.SetText(f.FieldIndex(field), text);
   }
   f.Post();
@@ -296,8 +297,8 @@ TEST_F(Export, ProposedNamesThatLeaveTheFolderAreRefused) {
     Table& p = Menu().IBpregao;
     p.First();
     p.Edit();
-    p.SetText(p.FieldIndex("NUM_PREGAO"), c.number);
-    p.SetText(p.FieldIndex("PREFEITURA"), c.municipality);
+    p.SetText(p.FieldIndex(PregaoField::NUM_PREGAO), c.number);
+    p.SetText(p.FieldIndex(PregaoField::PREFEITURA), c.municipality);
     p.Post();
     {
       InFolder here(current);

@@ -7,9 +7,9 @@
 
 #include "app/window_set.h"
 #include "common/cp1252.h"
-#include "exchange/temp_dir.h"
 #include "regional/regional.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 #include "support/typing.h"
 
 namespace pregao {

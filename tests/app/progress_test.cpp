@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/window_set.h"
-#include "exchange/temp_dir.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 
 namespace pregao {
 namespace {

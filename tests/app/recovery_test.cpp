@@ -17,12 +17,12 @@
 #include <string>
 
 #include "app/window_set.h"
-#include "exchange/temp_dir.h"
 #include "platform/system.h"
 #include "regional/regional.h"
 #include "support/folders.h"
 #include "support/scripted_desktop.h"
 #include "support/table_image.h"
+#include "support/temp_dir.h"
 #include "support/typing.h"
 
 namespace pregao {

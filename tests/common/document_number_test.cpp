@@ -5,6 +5,7 @@
 #include <string>
 
 #include "regional/run_time_errors.h"
+#include "support/error_text.h"
 
 namespace pregao {
 namespace {
@@ -89,12 +90,7 @@ TEST(DocumentNumberTest, ABodyCharacterThatIsNoDigitIsAConversionError) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      IsValidCpf(c.text);
-      ADD_FAILURE() << "no error";
-    } catch (const ConvertError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
+    EXPECT_EQ(ErrorText<ConvertError>([&] { IsValidCpf(c.text); }), c.message);
     EXPECT_THROW(IsValidCnpj(c.text), ConvertError);
   }
 }

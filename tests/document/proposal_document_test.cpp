@@ -11,21 +11,20 @@
 
 #include "exchange/file_names.h"
 #include "support/proposal_rows.h"
-#include "support/three_tables.h"
 #include "tables/definitions.h"
+#include "tables/session.h"
 
 namespace pregao {
 namespace {
 
 // The three tables open, and the proposal built from them with a plain measure.
-struct Tables : ThreeTables, ProposalRows {
-  Tables()
-      : ProposalRows{ThreeTables::IBpregao, ThreeTables::IBProposta, ThreeTables::IBFornecedor} {
+struct OpenTables : Session, ProposalRows {
+  OpenTables() : ProposalRows{Session::IBpregao, Session::IBProposta, Session::IBFornecedor} {
     Open();
   }
   Document Build(const ProposalConditions& c = {}, const std::vector<FileDigest>& files = {}) {
-    return BuildProposalDocument(ThreeTables::IBpregao, ThreeTables::IBProposta,
-                                 ThreeTables::IBFornecedor, c, files, measure);
+    return BuildProposalDocument(Session::IBpregao, Session::IBProposta, Session::IBFornecedor, c,
+                                 files, measure);
   }
   PlainMeasure measure;
 };
@@ -54,7 +53,7 @@ double TopOf(const DocumentPage& page, const std::string& text) {
 }
 
 TEST(ProposalDocument, HoldsEveryPartOfAProposal) {
-  Tables t;
+  OpenTables t;
   t.Pregao("012/2008", MakeDate(2008, 3, 5), "CIDADE", "76.105.675/0001-67");
   t.Supplier("012/2008");
   t.Add({.item = "1", .description = "CANETA ESFEROGRAFICA AZUL", .unitPrice = 1.5, .total = 15});
@@ -120,7 +119,7 @@ TEST(ProposalDocument, HoldsEveryPartOfAProposal) {
 }
 
 TEST(ProposalDocument, PointsToCheckAndWhatIsLeftOut) {
-  Tables t;
+  OpenTables t;
   t.Pregao("012/2008", MakeDate(2026, 1, 2), "VILA", "");
   t.Add({.item = "1"});
   Document doc = t.Build();
@@ -153,7 +152,7 @@ TEST(ProposalDocument, PointsToCheckAndWhatIsLeftOut) {
 }
 
 TEST(ProposalDocument, OneProposalForEachPregaoWithItems) {
-  Tables t;
+  OpenTables t;
   t.Pregao("1/2026", MakeDate(2026, 1, 2), "A", "");
   t.Pregao("2/2026", MakeDate(2026, 1, 3), "B", "");  // no items: no proposal
   t.Pregao("3/2026", MakeDate(2026, 1, 4), "C", "");
@@ -173,15 +172,15 @@ TEST(ProposalDocument, OneProposalForEachPregaoWithItems) {
   EXPECT_TRUE(Has(pages[1], "PAPELARIA CENTRAL LTDA"));
   for (const std::string& page : pages) EXPECT_TRUE(Has(page, "P\xE1gina 1 de 1\n"));
   // Read by position: the cursors stay where they were.
-  EXPECT_EQ(t.ThreeTables::IBpregao.RecNo(), 0u);
-  EXPECT_EQ(t.ThreeTables::IBProposta.RecNo(), 0u);
-  EXPECT_EQ(t.ThreeTables::IBProposta.State(), TableState::Browse);
+  EXPECT_EQ(t.Session::IBpregao.RecNo(), 0u);
+  EXPECT_EQ(t.Session::IBProposta.RecNo(), 0u);
+  EXPECT_EQ(t.Session::IBProposta.State(), TableState::Browse);
 }
 
 // 2,000 items whose descriptions wrap: the table runs over many pages, each headed by its number
 // among them and by the table's heading, and no item is split between two pages.
 TEST(ProposalDocument, ManyItemsBreakBetweenRowsOnly) {
-  Tables t;
+  OpenTables t;
   t.Pregao("99/2026", MakeDate(2026, 6, 1), "CIDADE GRANDE", "");
   t.Supplier("99/2026");
   constexpr int kItems = 2000;

@@ -7,10 +7,12 @@
 #include "exchange/published_files.h"
 #include "exchange/return_files.h"
 #include "regional/regional.h"
+#include "support/error_text.h"
 #include "support/exchange_helpers.h"
+#include "support/kept_regional.h"
+#include "support/temp_dir.h"
 #include "tables/definitions.h"
 #include "tables/table.h"
-#include "temp_dir.h"
 
 namespace pregao {
 namespace {
@@ -46,28 +48,20 @@ class Watcher : public BoundControl, public TableObserver {
 class CatchUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
     t.CreateEmpty();
     w.Reset();
   }
-  void TearDown() override { Regional() = saved_; }
 
   // Reads the lines into the table; the error's text, or "" when it read to the end.
   std::string Read(const std::string& bytes) {
     ExchangeReader file(dir.Write("proposta.for", bytes));
-    try {
-      ReadPropostaFile(file, t);
-    } catch (const ConvertError& e) {
-      return e.what();
-    }
-    return "";
+    return ErrorText<ConvertError>([&] { ReadPropostaFile(file, t); }).value_or("");
   }
 
-  RegionalProfile saved_;
   TempDir dir;
   Table t{"IBProposta", PropostaFields()};
   Watcher w{t};
+  ProgramRegional regional_;
 };
 
 TEST_F(CatchUpTest, ReadingTellsOnceWhicheverWayItEnds) {

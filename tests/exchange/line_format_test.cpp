@@ -7,7 +7,9 @@
 
 #include "exchange/file_names.h"
 #include "regional/regional.h"
+#include "support/error_text.h"
 #include "support/exchange_helpers.h"
+#include "support/kept_regional.h"
 #include "tables/definitions.h"
 #include "tables/table.h"
 
@@ -17,16 +19,10 @@ namespace {
 class LineFormatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
-    Regional().thousandSeparator = '.';
     SetTodayProvider([] { return MakeDate(2024, 6, 15); });
   }
-  void TearDown() override {
-    Regional() = saved_;
-    SetTodayProvider(nullptr);
-  }
-  RegionalProfile saved_;
+  void TearDown() override { SetTodayProvider(nullptr); }
+  ProgramRegional regional_{'.'};
 };
 
 using Fields = std::vector<std::string_view>;
@@ -164,16 +160,14 @@ TEST_F(LineFormatTest, AFailedConversionNamesItsText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    try {
-      if (c.pregao) {
-        ParsePregaoLine(c.line);
-      } else {
-        ParsePropostaLine(c.line);
-      }
-      ADD_FAILURE() << "no error";
-    } catch (const ConvertError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
+    EXPECT_EQ(ErrorText<ConvertError>([&] {
+                if (c.pregao) {
+                  ParsePregaoLine(c.line);
+                } else {
+                  ParsePropostaLine(c.line);
+                }
+              }),
+              c.message);
   }
 }
 
@@ -181,10 +175,10 @@ TEST_F(LineFormatTest, WritesARowOfEachTable) {
   Table IBpregao("IBpregao", PregaoFields());
   IBpregao.CreateEmpty();
   IBpregao.Insert();
-  IBpregao.SetText(IBpregao.FieldIndex("NUM_PREGAO"), "012/2008");
-  IBpregao.SetDate(IBpregao.FieldIndex("DATA"), MakeDate(2008, 3, 1));
-  IBpregao.SetText(IBpregao.FieldIndex("PREFEITURA"), "S\xC3O JOS\xC9 ");
-  IBpregao.SetText(IBpregao.FieldIndex("CNPJ_PREF"), "12345678000199|");
+  IBpregao.SetText(IBpregao.FieldIndex(PregaoField::NUM_PREGAO), "012/2008");
+  IBpregao.SetDate(IBpregao.FieldIndex(PregaoField::DATA), MakeDate(2008, 3, 1));
+  IBpregao.SetText(IBpregao.FieldIndex(PregaoField::PREFEITURA), "S\xC3O JOS\xC9 ");
+  IBpregao.SetText(IBpregao.FieldIndex(PregaoField::CNPJ_PREF), "12345678000199|");
   IBpregao.Post();
   EXPECT_EQ(FormatPregaoLine(IBpregao), "012/2008|01/03/2008|S\xC3O JOS\xC9 |12345678000199|");
 
@@ -194,27 +188,27 @@ TEST_F(LineFormatTest, WritesARowOfEachTable) {
   auto set = [&](const char* field, std::string_view text) {
     IBProposta.SetText(IBProposta.FieldIndex(field), text);
   };
-  set("NUM_PREGAO", "012/2008");
-  set("Nitem", "1");
-  set("CODITEM", "000123");
-  set("DESCRICAO",
+  set(PropostaField::NUM_PREGAO, "012/2008");
+  set(PropostaField::Nitem, "1");
+  set(PropostaField::CODITEM, "000123");
+  set(PropostaField::DESCRICAO,
       "A\xC7\xDA"
       "CAR");
-  set("MARCA", "UNI\xC3O|X");
-  set("UNIDADE", "KG");
-  set("STATUS", "N\xC3O COTOU");
-  IBProposta.SetNumber(IBProposta.FieldIndex("QTD"), 1000);
-  IBProposta.SetNumber(IBProposta.FieldIndex("PR_UNITA"), 12.5);
-  IBProposta.SetNumber(IBProposta.FieldIndex("PERC"), 99);
+  set(PropostaField::MARCA, "UNI\xC3O|X");
+  set(PropostaField::UNIDADE, "KG");
+  set(PropostaField::STATUS, "N\xC3O COTOU");
+  IBProposta.SetNumber(IBProposta.FieldIndex(PropostaField::QTD), 1000);
+  IBProposta.SetNumber(IBProposta.FieldIndex(PropostaField::PR_UNITA), 12.5);
+  IBProposta.SetNumber(IBProposta.FieldIndex(PropostaField::PERC), 99);
   IBProposta.Post();
   // The unset total is 0; a "|" in the brand makes one field too many.
   EXPECT_EQ(FormatPropostaLine(IBProposta),
             "012/2008|1|000123|A\xC7\xDA"
             "CAR|UNI\xC3O|X|1000|KG|12,5|0|N\xC3O COTOU");
   IBProposta.Edit();
-  IBProposta.SetNumber(IBProposta.FieldIndex("QTD"), 1.0 / 3);
-  IBProposta.SetNumber(IBProposta.FieldIndex("PR_TOTAL"), 1234567.5);
-  IBProposta.SetText(IBProposta.FieldIndex("STATUS"), "");
+  IBProposta.SetNumber(IBProposta.FieldIndex(PropostaField::QTD), 1.0 / 3);
+  IBProposta.SetNumber(IBProposta.FieldIndex(PropostaField::PR_TOTAL), 1234567.5);
+  IBProposta.SetText(IBProposta.FieldIndex(PropostaField::STATUS), "");
   IBProposta.Post();
   EXPECT_EQ(FormatPropostaLine(IBProposta),
             "012/2008|1|000123|A\xC7\xDA"
@@ -224,8 +218,8 @@ TEST_F(LineFormatTest, WritesARowOfEachTable) {
     std::string text;
     for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
     IBProposta.Edit();
-    set("DESCRICAO", text);
-    set("UNIDADE", text.substr(0, length % 20));
+    set(PropostaField::DESCRICAO, text);
+    set(PropostaField::UNIDADE, text.substr(0, length % 20));
     IBProposta.Post();
     EXPECT_EQ(FormatPropostaLine(IBProposta), "012/2008|1|000123|" + text + "|UNI\xC3O|X|0," +
                                                   "333333333333333|" + text.substr(0, length % 20) +
@@ -236,13 +230,13 @@ TEST_F(LineFormatTest, WritesARowOfEachTable) {
   Table IBFornecedor("IBFornecedor", FornecedorFields());
   IBFornecedor.CreateEmpty();
   IBFornecedor.Insert();
-  IBFornecedor.SetText(IBFornecedor.FieldIndex("Num_pregao"), "012/2008");
-  IBFornecedor.SetText(IBFornecedor.FieldIndex("Pessoa"), "J");
-  IBFornecedor.SetText(IBFornecedor.FieldIndex("CPF"), "   .   .   -  ");
-  IBFornecedor.SetText(IBFornecedor.FieldIndex("CNPJ"), "11.222.333/0001-81");
-  IBFornecedor.SetText(IBFornecedor.FieldIndex("RAZAO"), "A\xC7O LTDA");
-  IBFornecedor.SetText(IBFornecedor.FieldIndex("Empresa"), "N\xC3O");
-  IBFornecedor.SetText(IBFornecedor.FieldIndex("UF"), "SP");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::Num_pregao), "012/2008");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::Pessoa), "J");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::CPF), "   .   .   -  ");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::CNPJ), "11.222.333/0001-81");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::RAZAO), "A\xC7O LTDA");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::Empresa), "N\xC3O");
+  IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::UF), "SP");
   IBFornecedor.Post();
   EXPECT_EQ(FormatFornecedorLine(IBFornecedor),
             "012/2008|J|   .   .   -  |11.222.333/0001-81|A\xC7O LTDA||||N\xC3O");
@@ -251,8 +245,8 @@ TEST_F(LineFormatTest, WritesARowOfEachTable) {
 // A table whose fields hold more than the working tables allow: a line longer than the one the
 // formats put together at once still comes out whole, behind what the string held before.
 TEST_F(LineFormatTest, ALongerLineComesOutWhole) {
-  const char* names[] = {"Num_pregao",    "Pessoa",  "CPF", "CNPJ",   "RAZAO",
-                         "REPRESENTANTE", "CPF_RPR", "RG",  "Empresa"};
+  using namespace FornecedorField;
+  const char* names[] = {Num_pregao, Pessoa, CPF, CNPJ, RAZAO, REPRESENTANTE, CPF_RPR, RG, Empresa};
   std::vector<FieldDef> fields;
   for (const char* name : names)
     fields.push_back(FieldDef{name, FieldKind::String, 255, "", "", ""});

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "exchange/in_out_error.h"
+#include "support/error_text.h"
 #include "support/exchange_helpers.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pregao {
 namespace {
@@ -150,12 +151,7 @@ TEST(LineReaderTest, FilesThatCannotBeOpened) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      ExchangeReader file(c.name);
-      ADD_FAILURE() << "opened";
-    } catch (const InOutError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
+    EXPECT_EQ(ErrorText<InOutError>([&] { ExchangeReader file(c.name); }), c.message);
   }
 }
 

@@ -8,8 +8,9 @@
 #include "exchange/in_out_error.h"
 #include "exchange/line_reader.h"
 #include "exchange/read_back.h"
+#include "support/error_text.h"
 #include "support/exchange_helpers.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pregao {
 namespace {
@@ -119,12 +120,7 @@ TEST(LineWriterTest, FilesThatCannotBeCreated) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      ExchangeWriter out(c.name);
-      ADD_FAILURE() << "created";
-    } catch (const InOutError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
+    EXPECT_EQ(ErrorText<InOutError>([&] { ExchangeWriter out(c.name); }), c.message);
   }
 }
 
@@ -153,24 +149,15 @@ TEST(LineWriterTest, AFileReadBackHoldsTheBytesMeant) {
       EXPECT_STREQ(e.what(), c.error);
     }
   }
-  try {
-    ReadBack missing(dir.File("nada.for"));
-    ADD_FAILURE() << "opened";
-  } catch (const InOutError& e) {
-    EXPECT_STREQ(e.what(), "File not found");
-  }
+  EXPECT_EQ(ErrorText<InOutError>([&] { ReadBack missing(dir.File("nada.for")); }),
+            "File not found");
 }
 
 #if !defined(_WIN32)  // Linux's device that is always full
 TEST(LineWriterTest, AFullDeviceIsReportedByClose) {
   ExchangeWriter out("/dev/full");
   WriteExchangeLine(out, "x");
-  try {
-    out.Close();
-    ADD_FAILURE() << "closed without error";
-  } catch (const InOutError& e) {
-    EXPECT_STREQ(e.what(), "Disk full");
-  }
+  EXPECT_EQ(ErrorText<InOutError>([&] { out.Close(); }), "Disk full");
   EXPECT_NO_THROW(out.Close());
 }
 

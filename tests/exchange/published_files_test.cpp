@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "regional/regional.h"
+#include "support/error_text.h"
+#include "support/kept_regional.h"
+#include "support/temp_dir.h"
 #include "tables/definitions.h"
 #include "tables/table.h"
-#include "temp_dir.h"
 
 namespace pregao {
 namespace {
@@ -18,14 +20,9 @@ using Texts = std::vector<std::string>;
 class ImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
     SetTodayProvider([] { return MakeDate(2024, 6, 15); });
   }
-  void TearDown() override {
-    Regional() = saved_;
-    SetTodayProvider(nullptr);
-  }
+  void TearDown() override { SetTodayProvider(nullptr); }
   static Texts Column(const Table& t, const char* field) {
     Texts out;
     for (std::size_t i = 0; i < t.RowCount(); ++i) out.push_back(t.TextAt(i, t.FindField(field)));
@@ -38,12 +35,7 @@ class ImportTest : public ::testing::Test {
     t.CreateEmpty();
     ExchangeReader file(dir_.Write("file.for", bytes));
     lines_ = 0;
-    try {
-      read(file, t, lines_);
-    } catch (const ConvertError& e) {
-      return e.what();
-    }
-    return "";
+    return ErrorText<ConvertError>([&] { read(file, t, lines_); }).value_or("");
   }
   static void Pregoes(ExchangeReader& file, Table& t, std::size_t& lines) {
     ReadPregaoFile(file, t, lines);
@@ -53,8 +45,8 @@ class ImportTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  RegionalProfile saved_;
   std::size_t lines_ = 0;
+  ProgramRegional regional_;
 };
 
 // A date or quantity that does not convert stops the import at its line, naming its text; the

@@ -15,22 +15,18 @@
 #include "exchange/in_out_error.h"
 #include "exchange/line_format.h"
 #include "regional/regional.h"
+#include "support/error_text.h"
 #include "support/exchange_helpers.h"
+#include "support/kept_regional.h"
+#include "support/temp_dir.h"
 #include "tables/definitions.h"
 #include "tables/table.h"
-#include "temp_dir.h"
 
 namespace pregao {
 namespace {
 
 class ExportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
-  }
-  void TearDown() override { Regional() = saved_; }
-
   // Each row is inserted in front of the one before, as the import does.
   static void AddRow(Table& t,
                      std::initializer_list<std::pair<const char*, std::string_view>> texts,
@@ -41,8 +37,8 @@ class ExportTest : public ::testing::Test {
     t.Post();
   }
 
-  RegionalProfile saved_;
   TempDir dir;
+  ProgramRegional regional_;
 };
 
 TEST_F(ExportTest, WritesEveryRowInTableOrderWithCrLf) {
@@ -144,12 +140,9 @@ TEST_F(ExportTest, FailuresKeepWhatWasWrittenBefore) {
   Table IBFornecedor("IBFornecedor", FornecedorFields());
   // A closed table fails before any file is made.
   const std::string never = dir.File("never");
-  try {
-    WriteReturnFile(IBFornecedor, never, ReturnFormat::Fornecedor);
-    ADD_FAILURE() << "written";
-  } catch (const DatabaseError& e) {
-    EXPECT_STREQ(e.what(), "IBFornecedor: Cannot perform this operation on a closed dataset");
-  }
+  EXPECT_EQ(ErrorText<DatabaseError>(
+                [&] { WriteReturnFile(IBFornecedor, never, ReturnFormat::Fornecedor); }),
+            "IBFornecedor: Cannot perform this operation on a closed dataset");
   EXPECT_FALSE(std::filesystem::exists(never));
 
   IBFornecedor.CreateEmpty();
@@ -181,12 +174,10 @@ TEST_F(ExportTest, FailuresKeepWhatWasWrittenBefore) {
     {dir.File("."), "Invalid filename"},
   };
   for (const auto& c : cases) {
-    try {
-      WriteReturnFile(IBFornecedor, c.name, ReturnFormat::Fornecedor);
-      ADD_FAILURE() << c.name << " written";
-    } catch (const InOutError& e) {
-      EXPECT_STREQ(e.what(), c.message) << c.name;
-    }
+    EXPECT_EQ(ErrorText<InOutError>(
+                  [&] { WriteReturnFile(IBFornecedor, c.name, ReturnFormat::Fornecedor); }),
+              c.message)
+        << c.name;
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/user_settings.h"
 #include "random_session.h"
+#include "support/kept_regional.h"
 #include "support/table_image.h"
 
 #if !defined(_WIN32)
@@ -115,9 +116,9 @@ TEST(CrashRecovery, ProgramsKilledAtRandomPointsComeBackAsAfterTheirLastPost) {
   const long only = EnvNumber("PREGAO_CRASH_SEED", -1);
   const long sessions = only >= 0 ? 1 : EnvNumber("PREGAO_CRASH_SESSIONS", 24);
   const int steps = static_cast<int>(EnvNumber("PREGAO_SESSION_STEPS", 120));
-  const RegionalProfile saved = Regional();
   int recovered = 0;
   for (long i = 0; i < sessions; ++i) {
+    KeptRegional regional;
     const auto seed = static_cast<unsigned>(only >= 0 ? only : 3000 + i);
     SCOPED_TRACE("replay with PREGAO_CRASH_SEED=" + std::to_string(seed));
     TempDir dir;
@@ -191,9 +192,7 @@ TEST(CrashRecovery, ProgramsKilledAtRandomPointsComeBackAsAfterTheirLastPost) {
                 ReadBytes(dir.File(std::string("kept") + n)))
           << "return file " << n;
     }
-    Regional() = saved;
   }
-  Regional() = saved;
   if (only < 0) {
     EXPECT_GT(recovered, 0) << "no session was recovered";
   }

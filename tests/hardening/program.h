@@ -7,8 +7,8 @@
 
 #include "app/recovery.h"
 #include "app/window_set.h"
-#include "exchange/temp_dir.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 #include "tables/table.h"
 
 namespace pregao {

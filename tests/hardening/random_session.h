@@ -27,6 +27,7 @@
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/typing.h"
+#include "tables/definitions.h"
 #include "toolkit/control_kinds.h"
 #include "toolkit/edit_mask.h"
 
@@ -452,8 +453,9 @@ class RandomSession {
   }
   static std::vector<std::string> PropostaFormat(const Table& t, std::size_t r) {
     std::vector<std::string> out;
-    for (const char* field : {"NUM_PREGAO", "Nitem", "CODITEM", "DESCRICAO", "MARCA", "QTD",
-                              "UNIDADE", "PR_UNITA", "PR_TOTAL", "STATUS"}) {
+    using namespace PropostaField;
+    for (const char* field :
+         {NUM_PREGAO, Nitem, CODITEM, DESCRICAO, MARCA, QTD, UNIDADE, PR_UNITA, PR_TOTAL, STATUS}) {
       const int i = t.FieldIndex(field);
       out.push_back(t.Fields()[static_cast<std::size_t>(i)].kind == FieldKind::Float
                         ? FloatToText(t.NumberAt(r, i))
@@ -463,8 +465,9 @@ class RandomSession {
   }
   static std::vector<std::string> FornecedorFormat(const Table& t, std::size_t r) {
     std::vector<std::string> out;
-    for (const char* field : {"Num_pregao", "Pessoa", "CPF", "CNPJ", "RAZAO", "REPRESENTANTE",
-                              "CPF_RPR", "RG", "Empresa"}) {
+    using namespace FornecedorField;
+    for (const char* field :
+         {Num_pregao, Pessoa, CPF, CNPJ, RAZAO, REPRESENTANTE, CPF_RPR, RG, Empresa}) {
       out.push_back(t.TextAt(r, t.FieldIndex(field)));
     }
     return out;

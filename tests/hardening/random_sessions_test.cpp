@@ -7,6 +7,7 @@
 #include <string>
 
 #include "random_session.h"
+#include "support/kept_regional.h"
 
 namespace pregao {
 namespace {
@@ -15,9 +16,9 @@ TEST(RandomSessions, KeepEveryRuleAfterEveryStep) {
   const long only = EnvNumber("PREGAO_SESSION_SEED", -1);
   const long sessions = only >= 0 ? 1 : EnvNumber("PREGAO_SESSIONS", 80);
   const int steps = static_cast<int>(EnvNumber("PREGAO_SESSION_STEPS", 120));
-  const RegionalProfile saved = Regional();
   int exports = 0;
   for (long i = 0; i < sessions; ++i) {
+    KeptRegional regional;
     const auto seed = static_cast<unsigned>(only >= 0 ? only : 1000 + i);
     TempDir dir;
     std::string failure;
@@ -27,7 +28,6 @@ TEST(RandomSessions, KeepEveryRuleAfterEveryStep) {
       failure = session.Run(steps);
       exports += session.exportsChecked;
     }
-    Regional() = saved;
     EXPECT_EQ(failure, "") << "replay with PREGAO_SESSION_SEED=" << seed;
     if (!failure.empty()) break;
   }

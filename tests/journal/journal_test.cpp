@@ -15,7 +15,6 @@
 
 #include "exchange/line_reader.h"
 #include "exchange/published_files.h"
-#include "exchange/temp_dir.h"
 #include "hardening/failing_device.h"
 #include "journal/format.h"
 #include "platform/files.h"
@@ -24,17 +23,18 @@
 #include "support/exchange_helpers.h"
 #include "support/folders.h"
 #include "support/table_image.h"
-#include "support/three_tables.h"
+#include "support/temp_dir.h"
 #include "tables/definitions.h"
+#include "tables/session.h"
 
 namespace pregao {
 namespace {
 
 // The three tables of the program, and what a session does to them.
-struct Tables : ThreeTables {
+struct WorkTables : Session {
   // The import: the three emptied, then the two road files read.
   void Import() {
-    for (Table* t : All()) {
+    for (Table* t : Tables()) {
       t->Close();
       t->CreateEmpty();
     }
@@ -45,20 +45,20 @@ struct Tables : ThreeTables {
   }
   void AddSupplier(const std::string& razao, const char* cnpj) {
     IBFornecedor.Insert();
-    IBFornecedor.SetText(IBFornecedor.FieldIndex("Num_pregao"), "045/2026");
-    IBFornecedor.SetText(IBFornecedor.FieldIndex("Pessoa"), "J");
-    IBFornecedor.SetText(IBFornecedor.FieldIndex("CNPJ"), cnpj);
-    IBFornecedor.SetText(IBFornecedor.FieldIndex("RAZAO"), razao);
-    IBFornecedor.SetText(IBFornecedor.FieldIndex("Empresa"), "N\xC3O");
+    IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::Num_pregao), "045/2026");
+    IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::Pessoa), "J");
+    IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::CNPJ), cnpj);
+    IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::RAZAO), razao);
+    IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::Empresa), "N\xC3O");
     IBFornecedor.Post();
   }
   void Price(std::size_t row, const char* status, double unit, double total) {
     IBProposta.MoveTo(row);
     IBProposta.Edit();
-    IBProposta.SetText(IBProposta.FieldIndex("STATUS"), status);
-    IBProposta.SetNumber(IBProposta.FieldIndex("PR_UNITA"), unit);
-    IBProposta.SetNumber(IBProposta.FieldIndex("PR_TOTAL"), total);
-    IBProposta.SetNull(IBProposta.FieldIndex("MARCA"));
+    IBProposta.SetText(IBProposta.FieldIndex(PropostaField::STATUS), status);
+    IBProposta.SetNumber(IBProposta.FieldIndex(PropostaField::PR_UNITA), unit);
+    IBProposta.SetNumber(IBProposta.FieldIndex(PropostaField::PR_TOTAL), total);
+    IBProposta.SetNull(IBProposta.FieldIndex(PropostaField::MARCA));
     IBProposta.Post();
   }
 };
@@ -76,10 +76,10 @@ struct Step {
   std::string image;
 };
 std::vector<Step> RecordedSession(const TempDir& dir) {
-  Tables tables;
-  RecoveryJournal journal(dir.File(""), tables.All());
+  WorkTables tables;
+  RecoveryJournal journal(dir.File(""), tables.Tables());
   std::vector<Step> steps;
-  const auto keep = [&] { steps.push_back({ReadBytes(JournalIn(dir)), tables.Image()}); };
+  const auto keep = [&] { steps.push_back({ReadBytes(JournalIn(dir)), SessionImage(tables)}); };
   tables.Import();
   journal.ImportFinished("/dados/proposta.for");
   keep();
@@ -94,13 +94,13 @@ std::vector<Step> RecordedSession(const TempDir& dir) {
   tables.IBFornecedor.Delete();  // the second goes; its number is not given again
   keep();
   tables.IBFornecedor.Insert();  // a new row cancelled is no change
-  tables.IBFornecedor.SetText(tables.IBFornecedor.FieldIndex("RAZAO"), "X");
+  tables.IBFornecedor.SetText(tables.IBFornecedor.FieldIndex(FornecedorField::RAZAO), "X");
   tables.IBFornecedor.Cancel();
   tables.AddSupplier("MERCADO \xC1GUA LIMPA", "11.222.333/0001-81");
   keep();
   tables.IBProposta.Last();
   tables.IBProposta.Edit();  // an edit still pending is not kept
-  tables.IBProposta.SetText(tables.IBProposta.FieldIndex("MARCA"), "PENDENTE");
+  tables.IBProposta.SetText(tables.IBProposta.FieldIndex(PropostaField::MARCA), "PENDENTE");
   EXPECT_EQ(ReadBytes(JournalIn(dir)), steps.back().bytes);
   return steps;
 }
@@ -115,8 +115,8 @@ JournalSource SourceOf(std::string bytes) {
   };
 }
 
-std::optional<std::string> RecoverFrom(const TempDir& dir, Tables& tables) {
-  RecoveryJournal journal(dir.File(""), tables.All());
+std::optional<std::string> RecoverFrom(const TempDir& dir, WorkTables& tables) {
+  RecoveryJournal journal(dir.File(""), tables.Tables());
   if (journal.FindLeft() != JournalCondition::Kept) return std::nullopt;
   return journal.RecoverLeft();
 }
@@ -192,8 +192,8 @@ TEST(RecoveryJournal, KeepsTheRowsOfAStepMadeWithTheControlsDisabled) {
   TempDir dir;
   std::string bytes, image;
   {
-    Tables tables;
-    RecoveryJournal journal(dir.File(""), tables.All());
+    WorkTables tables;
+    RecoveryJournal journal(dir.File(""), tables.Tables());
     tables.Import();
     journal.ImportFinished("/dados/proposta.for");
     {
@@ -202,13 +202,13 @@ TEST(RecoveryJournal, KeepsTheRowsOfAStepMadeWithTheControlsDisabled) {
       tables.Price(1, "COTOU", 3, 4);
     }
     bytes = ReadBytes(JournalIn(dir));
-    image = tables.Image();
+    image = SessionImage(tables);
   }
   TempDir left;
   left.Write("pregao-20260615-101500-00000001.journal", bytes);
-  Tables tables;
+  WorkTables tables;
   ASSERT_TRUE(RecoverFrom(left, tables));
-  EXPECT_EQ(tables.Image(), image);
+  EXPECT_EQ(SessionImage(tables), image);
 }
 
 TEST(RecoveryJournal, PutsBackWhatTheTablesKeptAfterEveryChange) {
@@ -218,12 +218,12 @@ TEST(RecoveryJournal, PutsBackWhatTheTablesKeptAfterEveryChange) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     TempDir left;
     left.Write("pregao-20260615-101500-00000001.journal", steps[i].bytes);
-    Tables tables;
+    WorkTables tables;
     const std::optional<std::string> path = RecoverFrom(left, tables);
     ASSERT_TRUE(path) << "after change " << i;
     EXPECT_EQ(*path, "/dados/proposta.for");
-    EXPECT_EQ(tables.Image(), steps[i].image) << "after change " << i;
-    for (Table* t : tables.All()) {
+    EXPECT_EQ(SessionImage(tables), steps[i].image) << "after change " << i;
+    for (Table* t : tables.Tables()) {
       EXPECT_EQ(t->State(), TableState::Browse);
       EXPECT_EQ(t->RecNo(), 0u);
       EXPECT_TRUE(t->Bof());
@@ -233,7 +233,7 @@ TEST(RecoveryJournal, PutsBackWhatTheTablesKeptAfterEveryChange) {
   // is not given again.
   TempDir left;
   left.Write("pregao-20260615-101500-00000001.journal", steps.back().bytes);
-  Tables tables;
+  WorkTables tables;
   ASSERT_TRUE(RecoverFrom(left, tables));
   tables.AddSupplier("OUTRA", "");
   EXPECT_EQ(tables.IBFornecedor.TextAt(0, 0), "4");
@@ -246,8 +246,9 @@ TEST(RecoveryJournal, CutAtEveryBytePutsBackTheCompleteRecords) {
   const std::vector<Step> steps = RecordedSession(dir);
   const std::string& whole = steps.back().bytes;
   for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-    Tables tables;
-    const JournalReading reading = ReadJournal(SourceOf(whole.substr(0, cut)), tables.All(), true);
+    WorkTables tables;
+    const JournalReading reading =
+        ReadJournal(SourceOf(whole.substr(0, cut)), tables.Tables(), true);
     const Step* last = nullptr;
     for (const Step& step : steps) {
       if (step.bytes.size() <= cut) last = &step;
@@ -257,7 +258,7 @@ TEST(RecoveryJournal, CutAtEveryBytePutsBackTheCompleteRecords) {
     } else {
       ASSERT_EQ(reading.condition, JournalCondition::Kept) << "cut at " << cut;
       EXPECT_EQ(reading.keptLength, last->bytes.size()) << "cut at " << cut;
-      EXPECT_EQ(tables.Image(), last->image) << "cut at " << cut;
+      EXPECT_EQ(SessionImage(tables), last->image) << "cut at " << cut;
     }
   }
 }
@@ -325,19 +326,19 @@ TEST(RecoveryJournal, NeverTrustsADamagedJournalInPart) {
   for (const auto& c : cases) {
     TempDir left;
     left.Write(name, c.bytes);
-    Tables tables;
-    RecoveryJournal journal(left.File(""), tables.All());
+    WorkTables tables;
+    RecoveryJournal journal(left.File(""), tables.Tables());
     ASSERT_EQ(journal.FindLeft(), c.condition) << c.what;
     if (c.kept != nullptr) {
       ASSERT_TRUE(journal.RecoverLeft()) << c.what;
-      EXPECT_EQ(tables.Image(), c.kept->image) << c.what;
+      EXPECT_EQ(SessionImage(tables), c.kept->image) << c.what;
       // It goes on as this run's journal: what it keeps is what the tables hold.
-      Tables again;
+      WorkTables again;
       const JournalReading reading =
-          ReadJournal(SourceOf(ReadBytes(journal.FileName())), again.All(), true);
+          ReadJournal(SourceOf(ReadBytes(journal.FileName())), again.Tables(), true);
       EXPECT_EQ(reading.condition, JournalCondition::Kept) << c.what;
       EXPECT_FALSE(reading.cut) << c.what;
-      EXPECT_EQ(again.Image(), c.kept->image) << c.what;
+      EXPECT_EQ(SessionImage(again), c.kept->image) << c.what;
       if (c.bytes.size() == whole.size()) {
         EXPECT_EQ(journal.FileName(), left.File(name)) << c.what;
         EXPECT_EQ(FilesIn(left.File("")), std::set<std::string>{name}) << c.what;
@@ -350,7 +351,7 @@ TEST(RecoveryJournal, NeverTrustsADamagedJournalInPart) {
     EXPECT_EQ(journal.SetAsideLeft(), left.File(setAside));
     EXPECT_EQ(FilesIn(left.File("")), std::set<std::string>{setAside}) << c.what;
     EXPECT_EQ(ReadBytes(left.File(setAside)), c.bytes) << c.what;
-    EXPECT_EQ(tables.Image(), Tables().Image()) << c.what;
+    EXPECT_EQ(SessionImage(tables), SessionImage(WorkTables())) << c.what;
   }
 }
 
@@ -365,8 +366,8 @@ TEST(RecoveryJournal, SetsAsideAJournalOfNothingCutShort) {
   TempDir left;
   left.Write("pregao-20260615-101500-00000001.journal", header);
   left.Write("pregao-20260615-101600-00000001.journal", cut);
-  Tables tables;
-  RecoveryJournal journal(left.File(""), tables.All());
+  WorkTables tables;
+  RecoveryJournal journal(left.File(""), tables.Tables());
   EXPECT_EQ(journal.FindLeft(), std::nullopt);
   EXPECT_EQ(FilesIn(left.File("")),
             std::set<std::string>{"pregao-20260615-101600-00000001.set-aside"});
@@ -379,20 +380,20 @@ TEST(RecoveryJournal, BelongsToItsProgramUntilItEnds) {
   TempDir dir;
   const std::string folder = dir.File("state/pregao");
   {
-    Tables tables;
-    RecoveryJournal journal(folder, tables.All());
+    WorkTables tables;
+    RecoveryJournal journal(folder, tables.Tables());
     tables.IBFornecedor.CreateEmpty();
     tables.AddSupplier("SEM IMPORTAR", "");
     journal.End();
   }
   EXPECT_EQ(FilesIn(dir.File("")), std::set<std::string>{});
 
-  Tables first;
-  std::optional<RecoveryJournal> running(std::in_place, folder, first.All());
+  WorkTables first;
+  std::optional<RecoveryJournal> running(std::in_place, folder, first.Tables());
   first.Import();
   running->ImportFinished("a.for");
-  Tables second;
-  RecoveryJournal other(folder, second.All());
+  WorkTables second;
+  RecoveryJournal other(folder, second.Tables());
   EXPECT_EQ(other.FindLeft(), std::nullopt);  // the first program still holds its journal
   second.Import();
   other.ImportFinished("b.for");
@@ -401,8 +402,8 @@ TEST(RecoveryJournal, BelongsToItsProgramUntilItEnds) {
 
   const std::string firstJournal = running->FileName();
   running.reset();  // the first program ends without removing its journal
-  Tables third;
-  RecoveryJournal next(folder, third.All());
+  WorkTables third;
+  RecoveryJournal next(folder, third.Tables());
   EXPECT_EQ(next.FindLeft(), JournalCondition::Kept);
   EXPECT_EQ(next.LeftName(), firstJournal);
   next.LeaveLeft();  // unanswered: it stays for the next start
@@ -419,8 +420,8 @@ TEST(RecoveryJournal, BelongsToItsProgramUntilItEnds) {
 TEST(RecoveryJournal, KeptForAClosingSessionUntilTheSessionGoesOn) {
   for (const bool calledOff : {false, true}) {
     TempDir dir;
-    Tables tables;
-    RecoveryJournal journal(dir.File(""), tables.All());
+    WorkTables tables;
+    RecoveryJournal journal(dir.File(""), tables.Tables());
     tables.Import();
     journal.ImportFinished("a.for");
     journal.KeepForNextStart();
@@ -457,34 +458,34 @@ TEST(RecoveryJournal, HoldsAJournalOnlyUnderItsName) {
   TempDir dir;
   const std::string folder = dir.File("pregao");
   {
-    Tables first;
-    std::optional<RecoveryJournal> running(std::in_place, folder, first.All());
+    WorkTables first;
+    std::optional<RecoveryJournal> running(std::in_place, folder, first.Tables());
     first.Import();
     running->ImportFinished("a.for");
-    Tables second;
-    RecoveryJournal other(folder, second.All());
+    WorkTables second;
+    RecoveryJournal other(folder, second.Tables());
     const BeforeHold ends([&] { running->End(); });
     EXPECT_EQ(other.FindLeft(), std::nullopt) << "a journal its program removed";
     EXPECT_EQ(FilesIn(folder), std::set<std::string>{});
   }
   {
-    Tables first;
-    std::optional<RecoveryJournal> running(std::in_place, folder, first.All());
+    WorkTables first;
+    std::optional<RecoveryJournal> running(std::in_place, folder, first.Tables());
     first.Import();
     running->ImportFinished("a.for");
     running.reset();  // left by a run cut short
-    Tables second;
-    RecoveryJournal setsAside(folder, second.All());
+    WorkTables second;
+    RecoveryJournal setsAside(folder, second.Tables());
     ASSERT_EQ(setsAside.FindLeft(), JournalCondition::Kept);
-    Tables third;
-    RecoveryJournal other(folder, third.All());
+    WorkTables third;
+    RecoveryJournal other(folder, third.Tables());
     const BeforeHold answersNo([&] { setsAside.SetAsideLeft(); });
     EXPECT_EQ(other.FindLeft(), std::nullopt) << "a journal another program set aside";
   }
   {
     TempDir fresh;
-    Tables tables;
-    RecoveryJournal journal(fresh.File(""), tables.All());
+    WorkTables tables;
+    RecoveryJournal journal(fresh.File(""), tables.Tables());
     // Another program takes the new journal for one left empty, and removes it.
     const BeforeHold removes([&] {
       for (const std::string& name : FilesIn(fresh.File("")))
@@ -507,8 +508,8 @@ TEST(RecoveryJournal, TidiesItsFolder) {
   for (int i = 0; i < 5; ++i) {
     dir.Write("pregao-2026061" + std::to_string(i) + "-120000-00000002.journal", "damaged");
   }
-  Tables tables;
-  RecoveryJournal journal(dir.File(""), tables.All());
+  WorkTables tables;
+  RecoveryJournal journal(dir.File(""), tables.Tables());
   for (int i = 0; i < 5; ++i) {
     ASSERT_EQ(journal.FindLeft(), JournalCondition::NotOurs);
     journal.SetAsideLeft();
@@ -534,14 +535,16 @@ TEST(RecoveryJournal, TidiesItsFolder) {
 // waits for it, so the journal keeps the import and then the change, whatever the thread met: a
 // write that fails is told once, at that change, and the change stands.
 TEST(RecoveryJournal, ABigImportIsWrittenAsideAndTheFirstChangeWaitsForIt) {
-  const auto big = [](Tables& tables) {
+  const auto big = [](WorkTables& tables) {
     tables.Import();
     Table& p = tables.IBProposta;
     for (std::size_t i = 0; i < RecoveryJournal::kRowsWrittenAside; ++i) {
       const std::string item = std::to_string(100 + i);
-      const NewValue row[] = {NewValue::Text(p.FieldIndex("NUM_PREGAO"), "045/2026"),
-                              NewValue::Text(p.FieldIndex("Nitem"), item),
-                              NewValue::Text(p.FieldIndex("DESCRICAO"), "ITEM " + item)};
+      // The row holds views of its texts: each text lives as long as the row.
+      const std::string description = "ITEM " + item;
+      const NewValue row[] = {NewValue::Text(p.FieldIndex(PropostaField::NUM_PREGAO), "045/2026"),
+                              NewValue::Text(p.FieldIndex(PropostaField::Nitem), item),
+                              NewValue::Text(p.FieldIndex(PropostaField::DESCRICAO), description)};
       p.InsertRow(row);
     }
   };
@@ -549,8 +552,8 @@ TEST(RecoveryJournal, ABigImportIsWrittenAsideAndTheFirstChangeWaitsForIt) {
     TempDir dir;
     std::string after;
     {
-      Tables tables;
-      RecoveryJournal journal(dir.File(""), tables.All());
+      WorkTables tables;
+      RecoveryJournal journal(dir.File(""), tables.Tables());
       std::vector<int> told;
       journal.onTurnedOff = [&](int error) { told.push_back(error); };
       big(tables);
@@ -560,20 +563,21 @@ TEST(RecoveryJournal, ABigImportIsWrittenAsideAndTheFirstChangeWaitsForIt) {
       tables.AddSupplier("PADARIA", "");
       EXPECT_EQ(told, fails ? std::vector<int>{ENOSPC} : std::vector<int>{}) << fails;
       EXPECT_EQ(journal.On(), !fails);
-      EXPECT_EQ(tables.IBProposta.AsText(tables.IBProposta.FieldIndex("STATUS")), "COTOU");
-      after = tables.Image();
+      EXPECT_EQ(tables.IBProposta.AsText(tables.IBProposta.FieldIndex(PropostaField::STATUS)),
+                "COTOU");
+      after = SessionImage(tables);
     }  // cut short
-    Tables recovered;
+    WorkTables recovered;
     const std::optional<std::string> path = RecoverFrom(dir, recovered);
     EXPECT_EQ(path.has_value(), !fails) << fails;
     if (path) {
-      EXPECT_EQ(recovered.Image(), after);
+      EXPECT_EQ(SessionImage(recovered), after);
     }
   }
   // A normal end while the rows are being written leaves nothing.
   TempDir dir;
-  Tables tables;
-  RecoveryJournal journal(dir.File(""), tables.All());
+  WorkTables tables;
+  RecoveryJournal journal(dir.File(""), tables.Tables());
   big(tables);
   journal.ImportFinished("grande.for");
   journal.End();
@@ -598,8 +602,8 @@ TEST(RecoveryJournal, TurnsOffOnceWhenItCannotWrite) {
         Case{"no folder at all", "", FailingDevice::kNever, ENOENT},
         Case{"a disk that fills up", dir.File("cheio"), 1500, ENOSPC},
         Case{"a post whose flush fails", dir.File("falha"), FailingDevice::kNever, EIO, 4}}) {
-    Tables tables;
-    RecoveryJournal journal(c.folder, tables.All());
+    WorkTables tables;
+    RecoveryJournal journal(c.folder, tables.Tables());
     std::vector<int> told;
     journal.onTurnedOff = [&](int error) { told.push_back(error); };
     {
@@ -617,7 +621,9 @@ TEST(RecoveryJournal, TurnsOffOnceWhenItCannotWrite) {
     if (!c.folder.empty() && c.error != ENOTDIR) {
       EXPECT_EQ(FilesIn(c.folder), std::set<std::string>{}) << c.what;
     }
-    EXPECT_EQ(tables.IBProposta.AsText(tables.IBProposta.FieldIndex("STATUS")), "COTOU") << c.what;
+    EXPECT_EQ(tables.IBProposta.AsText(tables.IBProposta.FieldIndex(PropostaField::STATUS)),
+              "COTOU")
+        << c.what;
   }
 }
 

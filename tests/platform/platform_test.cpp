@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "exchange/temp_dir.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/user_settings.h"
 #include "support/folders.h"
+#include "support/temp_dir.h"
 
 namespace pregao {
 namespace {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/window_set.h"
-#include "exchange/temp_dir.h"
 #include "proposal/price_file.h"
 #include "proposal/sheet_numbers.h"
 #include "regional/regional.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 #include "tables/definitions.h"
 
 namespace pregao {

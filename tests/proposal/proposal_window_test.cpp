@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/window_set.h"
-#include "exchange/temp_dir.h"
 #include "regional/regional.h"
+#include "support/kept_regional.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 #include "support/typing.h"
 
 namespace pregao {
@@ -34,7 +35,6 @@ class ProposalWindow : public ::testing::Test {
     Regional().thousandSeparator = '.';
     m.Show();
   }
-  ~ProposalWindow() override { Regional() = saved; }
 
   // Opens the table with one posted row per item number, with a quantity of 1234,5 unless it is
   // left out; each row goes in front of the one before, and the last one is current.
@@ -79,7 +79,7 @@ class ProposalWindow : public ::testing::Test {
     User([&] { w.UserAccessKey('c'); });
   }
 
-  RegionalProfile saved = Regional();
+  KeptRegional kept_;
   ScriptedDesktop desk;
   Application app{desk};
   Windows windows;

@@ -42,8 +42,8 @@
 #include "robot.h"
 #include "support/exchange_helpers.h"
 #include "support/table_image.h"
-#include "support/three_tables.h"
 #include "tables/definitions.h"
+#include "tables/session.h"
 #include "toolkit/application.h"
 
 namespace pregao {
@@ -397,9 +397,9 @@ class RecoveryTest : public QObject {
     for (const bool calledOff : {false, true}) {
       const std::string folder =
           (root.path() + (calledOff ? "/estado-1" : "/estado-0")).toStdString();
-      ThreeTables tables;
-      RecoveryJournal journal(folder, tables.All());
-      for (Table* t : tables.All()) t->CreateEmpty();
+      Session tables;
+      RecoveryJournal journal(folder, tables.Tables());
+      for (Table* t : tables.Tables()) t->CreateEmpty();
       journal.ImportFinished("ROAD_PREGAO.FOR");
       NextUserInput goesOn([&journal] { journal.SessionGoesOn(); });
       journal.KeepForNextStart();
@@ -422,9 +422,9 @@ class RecoveryTest : public QObject {
     const std::string folder = (root.path() + "/estado/pregao").toStdString();
     std::string name;
     {
-      ThreeTables tables;
-      RecoveryJournal left(folder, tables.All());
-      for (Table* t : tables.All()) t->CreateEmpty();
+      Session tables;
+      RecoveryJournal left(folder, tables.Tables());
+      for (Table* t : tables.Tables()) t->CreateEmpty();
       ExchangeReader pregoes(Fixture("road_pregao.for").toStdString());
       ReadPregaoFile(pregoes, tables.IBpregao);
       left.ImportFinished("ROAD_PREGAO.FOR");
@@ -458,8 +458,8 @@ class RecoveryTest : public QObject {
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
 
     QCOMPARE(Bytes(QString::fromStdString(name)), before);
-    ThreeTables tables;
-    RecoveryJournal next(folder, tables.All());
+    Session tables;
+    RecoveryJournal next(folder, tables.Tables());
     QCOMPARE(next.FindLeft(), std::optional<JournalCondition>(JournalCondition::Kept));
     QCOMPARE(next.LeftName(), name);
 #endif

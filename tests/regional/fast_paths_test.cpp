@@ -11,6 +11,7 @@
 
 #include "regional/number_paths.h"
 #include "regional/regional.h"
+#include "support/kept_regional.h"
 
 namespace pregao {
 namespace {
@@ -26,12 +27,7 @@ constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
 
 class FastPathsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
-  }
-  void TearDown() override { Regional() = saved_; }
-  RegionalProfile saved_;
+  ProgramRegional regional_;
 };
 
 // Values written the way money and quantities are (up to fifteen digits, up to six decimals, so

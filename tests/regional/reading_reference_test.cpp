@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "regional/regional.h"
+#include "support/kept_regional.h"
 
 namespace pregao {
 namespace {
@@ -221,15 +222,8 @@ void DateLikeText(std::mt19937_64& rng, std::string& text) {
 
 class ReadingReferenceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
-  }
-  void TearDown() override {
-    Regional() = saved_;
-    SetTodayProvider(nullptr);
-  }
-  RegionalProfile saved_;
+  void TearDown() override { SetTodayProvider(nullptr); }
+  ProgramRegional regional_;
 };
 
 // The checks run on every text, gtest's only on a difference: the loop stays quick in a debug

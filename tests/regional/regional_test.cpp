@@ -9,26 +9,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/error_text.h"
+#include "support/kept_regional.h"
+
 namespace pregao {
 namespace {
 
 class RegionalTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
-    Regional().thousandSeparator = '.';
-    SetToday(2024, 6, 15);
-  }
-  void TearDown() override {
-    Regional() = saved_;
-    SetTodayProvider(nullptr);
-  }
+  void SetUp() override { SetToday(2024, 6, 15); }
+  void TearDown() override { SetTodayProvider(nullptr); }
   static void SetToday(int y, unsigned m, unsigned d) {
     Date today = MakeDate(y, m, d);
     SetTodayProvider([today] { return today; });
   }
-  RegionalProfile saved_;
+  ProgramRegional regional_{'.'};
 };
 
 TEST_F(RegionalTest, ApplyWritesTheSevenSettingsAndKeepsTheThousandsSeparator) {
@@ -106,12 +101,8 @@ TEST_F(RegionalTest, RefusesWhatIsNotADate) {
     Date d;
     EXPECT_FALSE(TryTextToDate(text, d));
   }
-  try {
-    TextToDate("31/02/2008");
-    FAIL();
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "'31/02/2008' is not a valid date");
-  }
+  ASSERT_EQ(ErrorText<ConvertError>([&] { TextToDate("31/02/2008"); }),
+            "'31/02/2008' is not a valid date");
 }
 
 // A number too big for its part fails as a day that does not exist: it does not wrap round to a
@@ -126,12 +117,8 @@ TEST_F(RegionalTest, RefusesADayMonthOrYearTooBigForItsPart) {
     Date d;
     EXPECT_FALSE(TryTextToDate(text, d));
   }
-  try {
-    TextToDate("258/01/2008");
-    FAIL();
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "'258/01/2008' is not a valid date");
-  }
+  ASSERT_EQ(ErrorText<ConvertError>([&] { TextToDate("258/01/2008"); }),
+            "'258/01/2008' is not a valid date");
   EXPECT_THROW(MakeDate(2008, 1, 258), std::invalid_argument);
   EXPECT_THROW(MakeDate(2008, 258, 1), std::invalid_argument);
   EXPECT_THROW(MakeDate(2007, 2, 29), std::invalid_argument);
@@ -226,25 +213,13 @@ TEST_F(RegionalTest, RefusesWhatIsNotANumber) {
     double v;
     EXPECT_FALSE(TryTextToFloat(text, v));
   }
-  try {
-    TextToFloat("1.000");
-    FAIL();
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "'1.000' is not a valid floating point value");
-  }
-  try {
-    TextToFloat("10,");
-    FAIL();
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "'10,' is not a valid floating point value");
-  }
+  ASSERT_EQ(ErrorText<ConvertError>([&] { TextToFloat("1.000"); }),
+            "'1.000' is not a valid floating point value");
+  ASSERT_EQ(ErrorText<ConvertError>([&] { TextToFloat("10,"); }),
+            "'10,' is not a valid floating point value");
   // The error box shows what() up to its first byte 0: a byte 0 in the text is shown as #0.
-  try {
-    TextToDate(std::string_view("01/03\0/2008\0", 12));
-    FAIL();
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "'01/03#0/2008#0' is not a valid date");
-  }
+  ASSERT_EQ(ErrorText<ConvertError>([&] { TextToDate(std::string_view("01/03\0/2008\0", 12)); }),
+            "'01/03#0/2008#0' is not a valid date");
 }
 
 TEST_F(RegionalTest, DisplayFormatGroupsWithTheSystemSeparator) {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/window_set.h"
-#include "exchange/temp_dir.h"
 #include "regional/regional.h"
 #include "support/folders.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 #include "support/typing.h"
 
 namespace pregao {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tables/session.h"
 #include "tables/table.h"
 
 namespace pregao {
@@ -43,6 +44,11 @@ inline std::string TableImage(const Table& t) {
     image += "\n";
   }
   return image;
+}
+
+// The session's three tables, in the order a journal keeps them.
+inline std::string SessionImage(const Session& s) {
+  return TableImage(s.IBpregao) + TableImage(s.IBProposta) + TableImage(s.IBFornecedor);
 }
 
 }  // namespace pregao

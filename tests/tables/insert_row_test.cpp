@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/kept_regional.h"
 #include "tables/definitions.h"
 #include "tables/row_inserter.h"
 #include "tables/row_store.h"
@@ -100,12 +101,6 @@ struct TwoTables {
 
 class InsertRowTest : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
-  }
-  void TearDown() override { Regional() = saved_; }
-
   // A text of up to 300 bytes, one in three holding bytes 0 here and there.
   std::string RandomText() {
     std::string text(Pick(300), 'A');
@@ -174,7 +169,7 @@ class InsertRowTest : public ::testing::TestWithParam<bool> {
   }
 
   std::mt19937 gen_{20240615};
-  RegionalProfile saved_;
+  ProgramRegional regional_;
 };
 
 TEST_P(InsertRowTest, OnePassAndFieldByFieldAgree) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/error_text.h"
+#include "support/kept_regional.h"
 #include "tables/definitions.h"
 #include "tables/row_values.h"
 
@@ -63,12 +65,8 @@ class FakeObserver : public TableObserver {
 class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
-    Regional().thousandSeparator = '.';
     link.OnStateChange = [this] { states.push_back(StateName(pregao.State())); };
   }
-  void TearDown() override { Regional() = saved_; }
 
   // Inserts and posts one IBpregao row per number, one after the other.
   void AddPregoes(std::initializer_list<const char*> numbers) {
@@ -98,12 +96,12 @@ class TableTest : public ::testing::Test {
   }
 
   static constexpr int kNum = 0, kData = 1, kPrefeitura = 2;
-  RegionalProfile saved_;
   Table pregao{"IBpregao", PregaoFields()};
   Table proposta{"IBProposta", PropostaFields()};
   Table fornecedor{"IBFornecedor", FornecedorFields()};
   DataLink link{"Datapregao", pregao};
   std::vector<std::string> states;
+  ProgramRegional regional_{'.'};
 };
 
 // --- fields ------------------------------------------------------------------------------------
@@ -113,12 +111,8 @@ TEST_F(TableTest, FieldNamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(fornecedor.FieldIndex("NUM_PREGAO"), 1);
   EXPECT_EQ(fornecedor.FindField("cnpj"), 5);
   EXPECT_EQ(pregao.FindField("NUM_PREGA"), -1);
-  try {
-    pregao.FieldIndex("NUMERO");
-    FAIL();
-  } catch (const DatabaseError& e) {
-    EXPECT_STREQ(e.what(), "IBpregao: Field 'NUMERO' not found");
-  }
+  ASSERT_EQ(ErrorText<DatabaseError>([&] { pregao.FieldIndex("NUMERO"); }),
+            "IBpregao: Field 'NUMERO' not found");
   EXPECT_EQ(pregao.Fields()[kNum].Label(), "N\xBA Preg\xE3o");
   EXPECT_EQ(proposta.Fields()[0].Label(), "Nitem");
 }
@@ -371,12 +365,7 @@ TEST_F(TableTest, OperationsOnAClosedTableFailAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      c.op();
-      ADD_FAILURE() << "no error";
-    } catch (const DatabaseError& e) {
-      EXPECT_EQ(e.what(), c.message);
-    }
+    EXPECT_EQ(ErrorText<DatabaseError>([&] { c.op(); }), c.message);
     EXPECT_EQ(pregao.State(), TableState::Closed);
   }
   pregao.Cancel();  // nothing
@@ -401,12 +390,7 @@ TEST_F(TableTest, OperationsOnAnOpenTableFailWithTheirWording) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      c.op();
-      ADD_FAILURE() << "no error";
-    } catch (const DatabaseError& e) {
-      EXPECT_EQ(e.what(), c.message);
-    }
+    EXPECT_EQ(ErrorText<DatabaseError>([&] { c.op(); }), c.message);
     EXPECT_EQ(pregao.State(), TableState::Browse);
     EXPECT_EQ(pregao.RowCount(), 0u);
   }
@@ -423,12 +407,8 @@ TEST_F(TableTest, AFailingPostKeepsTheRowPendingWithItsTexts) {
   proposta.CreateEmpty();
   proposta.Insert();
   marca.changes = preco.changes = 0;
-  try {
-    proposta.Post();
-    FAIL();
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "'1.234,50' is not a valid floating point value for field 'PR_UNITA'");
-  }
+  ASSERT_EQ(ErrorText<ConvertError>([&] { proposta.Post(); }),
+            "'1.234,50' is not a valid floating point value for field 'PR_UNITA'");
   EXPECT_EQ(proposta.State(), TableState::Insert);
   EXPECT_EQ(proposta.RowCount(), 1u);
   EXPECT_EQ(proposta.AsText(kMarca), "ACME");
@@ -470,12 +450,7 @@ TEST_F(TableTest, FloatFieldsFromTextUseTheLabelInTheirError) {
     if (c.error == nullptr) {
       t.SetText(0, c.text);
     } else {
-      try {
-        t.SetText(0, c.text);
-        ADD_FAILURE() << "no error";
-      } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), c.error);
-      }
+      EXPECT_EQ(ErrorText<ConvertError>([&] { t.SetText(0, c.text); }), c.error);
     }
     EXPECT_EQ(t.AsText(0), c.asText);
     EXPECT_EQ(t.AsNumber(0), c.number);
@@ -619,12 +594,8 @@ TEST_F(TableTest, ValuesReadAsTextNumberDateAndDisplayText) {
   for (auto read :
        {+[](const Table& t) { t.StringAt(0, kData); }, +[](const Table& t) { t.AsString(kData); },
         +[](const Table& t) { t.CurrentRow().String(kData); }}) {
-    try {
-      read(pregao);
-      ADD_FAILURE() << "read as a string";
-    } catch (const DatabaseError& e) {
-      EXPECT_STREQ(e.what(), "IBpregao: Field 'Data' is not a string field");
-    }
+    EXPECT_EQ(ErrorText<DatabaseError>([&] { read(pregao); }),
+              "IBpregao: Field 'Data' is not a string field");
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "regional/regional.h"
+#include "support/kept_regional.h"
 #include "support/scripted_desktop.h"
 #include "support/typing.h"
 
@@ -22,13 +23,7 @@ using Event = ScriptedDesktop::Event;
 
 class WorkFeedbackTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = Regional();
-    ApplyRegionalSettings();
-    Regional().thousandSeparator = '.';
-    desk.work = &work;
-  }
-  void TearDown() override { Regional() = saved_; }
+  void SetUp() override { desk.work = &work; }
 
   // A report of progress at a time after the beginning.
   void At(std::chrono::milliseconds when, std::uint64_t bytes, std::uint64_t total,
@@ -42,11 +37,11 @@ class WorkFeedbackTest : public ::testing::Test {
             std::to_string(w.Andamento.width)};
   }
 
-  RegionalProfile saved_;
   ScriptedDesktop desk;
   Application app{desk};
   std::chrono::steady_clock::time_point now{};
   WorkFeedback work{app, [this] { return now; }};
+  ProgramRegional regional_{'.'};
 };
 
 TEST_F(WorkFeedbackTest, ShortWorkShowsOnlyTheWaitCursor) {
