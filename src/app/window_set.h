@@ -1,6 +1,6 @@
 #pragma once
 
-// The five windows of the program and their creation in order.
+// The program's windows with the session they share, their creation in order and their end.
 #include <memory>
 
 #include "app/main_window.h"
@@ -14,7 +14,8 @@
 
 namespace pregao {
 
-// The session and the five windows of the program. The session is made first, before any window,
+// The session and the windows of the program: the five of the start-up, the price sheet made after
+// them, and the window of the proposal's conditions made when first asked for. The session is made first, before any window,
 // and each window is handed it by reference; the windows are created once each, in any order, and
 // what one must tell another goes through a callback bound when both exist.
 struct Windows {
@@ -33,8 +34,8 @@ struct Windows {
 
 // Creates the windows in the program's order, each one's creation handler running before the next
 // is created: the main window (which becomes the application's main window), the proposal window,
-// the supplier window, the question window and the message window; then binds what they tell each
-// other.
+// the supplier window, the question window and the message window, then the price sheet; then binds
+// what they tell each other.
 void CreateWindows(Application& app, Windows& windows);
 
 // The window of the proposal's conditions, made the first time it is asked for.
