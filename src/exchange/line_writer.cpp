@@ -92,8 +92,12 @@ void ExchangeWriter::CloseFile(bool flush) {
     Flush();
     file_ = platform::kNoFile;
     // A removable device keeps what the system caches for it only once the cache is written out:
-    // a stick pulled before would carry an empty or cut file.
-    if (flush && plainFile_ && platform::FlushToDisk(file) != 0) throw InOutError(errno);
+    // a stick pulled before would carry an empty or cut file. A file system that has no flush for
+    // its files (EINVAL, ENOTSUP) leaves the proof to the read-back.
+    if (flush && plainFile_ && platform::FlushToDisk(file) != 0 && errno != EINVAL &&
+        errno != ENOTSUP) {
+      throw InOutError(errno);
+    }
   } catch (...) {
     file_ = platform::kNoFile;
     platform::Close(file);
