@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -278,14 +277,3 @@ BENCHMARK(GuiExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(
 
 }  // namespace
 }  // namespace pregao::bench
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qt(argc, argv);
-  pregao::LoadSystemRegionalSettings();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <string>
 
 #include "document/proposal_document.h"
@@ -21,6 +20,7 @@ constexpr int kItems = 10000;
 
 struct Proposal {
   Proposal() {
+    ApplyRegionalSettings();  // as the main window's creation does
     ProposalRows rows{session.IBpregao, session.IBProposta, session.IBFornecedor};
     rows.Open();
     rows.Pregao("99/2026", MakeDate(2026, 6, 1), "CIDADE GRANDE", "76105675000167");
@@ -71,15 +71,3 @@ BENCHMARK(LayoutAndDraw)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetiti
 
 }  // namespace
 }  // namespace pregao::bench
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qt(argc, argv);
-  pregao::LoadSystemRegionalSettings();
-  pregao::ApplyRegionalSettings();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
