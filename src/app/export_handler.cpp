@@ -2,7 +2,9 @@
 #include "app/export_handler.h"
 
 #include <cerrno>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/file_work.h"
 #include "exchange/file_names.h"
@@ -25,8 +27,18 @@ void SaveReturnFile(ExportContext& ctx, Table& table, ReturnFormat format,
   // The result is not consulted, but for a name that cannot be spelt.
   if (ctx.desktop.RunSaveDialog(dialog) == DialogResult::Unspellable) throw InOutError(EINVAL);
   const std::string path = ReturnFilePath(dialog.fileName, proposed, dialog.defaultExt);
-  WriteReturnFile(ctx.desktop, table, path, format);
-  if (ctx.written != nullptr) ctx.written->push_back(path);
+  if (ctx.written == nullptr) {
+    WriteReturnFile(ctx.desktop, table, path, format);
+    return;
+  }
+  // The digest of the bytes as the device gave them back, before the notice lets the stick go.
+  const std::unique_ptr<Sha256> digest = ctx.desktop.NewSha256();
+  bool readBack = false;
+  WriteReturnFile(ctx.desktop, table, path, format, [&](std::string_view bytes) {
+    readBack = true;
+    if (digest != nullptr) digest->Add(bytes);
+  });
+  if (readBack) ctx.written->push_back({path, digest != nullptr ? digest->Hex() : ""});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "document/proposal_document.h"
 #include "tables/session.h"
 #include "toolkit/desktop.h"
 
@@ -15,8 +16,9 @@ struct ExportContext {
   FileDialog& SaveDialog1;
   Desktop& desktop;
   std::string title;  // the message boxes' caption
-  // When given, each return file's path (UTF-8) is added once the file is written whole.
-  std::vector<std::string>* written = nullptr;
+  // When given, each return file read back whole from the device is added, with the SHA-256 of
+  // the bytes read back (empty when the desktop has no digest): its path (UTF-8) as the name.
+  std::vector<FileDigest>* written = nullptr;
 };
 
 // "Copiar os Arquivos Com Pregão para Dispositivo": the three return files, each through the save

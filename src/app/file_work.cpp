@@ -26,16 +26,19 @@ void ReadingFeedback::Follow(ExchangeReader& file) const {
 }
 
 void WriteReturnFile(Desktop& desktop, Table& table, const std::string& fileName,
-                     ReturnFormat format) {
+                     ReturnFormat format, const CheckedBytes& checked) {
   const std::string shown = Utf8ToCp1252(fileName).value_or(fileName);
   const Working working(desktop, Work(WorkInfo::Kind::Writing, shown));
-  WriteReturnFile(table, fileName, format, [&](std::uint64_t bytes, std::uint64_t) {
-    // The row being written, of all the table's rows.
-    const std::size_t rows = table.RowCount();
-    const double fraction =
-        rows > 0 ? static_cast<double>(table.RecNo() + 1) / static_cast<double>(rows) : 1;
-    desktop.Progress(WorkProgress{bytes, 0, fraction});
-  });
+  WriteReturnFile(
+      table, fileName, format,
+      [&](std::uint64_t bytes, std::uint64_t) {
+        // The row being written, of all the table's rows.
+        const std::size_t rows = table.RowCount();
+        const double fraction =
+            rows > 0 ? static_cast<double>(table.RecNo() + 1) / static_cast<double>(rows) : 1;
+        desktop.Progress(WorkProgress{bytes, 0, fraction});
+      },
+      checked);
 }
 
 }  // namespace pregao

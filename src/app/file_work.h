@@ -25,8 +25,8 @@ class ReadingFeedback {
 };
 
 // WriteReturnFile, the file's work told to the desktop: the bytes written, and the share of the
-// table's rows written. fileName is the path to create (UTF-8).
+// table's rows written. fileName is the path to create (UTF-8); checked hears the bytes read back.
 void WriteReturnFile(Desktop& desktop, Table& table, const std::string& fileName,
-                     ReturnFormat format);
+                     ReturnFormat format, const CheckedBytes& checked = {});
 
 }  // namespace pregao

@@ -294,11 +294,11 @@ void Tmenuprincipal::Button1Click() {
 }
 
 void Tmenuprincipal::JvXPButton1Click() {
-  std::vector<std::string> written;
+  std::vector<FileDigest> written;
   returnFiles_ = {};
   ExportContext ctx{session_, SaveDialog1, App().GetDesktop(), App().title, &written};
   ExportReturnFiles(ctx);
-  returnFiles_.Record(session_, App().GetDesktop(), written);
+  returnFiles_.Record(session_, written);
 }
 
 void Tmenuprincipal::PropostaPdfBtnClick() {

@@ -8,7 +8,6 @@
 #include "exchange/file_names.h"
 #include "exchange/in_out_error.h"
 #include "exchange/line_writer.h"
-#include "platform/files.h"
 #include "tables/definitions.h"
 
 namespace pregao {
@@ -46,33 +45,9 @@ std::string PrintedName(const std::string& path) {
 
 }  // namespace
 
-std::string FileSha256(Desktop& desktop, const std::string& path) {
-  const std::unique_ptr<Sha256> digest = desktop.NewSha256();
-  if (digest == nullptr) return {};
-  const platform::FileHandle file = platform::OpenForReading(path);
-  if (file == platform::kNoFile) throw InOutError(errno);
-  std::string buffer(1 << 20, '\0');
-  for (;;) {
-    const std::ptrdiff_t n = platform::Read(file, buffer.data(), buffer.size());
-    if (n < 0) {
-      const int error = errno;
-      platform::Close(file);
-      throw InOutError(error);
-    }
-    if (n == 0) break;
-    digest->Add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-  }
-  if (platform::Close(file) != 0) throw InOutError(errno);
-  return digest->Hex();
-}
-
-void WrittenReturnFiles::Record(Session& session, Desktop& desktop,
-                                const std::vector<std::string>& paths) {
+void WrittenReturnFiles::Record(Session& session, const std::vector<FileDigest>& written) {
   files.clear();
-  std::vector<FileDigest> digests;
-  for (const std::string& path : paths)
-    digests.push_back({PrintedName(path), FileSha256(desktop, path)});
-  files = std::move(digests);
+  for (const FileDigest& file : written) files.push_back({PrintedName(file.name), file.sha256});
   tablesStamp = TablesStamp(session);
 }
 

@@ -18,9 +18,9 @@ struct WrittenReturnFiles {
   std::vector<FileDigest> files;  // the file's own name, as the paper names it
   std::uint64_t tablesStamp = 0;
 
-  // The files' digests read back from the disk (paths in UTF-8), with the tables as they are now.
-  // A file that cannot be read throws InOutError.
-  void Record(Session& session, Desktop& desktop, const std::vector<std::string>& paths);
+  // The files an export read back whole, with their digests (names as paths in UTF-8), and the
+  // tables as they are now.
+  void Record(Session& session, const std::vector<FileDigest>& written);
   // The files when all three were written and the tables have not changed since; else none.
   std::vector<FileDigest> Current(Session& session) const;
 };
@@ -42,9 +42,5 @@ struct ProposalPdfContext {
 // nothing. A closed table fails with its closed-table error; tables without a pregão that has
 // items give the notice "Nenhum item na proposta.".
 void MakeProposalPdf(ProposalPdfContext& ctx);
-
-// The SHA-256 of a file's bytes (path in UTF-8), read through the platform's files; empty when the
-// desktop has no digest. A file that cannot be read throws InOutError.
-std::string FileSha256(Desktop& desktop, const std::string& path);
 
 }  // namespace pregao

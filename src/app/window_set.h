@@ -15,9 +15,9 @@
 namespace pregao {
 
 // The session and the windows of the program: the five of the start-up, the price sheet made after
-// them, and the window of the proposal's conditions made when first asked for. The session is made first, before any window,
-// and each window is handed it by reference; the windows are created once each, in any order, and
-// what one must tell another goes through a callback bound when both exist.
+// them, and the window of the proposal's conditions made when first asked for. The session is made
+// first, before any window, and each window is handed it by reference; the windows are created once
+// each, in any order, and what one must tell another goes through a callback bound when both exist.
 struct Windows {
   Session session;
   std::unique_ptr<Tmenuprincipal> menuprincipal;

@@ -13,7 +13,7 @@ namespace {
 // chunk by chunk: nothing of the file is kept in memory meanwhile.
 template <class Format>
 void CheckRows(Table& table, const Format& format, const std::string& fileName,
-               std::size_t chunkSize) {
+               std::size_t chunkSize, const CheckedBytes& checked) {
   ReadBack file(fileName);
   std::string meant;
   meant.reserve(chunkSize);
@@ -23,17 +23,19 @@ void CheckRows(Table& table, const Format& format, const std::string& fileName,
     meant.append("\r\n", 2);
     if (meant.size() >= chunkSize) {
       file.Expect(meant);
+      if (checked) checked(meant);
       meant.clear();
     }
     table.Next();
   }
   file.Expect(meant);
   file.ExpectEnd();
+  if (checked) checked(meant);
 }
 
 template <class Format>
 void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize,
-               const FileProgress& progress) {
+               const FileProgress& progress, const CheckedBytes& checked) {
   // What shows the table follows the walk once, at its end, not row by row.
   const DisabledControls quiet(table);
   table.First();
@@ -46,20 +48,20 @@ void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize,
   }
   out.Close();
   // A device or a pipe has nothing to read back.
-  if (out.PlainFile()) CheckRows(table, format, fileName, chunkSize);
+  if (out.PlainFile()) CheckRows(table, format, fileName, chunkSize, checked);
 }
 
 void WriteTable(Table& table, const std::string& fileName, ReturnFormat format,
-                std::size_t chunkSize, const FileProgress& progress) {
+                std::size_t chunkSize, const FileProgress& progress, const CheckedBytes& checked) {
   switch (format) {
     case ReturnFormat::Pregao:
-      WriteRows<PregaoLineFormat>(table, fileName, chunkSize, progress);
+      WriteRows<PregaoLineFormat>(table, fileName, chunkSize, progress, checked);
       return;
     case ReturnFormat::Proposta:
-      WriteRows<PropostaLineFormat>(table, fileName, chunkSize, progress);
+      WriteRows<PropostaLineFormat>(table, fileName, chunkSize, progress, checked);
       return;
     case ReturnFormat::Fornecedor:
-      WriteRows<FornecedorLineFormat>(table, fileName, chunkSize, progress);
+      WriteRows<FornecedorLineFormat>(table, fileName, chunkSize, progress, checked);
       return;
   }
 }
@@ -68,12 +70,12 @@ void WriteTable(Table& table, const std::string& fileName, ReturnFormat format,
 
 void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
                      std::size_t chunkSize) {
-  WriteTable(table, fileName, format, chunkSize, {});
+  WriteTable(table, fileName, format, chunkSize, {}, {});
 }
 
 void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
-                     const FileProgress& progress) {
-  WriteTable(table, fileName, format, ExchangeWriter::kDefaultChunkSize, progress);
+                     const FileProgress& progress, const CheckedBytes& checked) {
+  WriteTable(table, fileName, format, ExchangeWriter::kDefaultChunkSize, progress, checked);
 }
 
 }  // namespace pregao

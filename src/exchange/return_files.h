@@ -2,6 +2,7 @@
 
 // Writing the three return files from their tables.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,13 @@ enum class ReturnFormat { Pregao, Proposta, Fornecedor };
 // What shows the table follows the walk once, at its end, however it ends.
 void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
                      std::size_t chunkSize = ExchangeWriter::kDefaultChunkSize);
-// The same, progress hearing of each chunk written.
+// Hears the bytes of a return file as they come back from the device and are found to be the
+// bytes meant, in order; called at least once (with no bytes for an empty file) when the file is
+// read back, never for a device or a pipe.
+using CheckedBytes = std::function<void(std::string_view bytes)>;
+
+// The same, progress hearing of each chunk written and checked of each chunk read back.
 void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,
-                     const FileProgress& progress);
+                     const FileProgress& progress, const CheckedBytes& checked = {});
 
 }  // namespace pregao
