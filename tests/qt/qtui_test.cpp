@@ -457,6 +457,13 @@ class QtUiTest : public QObject {
     QCOMPARE(edit->text(), QStringLiteral("12,5"));
     QTest::keyClick(edit, Qt::Key_Tab);
     QCOMPARE(f_->cells.cells[1][2], std::string("12,5"));
+    // A double click edits a cell's text as it stands.
+    const QPoint brand = view->visualRect(view->model()->index(0, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, brand);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, brand);
+    QVERIFY(edit->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("XACB BIC"));
+    QCOMPARE(QApplication::focusWidget(), edit);
   }
 
   // A handler that adds many rows, one notification each, costs the view one reset.
