@@ -1,17 +1,23 @@
 // The view of a sheet: a QTableView over a model that reads the cells by position as they are
-// painted (no widget per cell), the current cell and the cell edit drawn as the model has them,
-// and the sheet's keys, clicks and list picks handed to the model.
+// painted (no widget per cell), the current cell as the model has it, the cell edit in a text box
+// (a line edit, the editor of the view's delegate) that shows the model's text and caret and
+// reports each change of its text, and the sheet's keys, clicks and list picks handed to the model.
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 
 #include "qtui/control_view.h"
 #include "qtui/qt_text.h"
+#include "qtui/widgets.h"
 
 namespace pregao {
 
@@ -44,8 +50,7 @@ class SheetModel final : public QAbstractTableModel {
     switch (role) {
       case Qt::DisplayRole:
         try {
-          // The cell being edited shows its text with the caret after it.
-          if (editing) return ToQString(sheet_.EditingText()) + QChar(0x258F);
+          if (editing) return ToQString(sheet_.EditingText());  // beneath the text box
           return ToQString(data->CellText(row, column));
         } catch (...) {
           return {};
@@ -103,11 +108,68 @@ class SheetModel final : public QAbstractTableModel {
   int rows_ = 0;
 };
 
-// The sheet's key for a Qt key, nullopt for keys it leaves to the window.
+// The table itself: an input method's text typed on a cell that is not being edited (an accent
+// of a dead key, composed) goes to the model as typed characters.
+class SheetTable final : public QTableView {
+ public:
+  using QTableView::QTableView;
+  std::function<void(const QString&)> onCommit;
+
+ protected:
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (!event->commitString().isEmpty() && onCommit) onCommit(event->commitString());
+    event->accept();
+  }
+};
+
+// The delegate of the sheet's view: it hands the view's one text box to every cell edit, and
+// leaves the box's keys, the moment an edit ends and its text to the model (the view opens and
+// closes the box as the model's edit starts and ends, and gives it the model's text).
+class CellEditDelegate final : public QStyledItemDelegate {
+ public:
+  CellEditDelegate(QLineEdit& editor, QObject* parent)
+      : QStyledItemDelegate(parent), editor_(editor) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    (void)option;
+    (void)index;
+    if (editor_.parentWidget() != parent) editor_.setParent(parent);
+    return &editor_;
+  }
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    (void)editor;  // kept for the next edit
+    (void)index;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    (void)editor;
+    (void)index;
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    (void)editor;
+    (void)model;
+    (void)index;
+  }
+
+ protected:
+  // No Enter, Tab or Esc of Qt's own, and no store when the box loses the focus (a message box).
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    (void)watched;
+    (void)event;
+    return false;
+  }
+
+ private:
+  QLineEdit& editor_;
+};
+
+// The sheet's key for a Qt key, nullopt for keys it leaves to the window or the text box.
 std::optional<SheetKey> KeyOf(const QKeyEvent* event) {
   const auto mods = event->modifiers();
   const bool ctrl = (mods & Qt::ControlModifier) != 0;
   if (mods & (Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+  if (event->matches(QKeySequence::Paste)) return SheetKey::Paste;  // Ctrl+V, Shift+Insert
   switch (event->key()) {
     case Qt::Key_Up:
       return SheetKey::Up;
@@ -140,9 +202,6 @@ std::optional<SheetKey> KeyOf(const QKeyEvent* event) {
       return SheetKey::Delete;
     case Qt::Key_Backspace:
       return SheetKey::Backspace;
-    case Qt::Key_V:
-      if (ctrl) return SheetKey::Paste;
-      return std::nullopt;
     case Qt::Key_Z:
       if (ctrl) return SheetKey::Undo;
       return std::nullopt;
@@ -155,15 +214,27 @@ class SheetView final : public ControlView {
  public:
   SheetView(Sheet& sheet, FormView& form, ViewHost& host, QWidget* parent)
       : ControlView(sheet, form, host),
-        table_(*new QTableView(parent)),
-        model_(*new SheetModel(sheet, &table_)) {
+        table_(*new SheetTable(parent)),
+        model_(*new SheetModel(sheet, &table_)),
+        editor_(*new BoxLineEdit(table_.viewport())) {
     table_.setModel(&model_);
     SetUpRowsView(table_, QAbstractItemView::SelectItems);
     table_.verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    table_.setItemDelegate(new CellEditDelegate(editor_, &table_));
     SetWidgets(&table_, &table_);
     Watch(&table_, kHover | kKeys | kMouse);
     Watch(table_.viewport(), kMouse);
     table_.viewport()->setObjectName(ToQString(sheet.Name()) + QStringLiteral(".cells"));
+    // The cell edit's text box, as the cell being edited was always drawn.
+    editor_.hide();
+    editor_.setFrame(false);
+    editor_.setObjectName(ToQString(sheet.Name()) + QStringLiteral(".edit"));
+    SetColor(&editor_, QPalette::Base, QColor(255, 255, 225), true);
+    Watch(&editor_, kHover | kKeys | kMouse);
+    QObject::connect(&editor_, &QLineEdit::textEdited, &editor_, [this] { OnEdited(); });
+    QObject::connect(&editor_, &QLineEdit::cursorPositionChanged, &editor_,
+                     [this](int, int caret) { OnCaretMoved(caret); });
+    table_.onCommit = [this](const QString& text) { TypeOnCell(text); };
     QObject::connect(table_.selectionModel(), &QItemSelectionModel::currentChanged, &table_,
                      [this](const QModelIndex& current) {
                        if (!current.isValid() || Host().Syncing()) return;
@@ -191,20 +262,17 @@ class SheetView final : public ControlView {
     if (const auto key = KeyOf(event)) {
       bool used = false;
       Forward([&](Sheet& s) { used = s.UserKey(*key); });
-      return used;  // Esc outside an edit goes on to the window
+      if (used) return true;
+      // Not the sheet's: in an edit the text box's own (caret moves, deleting, a paste); else the
+      // window's (Esc outside an edit).
+      return TheSheet().Editing() && GiveToEditor(event);
     }
-    if (mods & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
-    const QString text = event->text();
-    if (text.isEmpty() || text.front().unicode() < 0x20 || text.front().unicode() == 0x7F) {
-      return true;  // no other key means anything in a cell
-    }
-    const std::optional<char> typed = CharFrom(text);
-    if (!typed) {
-      QApplication::beep();  // a character the code page has no byte for
-      return true;
-    }
-    Forward([&](Sheet& s) { s.UserChar(*typed); });
-    return true;
+    if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;  // access keys: the window's
+    // In an edit, typing, selecting and the clipboard's keys are the text box's.
+    if (TheSheet().Editing()) return GiveToEditor(event);
+    if (mods & Qt::ControlModifier) return false;
+    TypeOnCell(event->text());
+    return true;  // no other key means anything on a cell
   }
 
  protected:
@@ -247,15 +315,97 @@ class SheetView final : public ControlView {
       // Scrolled to only when it moved: the user's own scrolling stays where it is.
       if (want != shownCell_) table_.scrollTo(want);
       shownCell_ = want;
+      SyncEditor(want);
+    } else {
+      SyncEditor(QModelIndex());
     }
     table_.viewport()->update();
   }
 
  private:
+  Sheet& TheSheet() const { return static_cast<Sheet&>(GetControl()); }
+
   template <class Call>
   void Forward(Call call) {
-    auto& sheet = static_cast<Sheet&>(GetControl());
+    auto& sheet = TheSheet();
     Host().Forward(sheet.GetForm(), [&] { call(sheet); });
+  }
+
+  // Characters typed on a cell (a key's text, an input method's): each goes to the model, which
+  // starts the cell's edit with the first.
+  void TypeOnCell(const QString& text) {
+    for (const QChar ch : text) {
+      if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) return;  // no character: no key of a cell
+      const std::optional<char> typed = CharFrom(QString(ch));
+      if (!typed) {
+        QApplication::beep();  // a character the code page has no byte for
+        return;
+      }
+      Forward([&](Sheet& s) { s.UserChar(*typed); });
+    }
+  }
+
+  // A key of the text box, given to it straight (past the delegate and the window's keys): it
+  // moves the caret, types or deletes, and reports what changed.
+  bool GiveToEditor(QKeyEvent* event) {
+    if (!editor_.isVisible()) return true;
+    static_cast<QObject&>(editor_).event(event);
+    return true;
+  }
+
+  // The box's text after the user changed it goes to the model, whose text and caret come back.
+  void OnEdited() {
+    if (Host().Syncing() || !TheSheet().Editing()) return;
+    const std::optional<std::string> text = FromQString(editor_.text());
+    if (!text) {
+      QApplication::beep();  // a character the code page cannot hold: the model's text comes back
+      Host().SyncAll();
+      return;
+    }
+    const auto caret = static_cast<std::size_t>(editor_.cursorPosition());
+    Forward([&](Sheet& s) { s.UserEditText(*text, caret); });
+  }
+
+  // The caret moved over the model's text (not while the box holds a change still on its way).
+  void OnCaretMoved(int caret) {
+    if (Host().Syncing() || !TheSheet().Editing()) return;
+    if (FromQString(editor_.text()) != TheSheet().EditingText()) return;
+    Forward([&](Sheet& s) { s.UserEditCaret(static_cast<std::size_t>(caret)); });
+  }
+
+  // The text box open on the cell the model edits, with its text and caret; closed otherwise.
+  void SyncEditor(const QModelIndex& cell) {
+    auto& sheet = TheSheet();
+    const bool editing = sheet.Editing() && cell.isValid();
+    if (!editing) {
+      if (!editCell_.isValid()) return;
+      table_.setFocusProxy(nullptr);
+      if (editor_.hasFocus()) table_.setFocus();
+      if (table_.isPersistentEditorOpen(editCell_)) table_.closePersistentEditor(editCell_);
+      editor_.hide();
+      editCell_ = QPersistentModelIndex();
+      return;
+    }
+    bool opened = false;
+    if (editCell_ != cell || !table_.isPersistentEditorOpen(cell)) {
+      if (editCell_.isValid() && table_.isPersistentEditorOpen(editCell_)) {
+        table_.closePersistentEditor(editCell_);
+      }
+      table_.openPersistentEditor(cell);
+      editCell_ = cell;
+      opened = true;
+      // Screen readers name the box after its column.
+      if (const SheetColumn* column = sheet.CurrentColumn()) {
+        editor_.setAccessibleName(ToQString(column->title));
+      }
+    }
+    // Qt's focus goes to the box while the sheet has it.
+    if (table_.focusProxy() != &editor_) table_.setFocusProxy(&editor_);
+    const QString text = ToQString(sheet.EditingText());
+    if (opened || editor_.text() != text) {
+      editor_.setText(text);
+      editor_.setCursorPosition(static_cast<int>(sheet.EditingCaret()));
+    }
   }
 
   void ShowChoices() {
@@ -293,8 +443,10 @@ class SheetView final : public ControlView {
     table_.verticalHeader()->setFixedWidth(fm.horizontalAdvance(widest) + 10);
   }
 
-  QTableView& table_;
+  SheetTable& table_;
   SheetModel& model_;
+  QLineEdit& editor_;
+  QPersistentModelIndex editCell_;  // where the text box is open
   bool titleStyled_ = false;
   QPersistentModelIndex shownCell_;
   bool shownEditing_ = false;

@@ -37,17 +37,30 @@ void Sheet::Beep() {
   GetForm().App().GetDesktop().Beep();
 }
 
+bool Sheet::TakesText(std::string& text) const {
+  const SheetColumn* column = CurrentColumn();
+  if (column == nullptr) return false;
+  if (column->upperCase) text = UpperCase1252(text);
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (!column->keys.empty() && column->keys.find(c) == std::string::npos) return false;
+  }
+  // Over the limit only a text that shortens one already over it (a cell stored longer).
+  const auto limit = static_cast<std::size_t>(std::max(column->maxLength, 0));
+  return limit == 0 || text.size() <= limit || (editing_ && text.size() < editText_.size());
+}
+
 bool Sheet::EndEdit() {
   if (!editing_) return true;
   if (editChanged_ && !data->StoreCell(row_, column_, editText_)) return false;
-  editing_ = false;
-  editText_.clear();
+  CancelEdit();
   return true;
 }
 
 void Sheet::CancelEdit() {
   editing_ = false;
   editText_.clear();
+  caret_ = 0;
 }
 
 void Sheet::MoveBy(std::ptrdiff_t rows, int columns) {
@@ -65,6 +78,21 @@ bool Sheet::UserKey(SheetKey key) {
   if (data == nullptr) return false;
   const std::ptrdiff_t page = std::max(pageRows, 1);
   const int lastColumn = static_cast<int>(data->Columns().size()) - 1;
+  switch (key) {
+    case SheetKey::Left:
+    case SheetKey::Right:
+    case SheetKey::Home:
+    case SheetKey::End:
+    case SheetKey::FirstRow:
+    case SheetKey::LastRow:
+    case SheetKey::Delete:
+    case SheetKey::Backspace:
+    case SheetKey::Paste:
+      if (editing_) return false;  // the text box's own
+      break;
+    default:
+      break;
+  }
   switch (key) {
     case SheetKey::Up:
       StoreAndMove(-1, 0);
@@ -107,7 +135,6 @@ bool Sheet::UserKey(SheetKey key) {
       if (!editing_) UserEditCell(row_, column_);
       return true;
     case SheetKey::Delete:
-      if (editing_) return true;
       if (!Editable()) {
         Beep();
         return true;
@@ -115,23 +142,16 @@ bool Sheet::UserKey(SheetKey key) {
       data->StoreCell(row_, column_, {});
       return true;
     case SheetKey::Backspace:
-      if (!editing_) {
-        if (!Editable()) {
-          Beep();
-          return true;
-        }
-        editing_ = true;
-        editText_.clear();
-      } else if (!editText_.empty()) {
-        editText_.pop_back();
+      if (!Editable()) {
+        Beep();
+        return true;
       }
+      editing_ = true;
+      editText_.clear();
+      caret_ = 0;
       editChanged_ = true;
       return true;
     case SheetKey::Paste:
-      if (editing_) {
-        Beep();  // a block goes into cells, not into the text of one
-        return true;
-      }
       if (RowCount() > 0) {
         std::string text;
         const bool spellable = GetForm().App().GetDesktop().ReadClipboard(text);
@@ -151,25 +171,40 @@ bool Sheet::UserKey(SheetKey key) {
 
 void Sheet::UserChar(char ch) {
   if (data == nullptr) return;
-  const SheetColumn* column = CurrentColumn();
   if (!Editable()) {
     Beep();
     return;
   }
-  if (column->upperCase) ch = UpperCase1252(ch);
-  const bool allowed = column->keys.empty() || column->keys.find(ch) != std::string::npos;
-  const std::size_t length = editing_ ? editText_.size() : 0;
-  if (!allowed || static_cast<unsigned char>(ch) < 0x20 ||
-      (column->maxLength > 0 && length >= static_cast<std::size_t>(column->maxLength))) {
+  std::string text = editing_ ? editText_ : std::string();
+  const std::size_t at = editing_ ? std::min(caret_, text.size()) : 0;
+  text.insert(at, 1, ch);
+  if (!TakesText(text)) {
     Beep();
     return;
   }
-  if (!editing_) {
-    editing_ = true;
-    editText_.clear();
-  }
-  editText_ += ch;
+  editing_ = true;
+  editText_ = std::move(text);
+  caret_ = at + 1;
   editChanged_ = true;
+}
+
+void Sheet::UserEditText(std::string text, std::size_t caret) {
+  if (!editing_ || data == nullptr) return;
+  caret = std::min(caret, text.size());
+  // A line end just before the caret: what a spreadsheet puts after a cell it copies.
+  if (caret > 0 && text[caret - 1] == '\n') text.erase(--caret, 1);
+  if (caret > 0 && text[caret - 1] == '\r') text.erase(--caret, 1);
+  if (!TakesText(text)) {
+    Beep();
+    return;
+  }
+  if (text != editText_) editChanged_ = true;
+  editText_ = std::move(text);
+  caret_ = caret;
+}
+
+void Sheet::UserEditCaret(std::size_t caret) {
+  if (editing_) caret_ = std::min(caret, editText_.size());
 }
 
 void Sheet::UserSelectCell(std::size_t row, int column) {
@@ -187,6 +222,7 @@ void Sheet::UserEditCell(std::size_t row, int column) {
   editing_ = true;
   editChanged_ = false;
   editText_ = data->EditText(row_, column_);
+  caret_ = editText_.size();
 }
 
 void Sheet::UserPick(const std::string& choice) {
@@ -194,6 +230,7 @@ void Sheet::UserPick(const std::string& choice) {
   editing_ = true;
   editChanged_ = true;
   editText_ = choice;
+  caret_ = editText_.size();
   EndEdit();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 // Sheet, an editable grid of many rows: its cells come from and go to a SheetData, one cell is
-// current, and typing into a cell starts its edit. Every rule of the keys lives here; the
-// renderer only draws the cells and hands the keys over.
+// current, and typing into a cell starts its edit. A cell is edited in a text box: the sheet holds
+// the edit's text and caret, the box reports each change of its text (typing, deleting, a paste,
+// an input method's accents) and shows back the text the column's rules leave. Every rule of the
+// keys lives here; the renderer only draws the cells and the box and hands the keys over.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -68,8 +70,8 @@ enum class SheetKey {
   Escape,     // undoes the cell's edit
   Edit,       // F2: edits the cell's text as it stands
   Delete,     // empties the cell
-  Backspace,  // the edit's last character goes; outside an edit, an empty edit starts
-  Paste,      // Ctrl+V
+  Backspace,  // outside an edit, an empty edit starts
+  Paste,      // Ctrl+V: a block of cells, outside an edit
   Undo,       // Ctrl+Z
 };
 
@@ -89,18 +91,33 @@ class Sheet : public Control {
   std::size_t RowCount() const { return data != nullptr ? data->RowCount() : 0; }
   const SheetColumn* CurrentColumn() const;
   bool Editing() const { return editing_; }
-  // The text of the cell being edited.
+  // The text of the cell being edited, and where its caret stands (0: before its first
+  // character; each character is one byte).
   const std::string& EditingText() const { return editText_; }
+  std::size_t EditingCaret() const { return caret_; }
 
   // The current cell, kept inside the sheet; ends no edit.
   void SetCell(std::size_t row, int column);
 
   // --- what the user does (through the renderer, or a test) -------------------------------
-  // Answers whether the sheet used the key: Escape outside an edit is the window's.
+  // Answers whether the sheet used the key. Escape outside an edit is the window's. In an edit,
+  // the keys that move within a text (Left, Right, Home, End, Ctrl+Home, Ctrl+End), Delete,
+  // Backspace and Paste are the text box's own: it moves its caret, deletes or pastes into the
+  // text, and reports what changed; the others store or drop the edit as outside one.
   bool UserKey(SheetKey key);
-  // A character typed: starts the cell's edit with it, or adds it to the edit. A character the
-  // column does not take, or a cell that cannot be edited, is refused with a beep.
+  // A character typed on the cell: starts the cell's edit with it, the caret after it, or puts it
+  // into the edit at the caret. The column's rules apply as in UserEditText; a cell that cannot be
+  // edited refuses it with a beep.
   void UserChar(char ch);
+  // The edit's text after the user changed it in the text box (typing, deleting, pasting, an
+  // input method), with the caret where the box has it. A line end just before the caret (a cell
+  // copied from a spreadsheet comes with one) is dropped; the column's capitals apply; a text with
+  // a character the column does not take (a control character, a key a number has not, a tab or a
+  // line break of several cells) or longer than the column's limit is refused with a beep, and the
+  // edit keeps its text and caret for the box to show back.
+  void UserEditText(std::string text, std::size_t caret);
+  // The caret moved in the edit's text box (arrows, Home, End, a click).
+  void UserEditCaret(std::size_t caret);
   // A click on a cell: the edit under way is stored first.
   void UserSelectCell(std::size_t row, int column);
   // A double click: the cell's edit starts from its text.
@@ -117,6 +134,8 @@ class Sheet : public Control {
  private:
   bool Editable() const;
   void Beep();
+  // Applies the current column's rules to a text typed or pasted into a cell; false: refused.
+  bool TakesText(std::string& text) const;
   // Stores the edit, then moves by rows and columns.
   void StoreAndMove(std::ptrdiff_t rows, int columns);
   void MoveBy(std::ptrdiff_t rows, int columns);
@@ -126,6 +145,7 @@ class Sheet : public Control {
   bool editing_ = false;
   bool editChanged_ = false;  // an edit left as it began stores nothing
   std::string editText_;
+  std::size_t caret_ = 0;
 };
 
 }  // namespace pregao

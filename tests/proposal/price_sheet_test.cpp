@@ -303,6 +303,108 @@ TEST_F(PriceSheetTest, StatusAndBrandAreTypedInCapitals) {
   EXPECT_EQ(desk.Count(ScriptedDesktop::Kind::Beep), 1);
 }
 
+// A cell is edited in a text box: each change of its text comes to the sheet, which applies the
+// column's rules to it or refuses it with a beep, keeping the text and caret it had.
+TEST_F(PriceSheetTest, TextBoxChangesGoThroughTheColumnsRules) {
+  Items({{"1/2026", "10", 2}});
+  struct Case {
+    int column;
+    std::string before;  // the edit's text before the change, the caret at its end
+    std::string typed;   // the box's text after the change
+    std::size_t caret;   // and where its caret stands
+    std::string text;    // the edit's text afterwards
+    std::size_t after;   // and its caret
+  };
+  const std::string longest(255, 'A');
+  const Case cases[] = {
+      // Capitals, whatever the box shows.
+      {C::kBrand, "", "acm\xE9 ltda", 9, "ACM\xC9 LTDA", 9},
+      {C::kStatus, "CO", "cotou", 5, "COTOU", 5},
+      // A change anywhere in the text, the caret where the box has it.
+      {C::kBrand, "ACME", "AxCME", 2, "AXCME", 2},
+      {C::kBrand, "ACME", "AE", 1, "AE", 1},
+      {C::kBrand, "ACME", "ACME", 99, "ACME", 4},
+      // A cell copied from a spreadsheet comes with a line end: it is dropped.
+      {C::kBrand, "", "bic\r\n", 5, "BIC", 3},
+      {C::kBrand, "AE", "Abic\nE", 5, "ABICE", 4},
+      // Control characters (several cells, a tab) are refused.
+      {C::kBrand, "ACME", "AC\tME", 3, "ACME", 4},
+      {C::kBrand, "ACME", "A\r\nB\tC", 6, "ACME", 4},
+      {C::kBrand, "ACME", "AC\x01ME", 3, "ACME", 4},
+      // A price takes the keys of a number: no thousands point, no letters.
+      {C::kUnitPrice, "", "12,5", 4, "12,5", 4},
+      {C::kUnitPrice, "12", "1.2", 2, "12", 2},
+      {C::kUnitPrice, "12", "12a", 3, "12", 2},
+      {C::kUnitPrice, "1,5", "10,5", 2, "10,5", 2},
+      // The brand's and the status's lengths.
+      {C::kBrand, longest.substr(1), longest, 255, longest, 255},
+      {C::kBrand, longest, longest + "B", 256, longest, 255},
+      {C::kStatus, "N\xC3O COTOU", "N\xC3O COTOU AGORAS", 16, "N\xC3O COTOU", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    grid.CancelEdit();
+    grid.SetCell(0, c.column);
+    User([&] { grid.UserKey(SheetKey::Backspace); });  // an empty edit
+    User([&] { grid.UserEditText(c.before, c.before.size()); });
+    ASSERT_EQ(grid.EditingText(), c.before);
+    const int beeps = desk.Count(ScriptedDesktop::Kind::Beep);
+    User([&] { grid.UserEditText(c.typed, c.caret); });
+    EXPECT_TRUE(grid.Editing());
+    EXPECT_EQ(grid.EditingText(), c.text);
+    EXPECT_EQ(grid.EditingCaret(), c.after);
+    const bool refused = c.text == c.before && c.typed != c.before;
+    EXPECT_EQ(desk.Count(ScriptedDesktop::Kind::Beep) - beeps, refused ? 1 : 0);
+  }
+  EXPECT_TRUE(desk.Messages().empty());
+  EXPECT_EQ(sheet.CellText(0, C::kBrand), "");  // nothing stored before Enter
+}
+
+// In an edit the keys that move within a text, Delete, Backspace and Ctrl+V are the text box's;
+// outside one they move between cells, empty a cell, start an empty edit and paste a block. A
+// character typed on a cell starts its edit, and one typed in an edit goes in at the caret.
+TEST_F(PriceSheetTest, KeysOfTheTextBoxAndKeysOfTheCells) {
+  Items({{"1/2026", "10", 2}, {"1/2026", "11", 3}});
+  grid.SetCell(0, C::kBrand);
+  EXPECT_TRUE(grid.UserKey(SheetKey::Right));
+  EXPECT_EQ(grid.Column(), C::kStatus);
+  EXPECT_TRUE(grid.UserKey(SheetKey::Home));
+  EXPECT_EQ(grid.Column(), C::kPregao);
+  grid.SetCell(0, C::kBrand);
+  TypeCells("ac");
+  EXPECT_EQ(grid.EditingCaret(), 2u);
+  desk.clipboard = "X\tY";
+  for (const SheetKey key :
+       {SheetKey::Left, SheetKey::Right, SheetKey::Home, SheetKey::End, SheetKey::FirstRow,
+        SheetKey::LastRow, SheetKey::Delete, SheetKey::Backspace, SheetKey::Paste}) {
+    EXPECT_FALSE(grid.UserKey(key));
+  }
+  EXPECT_TRUE(grid.Editing());
+  EXPECT_EQ(grid.EditingText(), "AC");
+  EXPECT_EQ(grid.Column(), C::kBrand);
+  User([&] { grid.UserEditCaret(1); });  // the box's caret after the A
+  TypeCells("b");
+  EXPECT_EQ(grid.EditingText(), "ABC");
+  EXPECT_EQ(grid.EditingCaret(), 2u);
+  TypeCells("\r");
+  EXPECT_EQ(sheet.CellText(0, C::kBrand), "ABC");
+  EXPECT_EQ(grid.Row(), 1u);
+  // F2 edits the cell's text as it stands, the caret at its end.
+  User([&] { grid.UserKey(SheetKey::Up); });
+  User([&] { grid.UserKey(SheetKey::Edit); });
+  EXPECT_EQ(grid.EditingText(), "ABC");
+  EXPECT_EQ(grid.EditingCaret(), 3u);
+  TypeCells("\x1b");
+  // Outside an edit: Backspace starts an empty one, Delete empties the cell.
+  User([&] { grid.UserKey(SheetKey::Backspace); });
+  EXPECT_TRUE(grid.Editing());
+  EXPECT_EQ(grid.EditingText(), "");
+  TypeCells("\x1b");
+  User([&] { grid.UserKey(SheetKey::Delete); });
+  EXPECT_EQ(sheet.CellText(0, C::kBrand), "");
+  EXPECT_EQ(desk.Count(ScriptedDesktop::Kind::Beep), 0);
+}
+
 TEST_F(PriceSheetTest, RowsQuotedButIncompleteAreMarked) {
   Items({{"1/2026", "10", 2}, {"1/2026", "11", 2}, {"1/2026", "12", 2}, {"1/2026", "13", 2}});
   Paste(0, C::kBrand,

@@ -1,11 +1,13 @@
 // The real widgets wired to the model, on the offscreen platform: keys, clicks and edits reach the
 // model, and what the model decides (texts, focus, current row) comes back into the widgets.
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +27,7 @@
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/form_model.h"
+#include "toolkit/sheet.h"
 
 namespace pregao {
 
@@ -52,8 +55,50 @@ std::vector<FieldDef> TestFields() {
   };
 }
 
+// The cells of a sheet of three rows: a read-only code, a brand in capitals of up to 10
+// characters, a price of digits and a comma.
+class TestCells : public SheetData {
+ public:
+  TestCells() {
+    columns_.resize(3);
+    columns_[0].title =
+        "C\xF3"
+        "digo";
+    columns_[1].title = "Marca";
+    columns_[1].width = 150;
+    columns_[1].editable = true;
+    columns_[1].upperCase = true;
+    columns_[1].maxLength = 10;
+    columns_[2].title = "Pre\xE7o";
+    columns_[2].editable = true;
+    columns_[2].number = true;
+    columns_[2].keys = "0123456789,";
+  }
+  std::vector<std::vector<std::string>> cells{{"1", "", ""}, {"2", "", ""}, {"3", "", ""}};
+
+  const std::vector<SheetColumn>& Columns() const override { return columns_; }
+  std::size_t RowCount() const override { return cells.size(); }
+  std::string CellText(std::size_t row, int column) const override {
+    return cells[row][static_cast<std::size_t>(column)];
+  }
+  std::string EditText(std::size_t row, int column) const override { return CellText(row, column); }
+  bool StoreCell(std::size_t row, int column, std::string_view text) override {
+    cells[row][static_cast<std::size_t>(column)] = std::string(text);
+    return true;
+  }
+  void Paste(std::size_t row, int column, std::string_view text, bool spellable) override {
+    (void)spellable;
+    cells[row][static_cast<std::size_t>(column)] = "BLOCK " + std::string(text);
+  }
+  void Undo() override {}
+
+ private:
+  std::vector<SheetColumn> columns_;
+};
+
 // A window of two boxes, a masked box bound to a table, a button with an access key and a grid
-// over the same table of three rows; Enter acts as Tab.
+// over the same table of three rows; Enter acts as Tab. A sheet, hidden, takes the grid's place
+// when a test shows it.
 struct Fixture {
   QtDesktop desktop;
   Application app{desktop};
@@ -66,6 +111,8 @@ struct Fixture {
   Button& ok = form.Add<Button>("OkBtn");
   Grid& grid = form.Add<Grid>("Grid1");
   ComboBox& status = form.Add<ComboBox>("CbStatus");
+  TestCells cells;
+  Sheet& sheet = form.Add<Sheet>("Sheet1");
   int clicks = 0;
   int doubleClicks = 0;
   std::vector<std::string> trace;
@@ -102,6 +149,10 @@ struct Fixture {
     status.tabOrder = 5;
     status.upperCase = true;
     status.items = {"COTOU", "N\xC3O COTOU"};
+    sheet.SetBounds(8, 100, 400, 120);
+    sheet.tabOrder = 6;
+    sheet.data = &cells;
+    sheet.visible = false;
 
     table.CreateEmpty();
     for (const char* nome : {"ANA", "BRUNO", "CARLA"}) {
@@ -295,6 +346,124 @@ class QtUiTest : public QObject {
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row1.center());
     QCOMPARE(f_->doubleClicks, 1);
     QCOMPARE(f_->table.RecNo(), std::size_t{1});
+  }
+
+  // A cell is edited in a real text box whose every change goes through the model: typing on a
+  // cell opens the box, the caret moves and selects inside it, an accent composed by an input
+  // method or carried by a key goes in, the column's capitals and length apply, Enter stores and
+  // moves down, Esc drops the edit.
+  void sheetCellEditsInATextBox() {
+    f_->grid.visible = false;
+    f_->sheet.visible = true;
+    f_->sheet.SetCell(0, 1);
+    f_->sheet.SetFocus();
+    f_->desktop.Refresh();
+    auto* view = qobject_cast<QTableView*>(f_->Widget(f_->sheet));
+    auto* edit = view->findChild<QLineEdit*>(QStringLiteral("Sheet1.edit"));
+    QVERIFY(edit != nullptr);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QVERIFY(!edit->isVisible());
+
+    Type(view, QStringLiteral("a"));  // on the cell: its edit starts with the character
+    QVERIFY(edit->isVisible());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(view->visualRect(view->model()->index(0, 1)).contains(edit->geometry().center()),
+             true);
+    QCOMPARE(edit->text(), QStringLiteral("A"));
+    QCOMPARE(edit->cursorPosition(), 1);
+    Type(QApplication::focusWidget(), QStringLiteral("cme"));
+    QCOMPARE(edit->text(), QStringLiteral("ACME"));
+    QCOMPARE(f_->sheet.EditingText(), std::string("ACME"));
+    // Home, then a character: it goes in at the start, and the cell stays where it is.
+    QTest::keyClick(edit, Qt::Key_Home);
+    QCOMPARE(f_->sheet.EditingCaret(), std::size_t{0});
+    Type(edit, QStringLiteral("x"));
+    QCOMPARE(edit->text(), QStringLiteral("XACME"));
+    QCOMPARE(edit->cursorPosition(), 1);
+    QCOMPARE(f_->sheet.Column(), 1);
+    // Part of the text selected with Shift+arrows and typed over.
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(edit->selectedText(), QStringLiteral("ME"));
+    Type(edit, QStringLiteral("b "));
+    QCOMPARE(f_->sheet.EditingText(), std::string("XACB "));
+    // A dead key's accent: composed by the input method, or carried by the key (Windows).
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u00e9"));
+    QApplication::sendEvent(edit, &composed);
+    Type(edit, QStringLiteral("\u00e1"));
+    QCOMPARE(f_->sheet.EditingText(), std::string("XACB \xC9\xC1"));
+    QCOMPARE(edit->text(), QStringLiteral("XACB \u00c9\u00c1"));
+    // A character the code page lacks, and one past the column's 10, are refused.
+    Type(edit, QStringLiteral("\u0142"));
+    Type(edit, QStringLiteral("1234"));
+    QCOMPARE(f_->sheet.EditingText(), std::string("XACB \xC9\xC1"
+                                                  "123"));
+    QCOMPARE(edit->text(), QStringLiteral("XACB \u00c9\u00c1"
+                                          "123"));
+    QCOMPARE(edit->cursorPosition(), 10);
+    // Ctrl+Backspace takes the word before the caret.
+    QTest::keyClick(edit, Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(f_->sheet.EditingText(), std::string("XACB "));
+
+    // Enter stores the cell and moves down; the box closes and the sheet has Qt's focus back.
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(f_->cells.cells[0][1], std::string("XACB "));
+    QCOMPARE(f_->sheet.Row(), std::size_t{1});
+    QVERIFY(!f_->sheet.Editing());
+    QVERIFY(!edit->isVisible());
+    QCOMPARE(QApplication::focusWidget(), view);
+    QCOMPARE(view->currentIndex(), view->model()->index(1, 1));
+
+    // Esc drops an edit: the cell keeps its text.
+    Type(view, QStringLiteral("z"));
+    QCOMPARE(edit->text(), QStringLiteral("Z"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(!f_->sheet.Editing());
+    QVERIFY(!edit->isVisible());
+    QCOMPARE(f_->cells.cells[1][1], std::string());
+    QCOMPARE(QApplication::focusWidget(), view);
+
+    // An accent composed on a cell that is not being edited starts its edit.
+    QInputMethodEvent onCell;
+    onCell.setCommitString(QStringLiteral("\u00e9"));
+    QApplication::sendEvent(view, &onCell);
+    QCOMPARE(f_->sheet.EditingText(), std::string("\xC9"));
+    QCOMPARE(edit->text(), QStringLiteral("\u00c9"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+
+    // Outside an edit the arrows move between cells; F2 edits the cell's text, the caret at its
+    // end; Ctrl+V in the box pastes into its text (a spreadsheet's cell without its line end),
+    // Up stores it and moves up.
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(f_->sheet.Row(), std::size_t{0});
+    QTest::keyClick(view, Qt::Key_F2);
+    QCOMPARE(edit->text(), QStringLiteral("XACB "));
+    QCOMPARE(edit->cursorPosition(), 5);
+    QGuiApplication::clipboard()->setText(QStringLiteral("bic\r\n"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("XACB BIC"));
+    QTest::keyClick(edit, Qt::Key_Right);  // the end of the text: still the same cell
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(f_->cells.cells[0][1], std::string("XACB BIC"));
+    QCOMPARE(f_->sheet.Row(), std::size_t{1});
+    // A price takes only its keys, on the cell and in the box.
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(f_->sheet.Column(), 2);
+    Type(view, QStringLiteral("x"));
+    QVERIFY(!f_->sheet.Editing());
+    Type(view, QStringLiteral("12a,5"));
+    QCOMPARE(edit->text(), QStringLiteral("12,5"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(f_->cells.cells[1][2], std::string("12,5"));
+    // A double click edits a cell's text as it stands.
+    const QPoint brand = view->visualRect(view->model()->index(0, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, brand);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, brand);
+    QVERIFY(edit->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("XACB BIC"));
+    QCOMPARE(QApplication::focusWidget(), edit);
   }
 
   // A handler that adds many rows, one notification each, costs the view one reset.
