@@ -80,6 +80,10 @@ constexpr std::pair<std::string_view, PriceColumn> kHeadings[] = {
     {"NUMERODOPREGAO", kPregaoColumn},
 };
 
+constexpr std::string_view kNoCode =
+    "falta o c\xF3"
+    "digo do item.";
+
 // The columns' names in messages.
 constexpr std::string_view kCodigo =
     "C\xF3"
@@ -163,11 +167,29 @@ std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-// A first line "sep=;" (as Excel writes it): the separator it names, else 0.
+// Why a brand cannot be taken from a line; empty when it can.
+std::string BrandError(std::size_t line, std::string_view brand) {
+  if (brand.size() > kBrandSize) return LineError(line, "a marca tem mais de 255 caracteres.");
+  if (!FitsBrand(brand)) {
+    return LineError(line, "a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
+  }
+  return {};
+}
+
+// The status of a line's cell into status; why it cannot be taken, empty when it can.
+std::string StatusError(std::size_t line, std::string_view cell,
+                        std::optional<std::string>& status) {
+  status = StatusOf(cell);
+  if (status) return {};
+  return LineError(line, "o status " + Quoted(cell) + " n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
+}
+
+// A first line "sep=;" (as Excel writes it): the separator it names (a character of ASCII, but the
+// quote and the blank), else 0.
 char SeparatorLine(std::string_view line) {
   if (line.size() != 5 || UpperCase1252(line.substr(0, 4)) != "SEP=") return 0;
   const char sep = line[4];
-  return sep == '"' || sep == ' ' ? 0 : sep;
+  return sep == '"' || sep == ' ' || static_cast<unsigned char>(sep) >= 0x80 ? 0 : sep;
 }
 
 }  // namespace
@@ -248,7 +270,7 @@ PriceList ReadPriceCsv(const std::vector<std::string>& fileLines) {
   for (; n < lines.Count(); ++n) {
     const std::size_t number = n + 1;
     if (!headed) {
-      if (TrimCell(lines[n]).empty()) continue;
+      if (blank(lines[n])) continue;
       if (sep == 0) sep = lines[n].find(';') != std::string_view::npos ? ';' : '\t';
     }
     if (!SplitRecord(lines, n, sep, cells)) {
@@ -292,9 +314,7 @@ PriceList ReadPriceCsv(const std::vector<std::string>& fileLines) {
     item.line = number;
     item.code = *read[kCodeColumn];
     if (item.code.empty()) {
-      list.error = LineError(number,
-                             "falta o c\xF3"
-                             "digo do item.");
+      list.error = LineError(number, kNoCode);
       return list;
     }
     if (read[kPregaoColumn]) {
@@ -312,23 +332,13 @@ PriceList ReadPriceCsv(const std::vector<std::string>& fileLines) {
       item.item = *read[kItemColumn];
     }
     if (const std::string& brand = *read[kBrandColumn]; !brand.empty()) {
-      if (brand.size() > kBrandSize) {
-        list.error = LineError(number, "a marca tem mais de 255 caracteres.");
-        return list;
-      }
-      if (!FitsBrand(brand)) {
-        list.error = LineError(number, "a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
-        return list;
-      }
+      list.error = BrandError(number, brand);
+      if (!list.error.empty()) return list;
       item.brand = UpperCase1252(brand);
     }
     if (read[kStatusColumn] && !read[kStatusColumn]->empty()) {
-      item.status = StatusOf(*read[kStatusColumn]);
-      if (!item.status) {
-        list.error = LineError(number, "o status " + Quoted(*read[kStatusColumn]) +
-                                           " n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
-        return list;
-      }
+      list.error = StatusError(number, *read[kStatusColumn], item.status);
+      if (!list.error.empty()) return list;
     }
     for (const PriceColumn column : {kUnitPriceColumn, kTotalPriceColumn}) {
       if (!read[column] || read[column]->empty()) continue;
@@ -376,8 +386,19 @@ PriceList ReadReturnProposal(const std::vector<std::string>& lines) {
     item.pregao = std::string(fields[0]);
     item.item = std::string(fields[1]);
     item.code = std::string(fields[2]);
-    if (!fields[4].empty()) item.brand = std::string(fields[4]);
-    if (!fields[last].empty()) item.status = std::string(fields[last]);
+    if (TrimCell(item.code).empty()) {
+      list.error = LineError(number, kNoCode);
+      return list;
+    }
+    if (!fields[4].empty()) {
+      list.error = BrandError(number, fields[4]);
+      if (!list.error.empty()) return list;
+      item.brand = std::string(fields[4]);
+    }
+    if (!fields[last].empty()) {
+      list.error = StatusError(number, fields[last], item.status);
+      if (!list.error.empty()) return list;
+    }
     const std::pair<std::size_t, std::optional<double>*> prices[] = {{last - 2, &item.unitPrice},
                                                                      {last - 1, &item.totalPrice}};
     for (const auto& [at, value] : prices) {

@@ -363,6 +363,14 @@ TEST(PriceFile, AReturnProposalGivesBrandPricesAndStatus) {
             "Linha 1: o pre\xE7o \"1.5\" n\xE3o \xE9 um n\xFAmero.");
   EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|X|10|KG|1|-1|COTOU"}).error,
             "Linha 1: o pre\xE7o \"-1\" \xE9 negativo.");
+  // What the sheet could not take from a CSV file it does not take from this file either.
+  EXPECT_EQ(ReadReturnProposal({"012/2008|1||CAFE|X|10|KG|1|1|COTOU"}).error,
+            "Linha 1: falta o c\xF3"
+            "digo do item.");
+  EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|\t|10|KG|1|1|COTOU"}).error,
+            "Linha 1: a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
+  EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|X|10|KG|1|1|TALVEZ"}).error,
+            "Linha 1: o status \"TALVEZ\" n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
   EXPECT_TRUE(IsReturnProposalName("2_Ret_Proposta_012_2008CIDADE"));
   EXPECT_FALSE(IsReturnProposalName("precos.csv"));
 }
