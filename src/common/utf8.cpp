@@ -54,6 +54,49 @@ std::optional<char> UnicodeTo1252(char32_t ch) {
   return std::nullopt;
 }
 
+Utf8Check CheckUtf8(std::string_view s) {
+  Utf8Check check;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    check.multiByte = true;
+    // The second byte's range depends on the first (shortest forms, no surrogates, up to
+    // U+10FFFF); the others are 0x80..0xBF.
+    std::size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 3;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 4;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      check.valid = false;
+      return check;
+    }
+    if (i + n > s.size()) {
+      check.valid = false;
+      return check;
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto cb = static_cast<unsigned char>(s[i + k]);
+      if (cb < (k == 1 ? low : 0x80) || cb > (k == 1 ? high : 0xBF)) {
+        check.valid = false;
+        return check;
+      }
+    }
+    i += n;
+  }
+  return check;
+}
+
 std::optional<std::string> Utf8ToCp1252(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -17,4 +17,12 @@ std::optional<char> UnicodeTo1252(char32_t ch);
 // valid UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view text);
 
+// Whether text is valid UTF-8 (each character in its shortest form, no surrogate, none above
+// U+10FFFF), and whether it holds a character of more than one byte. One pass over the text.
+struct Utf8Check {
+  bool valid = true;
+  bool multiByte = false;
+};
+Utf8Check CheckUtf8(std::string_view text);
+
 }  // namespace pregao

@@ -6,8 +6,10 @@
 #include <unordered_map>
 
 #include "common/cp1252.h"
+#include "proposal/pasted_block.h"
 #include "proposal/proposal_window.h"
 #include "proposal/sheet_numbers.h"
+#include "regional/run_time_errors.h"
 #include "tables/definitions.h"
 #include "tables/item_review.h"
 
@@ -20,10 +22,17 @@ constexpr std::size_t kMaxSteps = 100;
 // How many bad cells, and codes not found, a message lists.
 constexpr std::size_t kListedCells = 5;
 constexpr std::size_t kListedCodes = 20;
-constexpr std::size_t kBrandSize = 255;
 
 std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A cell's text as a message lists it: its tabs and line breaks as blanks.
+std::string OnOneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
 }
 
 }  // namespace
@@ -122,7 +131,13 @@ PriceSheet::Value PriceSheet::ValueAt(std::size_t row, int field) const {
 bool PriceSheet::StoreCell(std::size_t row, int column, std::string_view text) {
   Value value;
   if (column == kUnitPrice || column == kTotalPrice) {
-    // A typed price goes through the field's own conversion from text.
+    // A typed price goes through the field's own conversion from text, which takes a sign and
+    // an exponent: a price has neither, and is refused as the conversion refuses a text.
+    if (text.find_first_of("-eE") != std::string_view::npos) {
+      const FieldDef& def = table_.Fields()[static_cast<std::size_t>(FieldOf(column))];
+      throw ConvertError(QuotedMessage(
+          text, "is not a valid floating point value for field '" + def.Label() + "'"));
+    }
     value.kind = Value::Kind::Typed;
     value.text = std::string(text);
   } else if (column == kStatus) {
@@ -145,10 +160,7 @@ std::optional<PriceSheet::Value> PriceSheet::PastedValue(int column, std::string
   const std::string_view cell = TrimCell(text);
   switch (column) {
     case kBrand:
-      if (cell.size() > kBrandSize) return std::nullopt;
-      for (const char c : cell) {
-        if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-      }
+      if (!FitsBrand(cell)) return std::nullopt;
       return Value::Text(UpperCase1252(cell));
     case kStatus:
       if (auto status = SheetStatus(cell)) return Value::Text(std::move(*status));
@@ -156,7 +168,7 @@ std::optional<PriceSheet::Value> PriceSheet::PastedValue(int column, std::string
     case kUnitPrice:
     case kTotalPrice:
       if (cell.empty()) return Value{};
-      if (const auto number = ReadBrazilianNumber(cell)) return Value::Number(*number);
+      if (const auto number = ReadPrice(cell)) return Value::Number(*number);
       return std::nullopt;
     default:
       return std::nullopt;
@@ -169,25 +181,17 @@ void PriceSheet::Paste(std::size_t row, int column, std::string_view text, bool 
         "O texto copiado tem caracteres que o programa n\xE3o pode guardar. Nada foi colado.");
     return;
   }
-  // Lines of tab-separated cells; the line end after the last line adds no line.
-  std::vector<std::vector<std::string_view>> lines;
+  std::vector<std::vector<std::string>> lines = ReadPastedBlock(text);
+  if (lines.empty() || RowCount() == 0) return;
+  // Empty cells past the sheet's last column (a tab before the line end) are no column.
+  const bool inEditable = column >= kBrand && column <= kTotalPrice;
+  const std::size_t room = inEditable ? static_cast<std::size_t>(kTotalPrice - column + 1) : 0;
   std::size_t widest = 0;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    auto& cells = lines.emplace_back();
-    for (std::size_t start = 0;;) {
-      const auto tab = line.find('\t', start);
-      cells.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-      if (tab == std::string_view::npos) break;
-      start = tab + 1;
-    }
+  for (auto& cells : lines) {
+    while (inEditable && cells.size() > room && TrimCell(cells.back()).empty()) cells.pop_back();
     widest = std::max(widest, cells.size());
   }
-  if (lines.empty() || RowCount() == 0) return;
-  if (column < kBrand || column + static_cast<int>(widest) - 1 > kTotalPrice) {
+  if (!inEditable || widest > room) {
     app_.MessageBox(
         "S\xF3 se cola nas colunas Marca, Status, Pre\xE7o Unit\xE1rio e Pre\xE7o Total: o bloco "
         "copiado tem " +
@@ -207,7 +211,7 @@ void PriceSheet::Paste(std::size_t row, int column, std::string_view text, bool 
       if (!value) {
         if (++badCount <= kListedCells) {
           bad += "\nLinha " + std::to_string(row + l + 1) + ", " +
-                 columns_[static_cast<std::size_t>(col)].title + ": \"" + std::string(lines[l][c]) +
+                 columns_[static_cast<std::size_t>(col)].title + ": \"" + OnOneLine(lines[l][c]) +
                  "\"";
         }
         continue;
@@ -218,9 +222,10 @@ void PriceSheet::Paste(std::size_t row, int column, std::string_view text, bool 
   if (badCount > 0) {
     if (badCount > kListedCells) bad += "\ne mais " + std::to_string(badCount - kListedCells);
     app_.MessageBox(
-        "Nada foi colado: " + Count(badCount, "c\xE9lula n\xE3o pode", "c\xE9lulas n\xE3o podem") +
-        " ser coladas (os pre\xE7os se escrevem como 1.234,56; o status \xE9 COTOU ou "
-        "N\xC3O COTOU)." +
+        "Nada foi colado: " +
+        Count(badCount, "c\xE9lula n\xE3o pode ser colada", "c\xE9lulas n\xE3o podem ser coladas") +
+        " (os pre\xE7os se escrevem como 1.234,56, sem sinal; o status \xE9 COTOU ou "
+        "N\xC3O COTOU; a marca vai numa linha s\xF3, sem \"|\", com at\xE9 255 caracteres)." +
         bad);
     return;
   }
@@ -258,24 +263,47 @@ void PriceSheet::ImportPrices(const PriceList& list, std::size_t currentRow) {
   if (rows == 0) return;
   const int pregaoField = FieldOf(kPregao);
   const std::string_view pregao = table_.StringAt(std::min(currentRow, rows - 1), pregaoField);
+  const std::string pregaoKey = MatchingCode(pregao);
+  // The rows of this pregão by code, and by item and code (a code may be two items of one
+  // pregão, as a quota split in two).
   std::unordered_map<std::string, std::vector<std::size_t>> rowsOfCode;
+  std::unordered_map<std::string, std::vector<std::size_t>> rowsOfItem;
+  const auto itemKey = [](std::string_view item, std::string_view code) {
+    const std::string matching = MatchingCode(item);
+    return std::to_string(matching.size()) + ':' + matching + MatchingCode(code);
+  };
   for (std::size_t r = 0; r < rows; ++r) {
     if (table_.StringAt(r, pregaoField) != pregao) continue;
-    rowsOfCode[MatchingCode(table_.StringAt(r, FieldOf(kCode)))].push_back(r);
+    const std::string_view code = table_.StringAt(r, FieldOf(kCode));
+    rowsOfCode[MatchingCode(code)].push_back(r);
+    rowsOfItem[itemKey(table_.StringAt(r, FieldOf(kItem)), code)].push_back(r);
   }
   std::vector<Change> changes;
   std::vector<bool> filled(rows, false);
   std::size_t filledCount = 0;
+  bool namesPregao = false;
+  bool ofThisPregao = false;
   std::vector<std::string> notFound;
   std::unordered_map<std::string, bool> missing;
+  static const std::vector<std::size_t> kNoRows;
   for (const ItemPrice& item : list.items) {
-    const std::string code = MatchingCode(item.code);
-    const auto found = rowsOfCode.find(code);
-    if (found == rowsOfCode.end()) {
-      if (missing.emplace(code, true).second) notFound.push_back(item.code);
+    if (item.pregao) {
+      // Lines of another pregão are not this one's.
+      namesPregao = true;
+      if (MatchingCode(*item.pregao) != pregaoKey) continue;
+    }
+    ofThisPregao = true;
+    const std::vector<std::size_t>* found = &kNoRows;
+    std::string key = item.item ? itemKey(*item.item, item.code) : MatchingCode(item.code);
+    auto& index = item.item ? rowsOfItem : rowsOfCode;
+    if (const auto at = index.find(key); at != index.end()) found = &at->second;
+    if (found->empty()) {
+      if (missing.emplace(std::move(key), true).second) {
+        notFound.push_back(item.item ? item.code + " (item " + *item.item + ")" : item.code);
+      }
       continue;
     }
-    for (const std::size_t r : found->second) {
+    for (const std::size_t r : *found) {
       if (!filled[r]) {
         filled[r] = true;
         ++filledCount;
@@ -289,6 +317,11 @@ void PriceSheet::ImportPrices(const PriceList& list, std::size_t currentRow) {
         changes.push_back(Change{r, FieldOf(kTotalPrice), Value::Number(*item.totalPrice)});
       }
     }
+  }
+  if (namesPregao && !ofThisPregao) {
+    app_.MessageBox("Nada foi importado: o arquivo n\xE3o tem linhas do preg\xE3o " +
+                    std::string(pregao) + ".");
+    return;
   }
   std::stable_sort(changes.begin(), changes.end(),
                    [](const Change& a, const Change& b) { return a.row < b.row; });

@@ -153,6 +153,10 @@ std::string_view TrimCell(std::string_view s) {
 
 std::optional<double> ReadBrazilianNumber(std::string_view s) {
   s = TrimCell(s);
+  // The zero of an accounting format: a dash where the digits would be ("-", " R$ - ").
+  std::string_view zero = s;
+  TakePrefix(zero, "R$");
+  if (TrimCell(zero) == "-") return 0.0;
   bool negative = TakePrefix(s, "-");
   if (TakePrefix(s, "R$")) {
     s = TrimCell(s);
@@ -176,6 +180,14 @@ std::optional<double> ReadBrazilianNumber(std::string_view s) {
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return std::nullopt;
   return value;
+}
+
+std::optional<double> ReadPrice(std::string_view text, bool* negative) {
+  auto value = ReadBrazilianNumber(text);
+  const bool below = value && *value < 0;
+  if (negative != nullptr) *negative = below;
+  if (!value || below) return std::nullopt;
+  return *value + 0.0;  // -0 as 0
 }
 
 double LineTotal(double quantity, double unitPrice) {

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/window_set.h"
+#include "proposal/pasted_block.h"
 #include "proposal/price_file.h"
 #include "proposal/sheet_numbers.h"
 #include "regional/regional.h"
@@ -59,9 +61,41 @@ TEST(SheetNumbers, BrazilianNumbersAreReadAndLookalikesRefused) {
       {"12,5 kg", std::nullopt},
       {"--1", std::nullopt},
       {"1,2,3", std::nullopt},
+      // The zero of an accounting format, as LibreOffice and Excel write it.
+      {" R$ -   ", 0.0},
+      {"R$-", 0.0},
+      {"-", 0.0},
+      {"-R$", std::nullopt},
+      {"R$ --", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadBrazilianNumber(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(SheetNumbers, PricesAreNotNegative) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+    bool negative;
+  } cases[] = {
+      {"1,00", 1.0, false},
+      {"-1,00", std::nullopt, true},
+      {"R$ -1,00", std::nullopt, true},
+      {"-R$ 1,00", std::nullopt, true},
+      {"-0,00", 0.0, false},
+      {" R$ - ", 0.0, false},
+      {"1E-30", std::nullopt, false},
+      {"abc", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    bool negative = !c.negative;
+    const auto value = ReadPrice(c.text, &negative);
+    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(negative, c.negative) << '"' << c.text << '"';
+    if (value) {
+      EXPECT_FALSE(std::signbit(*value)) << '"' << c.text << '"';
+    }
   }
 }
 
@@ -83,6 +117,39 @@ TEST(SheetNumbers, TotalsRoundTheExactProductHalfAwayFromZero) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LineTotal(c.quantity, c.unitPrice), c.total) << c.quantity << " x " << c.unitPrice;
+  }
+}
+
+TEST(PastedBlock, ReadAsSpreadsheetsPutItOnTheClipboard) {
+  using Rows = std::vector<Texts>;
+  const struct {
+    const char* text;
+    Rows rows;
+  } cases[] = {
+      {"", {}},
+      {"a\tb\r\nc\td\r\n", {{"a", "b"}, {"c", "d"}}},
+      {"a\tb\nc\td", {{"a", "b"}, {"c", "d"}}},
+      {"a\rb", {{"a"}, {"b"}}},
+      // A cell with a line break (Alt+Enter), as LibreOffice Calc and Excel copy it.
+      {"\"ACME\nLTDA\"\tCOTOU\t1,00\r\nFABER\tN\xC3O COTOU\t2,00\r\n",
+       {{"ACME\nLTDA", "COTOU", "1,00"}, {"FABER", "N\xC3O COTOU", "2,00"}}},
+      {"\"x\r\ny\"\r\n", {{"x\r\ny"}}},
+      {"\"A \"\"B\"\"\"\tx", {{"A \"B\"", "x"}}},
+      {"12\" tela\t1", {{"12\" tela", "1"}}},  // a quote inside a cell quotes nothing
+      // A quote not closed right before a tab or a line end is a character: the rows stay as
+      // they were copied.
+      {"\"ACME\tB\r\nC\t\"D\r\n", {{"\"ACME", "B"}, {"C", "\"D"}}},
+      {"\"a\"b\tc", {{"\"a\"b", "c"}}},
+      {"\"a\tb\"\"\r\n\"c\"\r\n", {{"\"a", "b\"\""}, {"c"}}},
+      // A tab before the line end is an empty cell; empty lines at the end are nothing.
+      {"5,00\t\r\n", {{"5,00", ""}}},
+      {"\t\r\n", {{"", ""}}},
+      {"x\r\n\r\n\r\n", {{"x"}}},
+      {"x\r\n\r\ny", {{"x"}, {""}, {"y"}}},
+      {"\"\"\r\n", {{""}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadPastedBlock(c.text), c.rows) << '"' << c.text << '"';
   }
 }
 
@@ -144,6 +211,135 @@ TEST(PriceFile, TheFirstBadLineIsNamed) {
   }
 }
 
+TEST(PriceFile, HeadingsAsSpreadsheetsOfTheTradeWriteThem) {
+  const struct {
+    const char* heading;
+    PriceColumn column;
+  } cases[] = {
+      {"C\xF3"
+       "digo",
+       kCodeColumn},
+      {"C\xF3"
+       "d.",
+       kCodeColumn},
+      {"C\xF3"
+       "digo do Item",
+       kCodeColumn},
+      {"Cod. Item", kCodeColumn},
+      {"MARCA", kBrandColumn},
+      {"Pre\xE7o Unit\xE1rio (R$)", kUnitPriceColumn},
+      {"Vlr. Unit\xE1rio", kUnitPriceColumn},
+      {"Valor Unit.", kUnitPriceColumn},
+      {"Vl. Unit.", kUnitPriceColumn},
+      {"Valor Unit\xE1rio", kUnitPriceColumn},
+      {"PR_UNITA", kUnitPriceColumn},
+      {"Situa\xE7\xE3o", kStatusColumn},
+      {"Pre\xE7o Total (R$)", kTotalPriceColumn},
+      {"Valor Total", kTotalPriceColumn},
+      {"Vlr. Total", kTotalPriceColumn},
+      {"Item", kItemColumn},
+      {"N\xBA Item", kItemColumn},
+      {"N\xBA Preg\xE3o", kPregaoColumn},
+      {"N\xB0 do Preg\xE3o", kPregaoColumn},
+      {"NUM_PREGAO", kPregaoColumn},
+      {"Descri\xE7\xE3o", kOtherColumn},
+      {"Pre\xE7o", kOtherColumn},
+      {"Total", kOtherColumn},
+      {"(R$)", kOtherColumn},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HeadingColumn(c.heading), c.column) << c.heading;
+}
+
+// An item as a line gives it: line|pregão|item|code|brand|status|unit|total, "-" for nothing.
+std::string Summary(const ItemPrice& item) {
+  const auto text = [](const std::optional<std::string>& t) { return t ? *t : "-"; };
+  const auto number = [](const std::optional<double>& v) {
+    if (!v) return std::string("-");
+    std::ostringstream out;
+    out << *v;
+    return out.str();
+  };
+  return std::to_string(item.line) + "|" + text(item.pregao) + "|" + text(item.item) + "|" +
+         item.code + "|" + text(item.brand) + "|" + text(item.status) + "|" +
+         number(item.unitPrice) + "|" + number(item.totalPrice);
+}
+
+TEST(PriceFile, CsvFilesAsSpreadsheetsWriteThem) {
+  const struct {
+    Texts lines;
+    Texts items;
+    const char* error;
+  } cases[] = {
+      // UTF-8 without a byte-order mark (LibreOffice on Linux), and Windows-1252 that is not.
+      {{"C\xC3\xB3"
+        "digo;Marca;Pre\xC3\xA7o Unit\xC3\xA1rio",
+        "1;JO\xC3\x83O;1,00"},
+       {"2|-|-|1|JO\xC3O|-|1|-"},
+       ""},
+      {{"Codigo;Marca;Preco Unitario", "1;JO\xC3O;1,00"}, {"2|-|-|1|JO\xC3O|-|1|-"}, ""},
+      // A character Windows-1252 lacks: refused only in a column that is read.
+      {{"Codigo;Descri\xC3\xA7\xC3\xA3o;Marca;Preco Unitario", "1;A \xE2\x89\xA4 B;X;1,00"},
+       {"2|-|-|1|X|-|1|-"},
+       ""},
+      {{"Codigo;Descricao;Marca;Preco Unitario", "1;A;\xE2\x89\xA4;1,00"},
+       {},
+       "Linha 2: a coluna \"Marca\" tem caracteres que o programa n\xE3o pode guardar."},
+      // A quoted cell over several lines; the lines after it keep their numbers.
+      {{"Codigo;Descricao;Marca;Preco Unitario", "1;\"CAFE", "", "500 G\";A;1,00",
+        "2;\"X;Y\";B;2,00"},
+       {"2|-|-|1|A|-|1|-", "5|-|-|2|B|-|2|-"},
+       ""},
+      {{"Codigo;Descricao;Marca;Preco Unitario", "1;\"a", "b\";A;1,00", "2;x;B;1.5"},
+       {},
+       "Linha 4: Pre\xE7o Unit\xE1rio \"1.5\" n\xE3o \xE9 um n\xFAmero como 1.234,56."},
+      {{"Codigo;Descricao;Marca;Preco Unitario", "1;\"a;A;1,00", "2;x;B;1,00"},
+       {},
+       "Linha 2: aspas sem fechar."},
+      // The separator named on the first line, as Excel writes it.
+      {{"sep=;", "Codigo;Marca;Preco Unitario", "1;A;1,00"}, {"3|-|-|1|A|-|1|-"}, ""},
+      {{"sep=,", "Codigo,Marca,Preco Unitario", "1,A,\"1,50\""}, {"3|-|-|1|A|-|1.5|-"}, ""},
+      // The accounting zero; no negative price.
+      {{"Codigo;Marca;Preco Unitario;Preco Total", "1;A; R$ -   ;-"}, {"2|-|-|1|A|-|0|0"}, ""},
+      {{"Codigo;Marca;Preco Unitario", "1;A;-1,00"},
+       {},
+       "Linha 2: Pre\xE7o Unit\xE1rio \"-1,00\" \xE9 negativo."},
+      {{"Codigo;Marca;Preco Unitario;Preco Total", "1;A;1,00;R$ -1,00"},
+       {},
+       "Linha 2: Pre\xE7o Total \"R$ -1,00\" \xE9 negativo."},
+      {{"Codigo;Marca;Preco Unitario", "1;A;1E-30"},
+       {},
+       "Linha 2: Pre\xE7o Unit\xE1rio \"1E-30\" n\xE3o \xE9 um n\xFAmero como 1.234,56."},
+      // A brand that cannot go into its field or into the return file.
+      {{"Codigo;Marca;Preco Unitario", "1;\"A", "B\";1,00"},
+       {},
+       "Linha 2: a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\"."},
+      {{"Codigo;Marca;Preco Unitario", "1;A|B;1,00"},
+       {},
+       "Linha 2: a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\"."},
+      // The pregão and the item, when the file has their columns.
+      {{"N\xBA Preg\xE3o;Item;C\xF3"
+        "digo;Marca;Pre\xE7o Unit\xE1rio",
+        "12/2026;01;123;A;1,00"},
+       {"2|12/2026|01|123|A|-|1|-"},
+       ""},
+      {{"Item;Codigo;Marca;Preco Unitario", ";123;A;1,00"},
+       {},
+       "Linha 2: falta o n\xFAmero do item."},
+      {{"Pregao;Codigo;Marca;Preco Unitario", " ;123;A;1,00"},
+       {},
+       "Linha 2: falta o n\xFAmero do preg\xE3o."},
+  };
+  for (const auto& c : cases) {
+    const PriceList list = ReadPriceCsv(c.lines);
+    EXPECT_EQ(list.error, c.error) << c.lines.back();
+    Texts items;
+    for (const auto& item : list.items) items.push_back(Summary(item));
+    if (list.error.empty()) {
+      EXPECT_EQ(items, c.items) << c.lines.back();
+    }
+  }
+}
+
 TEST(PriceFile, AReturnProposalGivesBrandPricesAndStatus) {
   const PriceList list = ReadReturnProposal({
       "012/2008|1|000123|CAFE|MARCA X|10|KG|12,5|125|COTOU",
@@ -161,8 +357,20 @@ TEST(PriceFile, AReturnProposalGivesBrandPricesAndStatus) {
   EXPECT_EQ(list.items[1].brand, std::nullopt);
   EXPECT_EQ(list.items[1].unitPrice, std::nullopt);
   EXPECT_EQ(list.items[1].status, std::nullopt);
+  EXPECT_EQ(list.items[0].pregao, "012/2008");
+  EXPECT_EQ(list.items[0].item, "1");
   EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|X|10|KG|1.5|1|COTOU"}).error,
             "Linha 1: o pre\xE7o \"1.5\" n\xE3o \xE9 um n\xFAmero.");
+  EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|X|10|KG|1|-1|COTOU"}).error,
+            "Linha 1: o pre\xE7o \"-1\" \xE9 negativo.");
+  // What the sheet could not take from a CSV file it does not take from this file either.
+  EXPECT_EQ(ReadReturnProposal({"012/2008|1||CAFE|X|10|KG|1|1|COTOU"}).error,
+            "Linha 1: falta o c\xF3"
+            "digo do item.");
+  EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|\t|10|KG|1|1|COTOU"}).error,
+            "Linha 1: a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
+  EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|X|10|KG|1|1|TALVEZ"}).error,
+            "Linha 1: o status \"TALVEZ\" n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
   EXPECT_TRUE(IsReturnProposalName("2_Ret_Proposta_012_2008CIDADE"));
   EXPECT_FALSE(IsReturnProposalName("precos.csv"));
 }
@@ -182,6 +390,7 @@ class PriceSheetTest : public ::testing::Test {
     const char* pregao;
     const char* code;
     std::optional<double> quantity;
+    const char* item = "";
   };
 
   PriceSheetTest() { windows.menuprincipal->Show(); }
@@ -192,11 +401,13 @@ class PriceSheetTest : public ::testing::Test {
 
   // The table holds these items in this order.
   void Items(const std::vector<Item>& items) {
+    IBProposta.Close();
     IBProposta.CreateEmpty();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       IBProposta.Insert();
       IBProposta.SetText(Field(PropostaField::NUM_PREGAO), it->pregao);
       IBProposta.SetText(Field(PropostaField::CODITEM), it->code);
+      IBProposta.SetText(Field(PropostaField::Nitem), it->item);
       if (it->quantity) IBProposta.SetNumber(Field(PropostaField::QTD), *it->quantity);
       IBProposta.Post();
     }
@@ -430,7 +641,8 @@ TEST_F(PriceSheetTest, APasteIsAllOrNothing) {
   ASSERT_EQ(desk.Messages().size(), 1u);
   EXPECT_EQ(desk.Messages()[0],
             "Nada foi colado: 2 c\xE9lulas n\xE3o podem ser coladas (os pre\xE7os se escrevem "
-            "como 1.234,56; o status \xE9 COTOU ou N\xC3O COTOU).\n"
+            "como 1.234,56, sem sinal; o status \xE9 COTOU ou N\xC3O COTOU; a marca vai numa "
+            "linha s\xF3, sem \"|\", com at\xE9 255 caracteres).\n"
             "Linha 2, Status: \"sim\"\nLinha 2, Pre\xE7o Unit\xE1rio: \"10.50\"");
   EXPECT_EQ(Column(C::kBrand), (Texts{"", "", ""}));
   EXPECT_EQ(Column(C::kUnitPrice), (Texts{"1,00", "3,00", ""}));
@@ -463,7 +675,7 @@ TEST_F(PriceSheetTest, UndoTakesBackEachStepWhole) {
   // Rows without a quantity or a unit price are left alone.
   EXPECT_EQ(Column(C::kTotalPrice), (Texts{"2,00", "", "1,13"}));
   EXPECT_EQ(desk.Messages().back(), "Totais calculados: 2 linhas alteradas.");
-  Paste(1, C::kTotalPrice, "5\n\n");  // an empty price cell empties the field
+  Paste(1, C::kTotalPrice, "5\r\n\"\"\r\n");  // an empty price cell empties the field
   EXPECT_EQ(Column(C::kTotalPrice), (Texts{"2,00", "5,00", ""}));
   StoredRows journal;
   IBProposta.SetRowKeeper(&journal);
@@ -485,7 +697,7 @@ TEST_F(PriceSheetTest, UndoTakesBackEachStepWhole) {
 
 TEST_F(PriceSheetTest, ImportFillsTheRowsOfThisPregaoByCode) {
   Items({{"1/2026", "000123", 2},
-         {"2/2026", "000123", 2},
+         {"2/2026", "000123", 2, "1"},
          {"1/2026", "000124", 1},
          {"1/2026", "ABC", 1}});
   TempDir dir;
@@ -517,7 +729,7 @@ TEST_F(PriceSheetTest, ImportFillsTheRowsOfThisPregaoByCode) {
 
   // An earlier return proposal, on the other pregão's row; the rows are never added to.
   const std::string earlier =
-      dir.Write("2_Ret_Proposta_9_2025CIDADE", "9/2025|1|123|CAFE|OUTRA|5|KG|3,25|16,25|COTOU\r\n");
+      dir.Write("2_Ret_Proposta_2_2026CIDADE", "2/2026|1|123|CAFE|OUTRA|5|KG|3,25|16,25|COTOU\r\n");
   desk.dialogAnswers = {earlier};
   grid.SetCell(1, C::kBrand);
   User([&] { window.ImportarBtnClick(); });
@@ -532,8 +744,8 @@ TEST_F(PriceSheetTest, ImportFillsTheRowsOfThisPregaoByCode) {
 
   // Two lines for one code: the later one's values hold.
   PriceList twice;
-  twice.items = {{1, "124", std::string("PRIMEIRA"), {}, 1.0, {}},
-                 {2, "124", std::string("SEGUNDA"), {}, {}, {}}};
+  twice.items = {{1, "124", std::string("PRIMEIRA"), {}, 1.0, {}, {}, {}},
+                 {2, "124", std::string("SEGUNDA"), {}, {}, {}, {}, {}}};
   User([&] { sheet.ImportPrices(twice, 0); });
   EXPECT_EQ(sheet.CellText(2, C::kBrand), "SEGUNDA");
   EXPECT_EQ(sheet.CellText(2, C::kUnitPrice), "1,00");
@@ -542,6 +754,222 @@ TEST_F(PriceSheetTest, ImportFillsTheRowsOfThisPregaoByCode) {
   desk.dialogAnswers = {dir.File("nenhum.csv")};
   User([&] { window.ImportarBtnClick(); });
   EXPECT_EQ(desk.Errors().size(), 1u);
+}
+
+TEST_F(PriceSheetTest, PastedBlocksAsSpreadsheetsCopyThem) {
+  const char* const kNaoCotou = "N\xC3O COTOU";
+  const std::string kRefused =
+      "Nada foi colado: 1 c\xE9lula n\xE3o pode ser colada (os pre\xE7os se escrevem como "
+      "1.234,56, sem sinal; o status \xE9 COTOU ou N\xC3O COTOU; a marca vai numa linha s\xF3, "
+      "sem \"|\", com at\xE9 255 caracteres).\n";
+  const struct {
+    int column;
+    const char* clipboard;
+    Texts brands, statuses, unitPrices, totals;
+    std::string message;
+  } cases[] = {
+      // Quoted cells keep the rows in line; a line break in a brand is refused by name.
+      {C::kBrand,
+       "\"ACME \"\"X\"\"\"\tCOTOU\t1,00\r\nFABER\tN\xC3O COTOU\t2,00\r\n",
+       {"ACME \"X\"", "FABER", ""},
+       {"COTOU", kNaoCotou, ""},
+       {"1,00", "2,00", ""},
+       {"", "", ""},
+       ""},
+      {C::kBrand,
+       "\"ACME\nLTDA\"\tCOTOU\t1,00\r\nFABER\tN\xC3O COTOU\t2,00\r\n",
+       {"", "", ""},
+       {"", "", ""},
+       {"", "", ""},
+       {"", "", ""},
+       kRefused + "Linha 1, Marca: \"ACME LTDA\""},
+      {C::kBrand,
+       "A|B\r\n",
+       {"", "", ""},
+       {"", "", ""},
+       {"", "", ""},
+       {"", "", ""},
+       kRefused + "Linha 1, Marca: \"A|B\""},
+      // A tab before the line end is an empty cell, not a column past the last one.
+      {C::kTotalPrice,
+       "5,00\t\r\n",
+       {"", "", ""},
+       {"", "", ""},
+       {"", "", ""},
+       {"5,00", "", ""},
+       ""},
+      {C::kUnitPrice,
+       "5,00\t\r\n6,00\t7,00\r\n\r\n",
+       {"", "", ""},
+       {"", "", ""},
+       {"5,00", "6,00", ""},
+       {"", "7,00", ""},
+       ""},
+      // Prices: no sign, the accounting zero as 0.
+      {C::kUnitPrice,
+       "-1,00\r\n",
+       {"", "", ""},
+       {"", "", ""},
+       {"", "", ""},
+       {"", "", ""},
+       kRefused + "Linha 1, Pre\xE7o Unit\xE1rio: \"-1,00\""},
+      {C::kUnitPrice,
+       "R$ -1,00\r\n",
+       {"", "", ""},
+       {"", "", ""},
+       {"", "", ""},
+       {"", "", ""},
+       kRefused + "Linha 1, Pre\xE7o Unit\xE1rio: \"R$ -1,00\""},
+      {C::kUnitPrice,
+       " R$ -   \t R$ 1.234,50 \r\n",
+       {"", "", ""},
+       {"", "", ""},
+       {"0,00", "", ""},
+       {"1.234,50", "", ""},
+       ""},
+  };
+  for (const auto& c : cases) {
+    Items({{"1/2026", "10", 2}, {"1/2026", "11", 3}, {"1/2026", "12", 4}});
+    desk.events.clear();
+    Paste(0, c.column, c.clipboard);
+    EXPECT_EQ(Column(C::kBrand), c.brands) << c.clipboard;
+    EXPECT_EQ(Column(C::kStatus), c.statuses) << c.clipboard;
+    EXPECT_EQ(Column(C::kUnitPrice), c.unitPrices) << c.clipboard;
+    EXPECT_EQ(Column(C::kTotalPrice), c.totals) << c.clipboard;
+    EXPECT_EQ(desk.Messages(), c.message.empty() ? Texts{} : Texts{c.message}) << c.clipboard;
+  }
+}
+
+TEST_F(PriceSheetTest, ATypedPriceHasNoSignNorExponent) {
+  Items({{"1/2026", "10", 2}});
+  grid.SetCell(0, C::kUnitPrice);
+  for (const char* typed : {"-1", "1E-30", "1e3"}) {
+    TypeCells(std::string(typed) + "\r");
+    EXPECT_TRUE(grid.Editing()) << typed;
+    TypeCells("\x1b");
+  }
+  EXPECT_EQ(desk.Errors(),
+            (Texts{"'-1' is not a valid floating point value for field 'PR_UNITA'",
+                   "'1E-30' is not a valid floating point value for field 'PR_UNITA'",
+                   "'1e3' is not a valid floating point value for field 'PR_UNITA'"}));
+  EXPECT_TRUE(IBProposta.IsNullAt(0, Field(PropostaField::PR_UNITA)));
+  TypeCells("0,5\r");
+  EXPECT_EQ(sheet.CellText(0, C::kUnitPrice), "0,50");
+}
+
+TEST_F(PriceSheetTest, ImportTakesThePregaoItemAndCodeTheFileNames) {
+  // The run's return proposal: two pregões, and one code quoted as two items (a quota).
+  const std::string run =
+      "13/2026|1|000123|CAFE|OUTRA|1|PCT|99|99|COTOU\r\n"
+      "12/2026|1|000123|CAFE|MELITTA|10|PCT|12,5|125|COTOU\r\n"
+      "12/2026|5|000123|CAFE|PILAO|2|PCT|13|26|COTOU\r\n"
+      "12/2026|2|000124|ACUCAR||5|KG|0|0|\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t row;
+    Texts brands, totals;
+    const char* message;
+  } cases[] = {
+      {"2_Ret_Proposta_12_2026CIDADE",
+       run,
+       0,
+       {"MELITTA", "", "PILAO", ""},
+       {"125,00", "", "26,00", ""},
+       "Pre\xE7os importados: 3 linhas preenchidas."},
+      {"2_Ret_Proposta_12_2026CIDADE",
+       run,
+       3,
+       {"", "", "", "OUTRA"},
+       {"", "", "", "99,00"},
+       "Pre\xE7os importados: 1 linha preenchida."},
+      {"2_Ret_Proposta_9_2025CIDADE",
+       "9/2025|1|000123|CAFE|VELHA|1|PCT|1|1|COTOU\r\n",
+       0,
+       {"", "", "", ""},
+       {"", "", "", ""},
+       "Nada foi importado: o arquivo n\xE3o tem linhas do preg\xE3o 12/2026."},
+      {"precos.csv",
+       "N\xBA Preg\xE3o;Item;C\xF3"
+       "digo;Marca;Pre\xE7o Unit\xE1rio;Pre\xE7o Total\r\n"
+       "13/2026;1;123;X;;9,00\r\n"
+       "12/2026;5;123;PILAO;;26,00\r\n"
+       "12/2026;7;124;Y;;1,00\r\n",
+       0,
+       {"", "", "PILAO", ""},
+       {"", "", "26,00", ""},
+       "Pre\xE7os importados: 1 linha preenchida.\n"
+       "C\xF3"
+       "digos n\xE3o encontrados neste preg\xE3o: 124 (item 7)."},
+      {"precos.csv",
+       "Preg\xE3o;C\xF3"
+       "digo;Marca;Pre\xE7o Unit\xE1rio\r\n"
+       "13/2026;123;X;9,00\r\n",
+       0,
+       {"", "", "", ""},
+       {"", "", "", ""},
+       "Nada foi importado: o arquivo n\xE3o tem linhas do preg\xE3o 12/2026."},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    Items({{"12/2026", "000123", 10, "1"},
+           {"12/2026", "000124", 5, "2"},
+           {"12/2026", "000123", 2, "5"},
+           {"13/2026", "000123", 1, "1"}});
+    desk.events.clear();
+    desk.dialogAnswers = {dir.Write(c.name, c.bytes)};
+    grid.SetCell(c.row, C::kBrand);
+    User([&] { window.ImportarBtnClick(); });
+    EXPECT_EQ(desk.Messages(), Texts{c.message}) << c.name << " " << c.row;
+    EXPECT_EQ(Column(C::kBrand), c.brands) << c.name << " " << c.row;
+    EXPECT_EQ(Column(C::kTotalPrice), c.totals) << c.name << " " << c.row;
+  }
+}
+
+TEST_F(PriceSheetTest, ImportsFilesAsLibreOfficeAndExcelSaveThem) {
+  const struct {
+    const char* file;
+    Texts brands, statuses, unitPrices, totals;
+    const char* message;
+  } cases[] = {
+      // LibreOffice on Linux: UTF-8 without a mark, a description over two lines and one with a
+      // character Windows-1252 lacks, the pregão and the item.
+      {"precos_libreoffice.csv",
+       {"MELITTA", "UNI\xC3O \"REFINADO\"", "PIL\xC3O", ""},
+       {"COTOU", "COTOU", "COTOU", ""},
+       {"12,50", "4,25", "13,00", ""},
+       {"125,00", "21,25", "26,00", ""},
+       "Pre\xE7os importados: 3 linhas preenchidas."},
+      // Excel's "CSV UTF-8": the mark, CR LF, the accounting format's zero, codes alone.
+      {"precos_excel_utf8.csv",
+       {"NESCAF\xC9", "DA BARRA; ESPECIAL", "NESCAF\xC9", ""},
+       {"N\xC3O COTOU", "COTOU", "N\xC3O COTOU", ""},
+       {"0,00", "4,40", "0,00", ""},
+       {"0,00", "22,00", "0,00", ""},
+       "Pre\xE7os importados: 3 linhas preenchidas."},
+      // Excel's plain "CSV": Windows-1252 after a line "sep=;", CR LF.
+      {"precos_excel.csv",
+       {"", "UNI\xC3O", "PIL\xC3O", ""},
+       {"", "", "", ""},
+       {"", "4,30", "13,10", ""},
+       {"", "21,50", "26,20", ""},
+       "Pre\xE7os importados: 2 linhas preenchidas."},
+  };
+  for (const auto& c : cases) {
+    Items({{"12/2026", "000123", 10, "1"},
+           {"12/2026", "000124", 5, "2"},
+           {"12/2026", "000123", 2, "5"},
+           {"13/2026", "000123", 1, "1"}});
+    desk.events.clear();
+    desk.dialogAnswers = {std::string(PREGAO_FIXTURES) + "/" + c.file};
+    grid.SetCell(0, C::kBrand);
+    User([&] { window.ImportarBtnClick(); });
+    EXPECT_EQ(desk.Messages(), Texts{c.message}) << c.file;
+    EXPECT_EQ(Column(C::kBrand), c.brands) << c.file;
+    EXPECT_EQ(Column(C::kStatus), c.statuses) << c.file;
+    EXPECT_EQ(Column(C::kUnitPrice), c.unitPrices) << c.file;
+    EXPECT_EQ(Column(C::kTotalPrice), c.totals) << c.file;
+  }
 }
 
 TEST_F(PriceSheetTest, OpenedFromTheProposalWindowAndClosedBackOnItsRow) {
