@@ -954,6 +954,25 @@ TEST_F(PriceSheetTest, ImportsFilesAsLibreOfficeAndExcelSaveThem) {
        {"", "4,30", "13,10", ""},
        {"", "21,50", "26,20", ""},
        "Pre\xE7os importados: 2 linhas preenchidas."},
+      // Saved by LibreOffice Calc 7.4 itself from precos_calc.fods ("Salvar como" CSV with ";",
+      // cells as shown): codes as text and as a number, a description over two lines, the
+      // currency and the accounting zero as shown, the status in small letters. In UTF-8 without a
+      // mark, with a character Windows-1252 lacks in the description, and in Windows-1252, where
+      // Calc wrote "?" for it.
+      {"precos_calc_utf8.csv",
+       {"ACME", "JO\xC3O & CIA", "ACME", ""},
+       {"COTOU", "N\xC3O COTOU", "COTOU", ""},
+       {"1.234,50", "12,50", "1.234,50", ""},
+       {"", "", "", ""},
+       "Pre\xE7os importados: 3 linhas preenchidas.\nC\xF3"
+       "digos n\xE3o encontrados neste preg\xE3o: 0125."},
+      {"precos_calc_1252.csv",
+       {"ACME", "JO\xC3O & CIA", "ACME", ""},
+       {"COTOU", "N\xC3O COTOU", "COTOU", ""},
+       {"1.234,50", "12,50", "1.234,50", ""},
+       {"", "", "", ""},
+       "Pre\xE7os importados: 3 linhas preenchidas.\nC\xF3"
+       "digos n\xE3o encontrados neste preg\xE3o: 0125."},
   };
   for (const auto& c : cases) {
     Items({{"12/2026", "000123", 10, "1"},
