@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/cp1252.h"
 #include "common/trim.h"
 #include "document/decimal.h"
 #include "document/money_words.h"
@@ -311,8 +312,15 @@ std::optional<std::uint64_t> ItemNumber(std::string_view text) {
   return n;
 }
 
-// The items as runs of consecutive numbers, in the order given: "1–5, 8, 10, 11, 20–30"; a
-// number that is no whole number stands alone, as it is.
+// An item's number as the points write it: with the thousands marked ("1.999"), or as it stands
+// when it is written with leading zeros ("0012").
+std::string ShownItem(std::string_view text, std::uint64_t n) {
+  if (text.size() > 1 && text.front() == '0') return std::string(text);
+  return Thousands(static_cast<std::size_t>(n));
+}
+
+// The items as runs of consecutive numbers, in the order given: "1–5, 8, 10, 11, 20–30" (the dash
+// an en dash); an item whose number is no whole number stands alone, as it is.
 std::string ItemRanges(const std::vector<std::string>& items) {
   std::string out;
   std::size_t i = 0;
@@ -330,11 +338,11 @@ std::string ItemRanges(const std::vector<std::string>& items) {
       if (!n || *n != last + 1) break;
       last = *n;
     }
-    out += Thousands(static_cast<std::size_t>(*first));
+    out += ShownItem(items[i], *first);
     if (j - i == 2) {
-      out += ", " + Thousands(static_cast<std::size_t>(last));
+      out += ", " + ShownItem(items[j - 1], last);
     } else if (j - i > 2) {
-      out += "\x96" + Thousands(static_cast<std::size_t>(last));
+      out += "\x96" + ShownItem(items[j - 1], last);
     }
     i = j;
   }
@@ -374,7 +382,7 @@ class PointsToCheck {
     for (std::size_t kind = 0; kind < kPointKinds; ++kind) {
       if (!Grouped(kind)) continue;
       std::string text(PointText(kind));
-      text[0] = static_cast<char>(text[0] - 'a' + 'A');
+      text[0] = UpperCase1252(text[0]);
       text += ": itens " + ItemRanges(byKind_[kind]) + " (" + Thousands(byKind_[kind].size()) +
               " itens).";
       lines.push_back(std::move(text));

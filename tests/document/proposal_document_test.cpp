@@ -297,6 +297,7 @@ TEST(ProposalDocument, PointsSharedByManyItemsAreGrouped) {
   for (int i = 1000; i <= 1003; ++i) blank(std::to_string(i));
   t.Add({.item = "1004", .brand = "", .unitPrice = 2, .total = 25, .status = ""});
   blank("A1");
+  for (const char* item : {"0098", "0099", "0100"}) blank(item);  // written with leading zeros
   ProposalConditions all;
   all.includeNotQuoted = true;
   const Document doc = t.Build(all);
@@ -304,7 +305,8 @@ TEST(ProposalDocument, PointsSharedByManyItemsAreGrouped) {
   const std::string grouped =
       "Sem status: itens 1\x96"
       "5, 7, 9, 10, 1.000\x96"
-      "1.004, A1 (14 itens).\n";
+      "1.004, A1, 0098\x96"
+      "0100 (17 itens).\n";
   EXPECT_TRUE(Has(text, grouped)) << text;
   EXPECT_TRUE(Has(text, "Item 6: cotado sem marca.\n"));
   // Item 1004's other point stays its own; its status is in the group.
