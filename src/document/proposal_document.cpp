@@ -25,7 +25,8 @@ constexpr double kHeaderTop = 26;
 constexpr double kHeaderRule = 38;
 constexpr double kContentTop = 50;
 constexpr double kMarginBottom = 42;
-constexpr double kCellPad = 3;
+constexpr double kCellPad = 3;     // at each side of a cell's text
+constexpr double kCellPadTop = 2;  // above and below a row's texts
 
 std::string Digits(std::string_view text) {
   std::string digits;
@@ -168,7 +169,7 @@ class Flow {
       tallest = std::max(tallest, lines[c].size());
     }
     const double h = LineHeight(style);
-    const double rowHeight = static_cast<double>(tallest) * h + 2 * kCellPad;
+    const double rowHeight = static_cast<double>(tallest) * h + 2 * kCellPadTop;
     Need(rowHeight);
     PlaceRow(lines, style, h, rowHeight);
   }
@@ -205,14 +206,14 @@ class Flow {
     }
     const double h = LineHeight(TextStyle::TableBold);
     Rule(kMarginLeft, kMarginLeft + ContentWidth());
-    PlaceRow(lines, TextStyle::TableBold, h, static_cast<double>(tallest) * h + 2 * kCellPad);
+    PlaceRow(lines, TextStyle::TableBold, h, static_cast<double>(tallest) * h + 2 * kCellPadTop);
   }
 
   void PlaceRow(std::array<std::vector<std::string>, kColumnCount>& lines, TextStyle style,
                 double lineHeight, double rowHeight) {
     double x = kMarginLeft;
     for (std::size_t c = 0; c < kColumnCount; ++c) {
-      double top = y_ + kCellPad;
+      double top = y_ + kCellPadTop;
       for (std::string& line : lines[c]) {
         Page().texts.push_back({x + kCellPad, top, widths_[c] - 2 * kCellPad, style,
                                 kColumns[c].align, std::move(line)});

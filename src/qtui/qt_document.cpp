@@ -158,7 +158,7 @@ std::string QtDesktop::PdfOf(const Document& document) {
 std::string QtDesktop::PdfDrawn(const Document& document, TextDrawing drawing) {
   const DocumentFonts& fonts = Fonts();
   QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(document.pages.size()) * 4096);  // about a page's bytes
+  bytes.reserve(static_cast<qsizetype>(document.pages.size()) * 6144);  // a page's bytes and more
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   {
