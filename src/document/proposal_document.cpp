@@ -106,8 +106,10 @@ Widths ColumnWidths(const std::vector<Cells>& rows, double lineWidth, const Text
       if (widths[order[i]] > share) break;
       left -= widths[order[i]];
     }
-    const double common = left / static_cast<double>(order.size() - i);
-    for (; i < order.size(); ++i) widths[order[i]] = common;
+    if (i < order.size()) {
+      const double common = left / static_cast<double>(order.size() - i);
+      for (; i < order.size(); ++i) widths[order[i]] = common;
+    }
   }
   double used = 0;
   for (const double w : widths) used += w;
@@ -298,7 +300,7 @@ std::string NumberCell(const Table& t, std::size_t row, int field, bool money, b
 }
 
 // A count or an item number with the thousands marked: 1999 gives "1.999".
-std::string Thousands(std::size_t n) {
+std::string Thousands(std::uint64_t n) {
   return BrazilianNumber(Decimal{static_cast<Decimal::Units>(n), 0}, 0);
 }
 
@@ -317,7 +319,7 @@ std::optional<std::uint64_t> ItemNumber(std::string_view text) {
 // when it is written with leading zeros ("0012").
 std::string ShownItem(std::string_view text, std::uint64_t n) {
   if (text.size() > 1 && text.front() == '0') return std::string(text);
-  return Thousands(static_cast<std::size_t>(n));
+  return Thousands(n);
 }
 
 // The items as runs of consecutive numbers, in the order given: "1–5, 8, 10, 11, 20–30" (the dash
