@@ -73,7 +73,7 @@ using Widths = std::array<double, kColumnCount>;
 constexpr double kMinDescriptionShare = 0.35;
 
 // Each column but the description as wide as its widest text in this document, heading included,
-// plus the cell's padding; the description takes the rest. A very long code, brand or value must
+// plus the cell's padding; the description takes the rest. A very long brand, unit or value must
 // not squeeze the description away: when the other columns would leave it less than
 // kMinDescriptionShare of the line, the widest of them are narrowed to one common width, as wide
 // as the room left allows (their texts then wrap, inside a word when they must), and the narrower
@@ -83,8 +83,9 @@ Widths ColumnWidths(const std::vector<Cells>& rows, double lineWidth, const Text
   for (std::size_t c = 0; c < kColumnCount; ++c) {
     if (c == kDescriptionColumn) continue;
     double widest = measure.Width(kColumns[c].heading, TextStyle::TableBold);
-    for (const Cells& row : rows)
+    for (const Cells& row : rows) {
       widest = std::max(widest, measure.Width(row[c], TextStyle::Table));
+    }
     widths[c] = widest + 2 * kCellPad;
   }
   const double room = lineWidth * (1 - kMinDescriptionShare);
@@ -285,7 +286,7 @@ std::string_view PointText(std::size_t kind) {
 }
 
 // A number field's cell: empty without a value; as money or as a Brazilian number with at least
-// minDecimals decimals; or, for a value that cannot be written so (below 10^-24, beyond 36
+// 2 decimals; or, for a value that cannot be written so (below 10^-24, beyond 36
 // digits), as the program writes the value in general ("1E-30"), with unprintable set.
 std::string NumberCell(const Table& t, std::size_t row, int field, bool money, bool& unprintable) {
   if (t.IsNullAt(row, field)) return {};
