@@ -14,6 +14,9 @@ namespace {
 
 const Font kFont{"MS Sans Serif", 11, false, colors::Black};
 
+// The check box's key in the user's settings: "1" when ticked.
+constexpr const char* kNaoCotadosKey = "proposta/naocotados";
+
 std::string Trimmed(const std::string& text) {
   return std::string(BlankTrimmed(text));
 }
@@ -57,6 +60,7 @@ TFormDadosProposta::TFormDadosProposta(Application& app)
       EdAgencia(Add<EditBox>("EdAgencia")),
       LabelConta(Add<Label>("LabelConta")),
       EdConta(Add<EditBox>("EdConta")),
+      CkNaoCotados(Add<CheckBox>("CkNaoCotados")),
       OkBtn(Add<Button>("OkBtn")),
       CancelaBtn(Add<Button>("CancelaBtn")) {
   caption = "Dados da Proposta";
@@ -102,6 +106,13 @@ TFormDadosProposta::TFormDadosProposta(Application& app)
     row.box.tabOrder = tabOrder++;
     rowTop += 30;
   }
+
+  // In the free space at the right of the last box (the account's), after it in the tab order.
+  CkNaoCotados.SetBounds(300, rowTop - 30 + 2, 152, 17);
+  CkNaoCotados.caption = "&Incluir itens n\xE3o cotados";
+  CkNaoCotados.hint = "Imprime tamb\xE9m os itens n\xE3o cotados, marcados como tais";
+  CkNaoCotados.showHint = true;
+  CkNaoCotados.tabOrder = tabOrder++;
 
   OkBtn.SetBounds(145, rowTop + 12, 80, 27);
   OkBtn.caption = "&OK";
@@ -171,6 +182,7 @@ ProposalConditions TFormDadosProposta::Conditions() const {
   c.bank = Trimmed(EdBanco.Text());
   c.branch = Trimmed(EdAgencia.Text());
   c.account = Trimmed(EdConta.Text());
+  c.includeNotQuoted = CkNaoCotados.checked;
   return c;
 }
 
@@ -180,6 +192,7 @@ bool TFormDadosProposta::Ask(ProposalConditions& conditions) {
     const std::optional<std::string> kept = desktop.ReadSetting(key);
     box->SetText(kept ? *kept : std::string());
   }
+  CkNaoCotados.checked = desktop.ReadSetting(kNaoCotadosKey) == std::optional<std::string>("1");
   if (!desktop.ReadSetting("proposta/validade")) EdValidade.SetText("60");
   EdData.SetText(DateToText(Today()));
   confirmed_ = false;
@@ -187,6 +200,7 @@ bool TFormDadosProposta::Ask(ProposalConditions& conditions) {
   if (!confirmed_) return false;
   conditions = Conditions();
   for (const auto& [box, key] : KeptBoxes()) desktop.WriteSetting(key, Trimmed(box->Text()));
+  desktop.WriteSetting(kNaoCotadosKey, CkNaoCotados.checked ? "1" : "0");
   return true;
 }
 

@@ -10,10 +10,11 @@
 
 namespace pregao {
 
-// Place, date, validity, delivery, payment and bank of the proposal; each may stay empty. Enter
-// moves from box to box as in the other windows; "&OK" checks the date and the validity and
-// closes the window, "&Cancelar" or Esc closes it without a proposal. The answers are kept in
-// the user's settings for the next run.
+// Place, date, validity, delivery, payment and bank of the proposal; each may stay empty; and
+// whether the items not quoted go on the paper too ("Incluir itens não cotados", off unless
+// ticked). Enter moves from box to box as in the other windows; "&OK" checks the date and the
+// validity and closes the window, "&Cancelar" or Esc closes it without a proposal. The answers
+// are kept in the user's settings for the next run.
 class TFormDadosProposta : public Form {
  public:
   explicit TFormDadosProposta(Application& app);
@@ -34,6 +35,7 @@ class TFormDadosProposta : public Form {
   EditBox& EdAgencia;
   Label& LabelConta;
   EditBox& EdConta;
+  CheckBox& CkNaoCotados;
   Button& OkBtn;
   Button& CancelaBtn;
 

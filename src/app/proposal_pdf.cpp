@@ -1,6 +1,7 @@
 // The proposal in PDF: the conditions, the layout, the save dialog and the file.
 #include "app/proposal_pdf.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/trim.h"
@@ -14,7 +15,7 @@ namespace pregao {
 
 namespace {
 
-std::uint64_t TablesStamp(Session& s) {
+std::uint64_t TablesStamp(const Session& s) {
   return s.IBpregao.StoredChanges() + s.IBProposta.StoredChanges() + s.IBFornecedor.StoredChanges();
 }
 
@@ -51,9 +52,11 @@ void WrittenReturnFiles::Record(Session& session, const std::vector<FileDigest>&
   tablesStamp = TablesStamp(session);
 }
 
-std::vector<FileDigest> WrittenReturnFiles::Current(Session& session) const {
-  if (files.size() != 3 || tablesStamp != TablesStamp(session)) return {};
-  return files;
+ReturnFilesOnPaper WrittenReturnFiles::Current(const Session& session) const {
+  const bool editing =
+      session.IBpregao.Editing() || session.IBProposta.Editing() || session.IBFornecedor.Editing();
+  if (files.size() == 3 && tablesStamp == TablesStamp(session) && !editing) return {files, false};
+  return {{}, !files.empty()};
 }
 
 void MakeProposalPdf(ProposalPdfContext& ctx) {
@@ -63,27 +66,37 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
   ProposalConditions conditions;
   if (!ctx.askConditions(conditions)) return;
 
+  const std::vector<std::string> pregoes =
+      ProposalPregoes(s.IBpregao, s.IBProposta, conditions.includeNotQuoted);
+  if (pregoes.empty()) {
+    const bool anyItems =
+        !conditions.includeNotQuoted && !ProposalPregoes(s.IBpregao, s.IBProposta, true).empty();
+    ctx.desktop.ShowMessage(ctx.title, anyItems ? kNoQuotedItem : "Nenhum item na proposta.");
+    return;
+  }
   Document document;
   {
     WaitCursor wait(ctx.desktop);
     document = BuildProposalDocument(s.IBpregao, s.IBProposta, s.IBFornecedor, conditions,
                                      ctx.returnFiles, ctx.desktop.DocumentMeasure());
   }
-  if (document.pages.empty()) {
-    ctx.desktop.ShowMessage(ctx.title, "Nenhum item na proposta.");
-    return;
-  }
 
-  // Named after the first row of IBpregao and the supplier registered for it, as the return files
-  // are named after that row.
-  const std::string number(s.IBpregao.StringAt(0, s.IBpregao.FieldIndex(PregaoField::NUM_PREGAO)));
+  // Named after the pregão the document holds; with several, after the current row of IBpregao
+  // (as the return files are) when the document holds it, else after its first. The company is
+  // the one registered for that pregão.
+  std::string number = pregoes.front();
+  if (s.IBpregao.RowCount() > 0) {
+    const std::string current(BlankTrimmed(
+        s.IBpregao.StringAt(s.IBpregao.RecNo(), s.IBpregao.FieldIndex(PregaoField::NUM_PREGAO))));
+    if (std::find(pregoes.begin(), pregoes.end(), current) != pregoes.end()) number = current;
+  }
   std::string company;
   const Table& f = s.IBFornecedor;
   if (f.Active()) {
     const int pregao = f.FieldIndex(FornecedorField::Num_pregao);
     const int razao = f.FieldIndex(FornecedorField::RAZAO);
     for (std::size_t r = 0; r < f.RowCount(); ++r) {
-      if (BlankTrimmed(f.StringAt(r, pregao)) == BlankTrimmed(number)) {
+      if (BlankTrimmed(f.StringAt(r, pregao)) == number) {
         company = f.StringAt(r, razao);
         break;
       }

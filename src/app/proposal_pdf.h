@@ -21,8 +21,11 @@ struct WrittenReturnFiles {
   // The files an export read back whole, with their digests (names as paths in UTF-8), and the
   // tables as they are now.
   void Record(Session& session, const std::vector<FileDigest>& written);
-  // The files when all three were written and the tables have not changed since; else none.
-  std::vector<FileDigest> Current(Session& session) const;
+  // The files when all three were written and the paper prints exactly what they hold: no stored
+  // row changed since, and no table has a row being edited or inserted (the paper would print
+  // the row as it is being edited, the files hold it as it was stored). Else no digests, and out
+  // of date when this run's export wrote files.
+  ReturnFilesOnPaper Current(const Session& session) const;
 };
 
 // What the proposal's handler works on.
@@ -33,14 +36,19 @@ struct ProposalPdfContext {
   std::string title;  // the message boxes' caption
   // Asks for the conditions (the window "Dados da Proposta"); false when the user gave up.
   std::function<bool(ProposalConditions&)> askConditions;
-  std::vector<FileDigest> returnFiles;
+  ReturnFilesOnPaper returnFiles;
 };
 
 // "Proposta em PDF": the conditions asked for, the document laid out from the tables, the save
-// dialog preset with "Proposta_<number>_<company>.pdf" (named after the first row of IBpregao, as
-// the return files are), and the PDF written. Giving up in the window or the dialog writes
-// nothing. A closed table fails with its closed-table error; tables without a pregão that has
-// items give the notice "Nenhum item na proposta.".
+// dialog preset with "Proposta_<number>_<company>.pdf" (named after the pregão the document
+// holds; with several, after the current row of IBpregao when it is one of them, as the return
+// files are named after it, else after the first), and the PDF written. Giving up in the window
+// or the dialog writes nothing. A closed table fails with its closed-table error; tables without
+// a pregão that has items give the notice "Nenhum item na proposta."; items of which none is
+// quoted, the option to include them off, give kNoQuotedItem and no file.
 void MakeProposalPdf(ProposalPdfContext& ctx);
+
+inline constexpr const char* kNoQuotedItem =
+    "Nenhum item cotado: marque \"Incluir itens n\xE3o cotados\" para imprimir os itens.";
 
 }  // namespace pregao

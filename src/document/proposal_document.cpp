@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/cp1252.h"
 #include "common/trim.h"
 #include "document/decimal.h"
 #include "document/money_words.h"
@@ -23,7 +25,8 @@ constexpr double kHeaderTop = 26;
 constexpr double kHeaderRule = 38;
 constexpr double kContentTop = 50;
 constexpr double kMarginBottom = 42;
-constexpr double kCellPad = 3;
+constexpr double kCellPad = 3;     // at each side of a cell's text
+constexpr double kCellPadTop = 2;  // above and below a row's texts
 
 std::string Digits(std::string_view text) {
   std::string digits;
@@ -42,26 +45,78 @@ std::string Punctuated(std::string_view text, std::size_t count, std::string_vie
   return out;
 }
 
-// The table of items: heading, width and alignment of each column.
+// The table of items: heading and alignment of each column; the widths are the document's
+// (ColumnWidths).
 struct Column {
   const char* heading;
-  double width;
   Align align;
 };
 constexpr std::size_t kColumnCount = 9;
+constexpr std::size_t kDescriptionColumn = 2;
 constexpr std::array<Column, kColumnCount> kColumns = {{
-    {"Item", 30, Align::Left},
+    {"Item", Align::Left},
     {"C\xF3"
      "digo",
-     36, Align::Left},
-    {"Descri\xE7\xE3o", 142, Align::Left},
-    {"Marca", 64, Align::Left},
-    {"Unid.", 34, Align::Left},
-    {"Qtd.", 42, Align::Right},
-    {"Pre\xE7o unit.", 56, Align::Right},
-    {"Pre\xE7o total", 60, Align::Right},
-    {"Status", 47.28, Align::Left},
+     Align::Left},
+    {"Descri\xE7\xE3o", Align::Left},
+    {"Marca", Align::Left},
+    {"Unid.", Align::Left},
+    {"Qtd.", Align::Right},
+    {"Pre\xE7o unit.", Align::Right},
+    {"Pre\xE7o total", Align::Right},
+    {"Status", Align::Left},
 }};
+using Cells = std::array<std::string, kColumnCount>;
+using Widths = std::array<double, kColumnCount>;
+
+// The share of the line the description keeps whatever the other columns hold.
+constexpr double kMinDescriptionShare = 0.35;
+
+// Each column but the description as wide as its widest text in this document, heading included,
+// plus the cell's padding; the description takes the rest. A very long brand, unit or value must
+// not squeeze the description away: when the other columns would leave it less than
+// kMinDescriptionShare of the line, the widest of them are narrowed to one common width, as wide
+// as the room left allows (their texts then wrap, inside a word when they must), and the narrower
+// ones keep their own width.
+Widths ColumnWidths(const std::vector<Cells>& rows, double lineWidth, const TextMeasure& measure) {
+  Widths widths{};
+  for (std::size_t c = 0; c < kColumnCount; ++c) {
+    if (c == kDescriptionColumn) continue;
+    double widest = measure.Width(kColumns[c].heading, TextStyle::TableBold);
+    for (const Cells& row : rows) {
+      widest = std::max(widest, measure.Width(row[c], TextStyle::Table));
+    }
+    widths[c] = widest + 2 * kCellPad;
+  }
+  const double room = lineWidth * (1 - kMinDescriptionShare);
+  double others = 0;
+  for (const double w : widths) others += w;
+  if (others > room) {
+    // The common width: the narrow columns keep theirs, the rest share what is left.
+    std::array<std::size_t, kColumnCount - 1> order{};
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      if (c != kDescriptionColumn) order[n++] = c;
+    }
+    std::sort(order.begin(), order.end(),
+              [&widths](std::size_t a, std::size_t b) { return widths[a] < widths[b]; });
+    double left = room;
+    std::size_t i = 0;
+    for (; i < order.size(); ++i) {
+      const double share = left / static_cast<double>(order.size() - i);
+      if (widths[order[i]] > share) break;
+      left -= widths[order[i]];
+    }
+    if (i < order.size()) {
+      const double common = left / static_cast<double>(order.size() - i);
+      for (; i < order.size(); ++i) widths[order[i]] = common;
+    }
+  }
+  double used = 0;
+  for (const double w : widths) used += w;
+  widths[kDescriptionColumn] = lineWidth - used;
+  return widths;
+}
 
 // Lines flowing down the pages of one proposal.
 class Flow {
@@ -101,22 +156,23 @@ class Flow {
   }
   void Rule(double x1, double x2) { Page().rules.push_back({x1, y_, x2, y_}); }
 
-  // The table: while it runs, every new page starts with its heading.
-  void BeginTable() {
+  // The table, its columns this wide: while it runs, every new page starts with its heading.
+  void BeginTable(const Widths& widths) {
+    widths_ = widths;
     inTable_ = true;
     TableHeading();
   }
   void EndTable() { inTable_ = false; }
   // One row, kept whole on one page.
-  void TableRow(const std::array<std::string, kColumnCount>& cells, TextStyle style) {
+  void TableRow(const Cells& cells, TextStyle style) {
     std::array<std::vector<std::string>, kColumnCount> lines;
     std::size_t tallest = 1;
     for (std::size_t c = 0; c < kColumnCount; ++c) {
-      lines[c] = WrapText(cells[c], kColumns[c].width - 2 * kCellPad, style, measure_);
+      lines[c] = WrapText(cells[c], widths_[c] - 2 * kCellPad, style, measure_);
       tallest = std::max(tallest, lines[c].size());
     }
     const double h = LineHeight(style);
-    const double rowHeight = static_cast<double>(tallest) * h + 2 * kCellPad;
+    const double rowHeight = static_cast<double>(tallest) * h + 2 * kCellPadTop;
     Need(rowHeight);
     PlaceRow(lines, style, h, rowHeight);
   }
@@ -145,23 +201,28 @@ class Flow {
 
   void TableHeading() {
     std::array<std::vector<std::string>, kColumnCount> lines;
-    for (std::size_t c = 0; c < kColumnCount; ++c) lines[c] = {kColumns[c].heading};
+    std::size_t tallest = 1;
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      lines[c] =
+          WrapText(kColumns[c].heading, widths_[c] - 2 * kCellPad, TextStyle::TableBold, measure_);
+      tallest = std::max(tallest, lines[c].size());
+    }
     const double h = LineHeight(TextStyle::TableBold);
     Rule(kMarginLeft, kMarginLeft + ContentWidth());
-    PlaceRow(lines, TextStyle::TableBold, h, h + 2 * kCellPad);
+    PlaceRow(lines, TextStyle::TableBold, h, static_cast<double>(tallest) * h + 2 * kCellPadTop);
   }
 
   void PlaceRow(std::array<std::vector<std::string>, kColumnCount>& lines, TextStyle style,
                 double lineHeight, double rowHeight) {
     double x = kMarginLeft;
     for (std::size_t c = 0; c < kColumnCount; ++c) {
-      double top = y_ + kCellPad;
+      double top = y_ + kCellPadTop;
       for (std::string& line : lines[c]) {
-        Page().texts.push_back({x + kCellPad, top, kColumns[c].width - 2 * kCellPad, style,
+        Page().texts.push_back({x + kCellPad, top, widths_[c] - 2 * kCellPad, style,
                                 kColumns[c].align, std::move(line)});
         top += lineHeight;
       }
-      x += kColumns[c].width;
+      x += widths_[c];
     }
     y_ += rowHeight;
     Rule(kMarginLeft, kMarginLeft + ContentWidth());
@@ -172,6 +233,7 @@ class Flow {
   std::size_t first_;
   double y_ = kContentTop;
   bool inTable_ = false;
+  Widths widths_{};
 };
 
 // The fields of the three tables, found once.
@@ -212,10 +274,135 @@ std::string Labelled(const char* label, std::string_view value) {
   return text;
 }
 
-std::string MoneyCell(const Table& t, std::size_t row, int field) {
-  if (t.IsNullAt(row, field)) return {};
-  return Money(DecimalOf(t.NumberAt(row, field)));
+// The points to check of an item: those of the review, and one of the document's own.
+constexpr std::size_t kUnprintable = kReviewPointCount;
+constexpr std::size_t kPointKinds = kReviewPointCount + 1;
+
+std::string_view PointText(std::size_t kind) {
+  if (kind == kUnprintable) {
+    return "valor fora do formato de impress\xE3o (impresso como guardado)";
+  }
+  return ReviewPointText(static_cast<ReviewPoint>(kind));
 }
+
+// A number field's cell: empty without a value; as money or as a Brazilian number with at least
+// 2 decimals; or, for a value that cannot be written so (below 10^-24, beyond 36
+// digits), as the program writes the value in general ("1E-30"), with unprintable set.
+std::string NumberCell(const Table& t, std::size_t row, int field, bool money, bool& unprintable) {
+  if (t.IsNullAt(row, field)) return {};
+  const double value = t.NumberAt(row, field);
+  try {
+    const Decimal d = DecimalOf(value);
+    return money ? Money(d) : BrazilianNumber(d, 2);
+  } catch (const ConvertError&) {
+    unprintable = true;
+    return FloatToText(value);
+  }
+}
+
+// A count or an item number with the thousands marked: 1999 gives "1.999".
+std::string Thousands(std::uint64_t n) {
+  return BrazilianNumber(Decimal{static_cast<Decimal::Units>(n), 0}, 0);
+}
+
+// An item's number as a whole number, when its text is one (digits alone, up to 18).
+std::optional<std::uint64_t> ItemNumber(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::uint64_t n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return n;
+}
+
+// An item's number as the points write it: with the thousands marked ("1.999"), or as it stands
+// when it is written with leading zeros ("0012").
+std::string ShownItem(std::string_view text, std::uint64_t n) {
+  if (text.size() > 1 && text.front() == '0') return std::string(text);
+  return Thousands(n);
+}
+
+// The items as runs of consecutive numbers, in the order given: "1–5, 8, 10, 11, 20–30" (the dash
+// an en dash); an item whose number is no whole number stands alone, as it is.
+std::string ItemRanges(const std::vector<std::string>& items) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < items.size()) {
+    if (!out.empty()) out += ", ";
+    const std::optional<std::uint64_t> first = ItemNumber(items[i]);
+    if (!first) {
+      out += items[i++];
+      continue;
+    }
+    std::size_t j = i + 1;
+    std::uint64_t last = *first;
+    for (; j < items.size(); ++j) {
+      const std::optional<std::uint64_t> n = ItemNumber(items[j]);
+      if (!n || *n != last + 1) break;
+      last = *n;
+    }
+    out += ShownItem(items[i], *first);
+    if (j - i == 2) {
+      out += ", " + ShownItem(items[j - 1], last);
+    } else if (j - i > 2) {
+      out += "\x96" + ShownItem(items[j - 1], last);
+    }
+    i = j;
+  }
+  return out;
+}
+
+// A point shared by more items than this is written once, with the items as ranges; the points
+// of one item or of a few are written item by item, first.
+constexpr std::size_t kGroupedAbove = 3;
+
+// The lines of "Pontos a conferir": the items' points, each item's number and its points in the
+// order of the table.
+class PointsToCheck {
+ public:
+  // An item's points, in the order of their kinds; none is nothing.
+  void AddItem(const std::string& item, std::vector<std::size_t> kinds) {
+    if (kinds.empty()) return;
+    for (const std::size_t kind : kinds) byKind_[kind].push_back(item);
+    items_.push_back({item, std::move(kinds)});
+  }
+
+  bool Empty() const { return items_.empty(); }
+
+  // The points of a few items, one line for each item, then each point shared by many in a line
+  // of its own: "Sem status: itens 1–1.999 (1.999 itens)." (the dash an en dash).
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const ItemPoints& item : items_) {
+      std::string text;
+      for (const std::size_t kind : item.kinds) {
+        if (Grouped(kind)) continue;
+        text += text.empty() ? "Item " + item.item + ": " : std::string("; ");
+        text += PointText(kind);
+      }
+      if (!text.empty()) lines.push_back(text + '.');
+    }
+    for (std::size_t kind = 0; kind < kPointKinds; ++kind) {
+      if (!Grouped(kind)) continue;
+      std::string text(PointText(kind));
+      text[0] = UpperCase1252(text[0]);
+      text += ": itens " + ItemRanges(byKind_[kind]) + " (" + Thousands(byKind_[kind].size()) +
+              " itens).";
+      lines.push_back(std::move(text));
+    }
+    return lines;
+  }
+
+ private:
+  bool Grouped(std::size_t kind) const { return byKind_[kind].size() > kGroupedAbove; }
+  struct ItemPoints {
+    std::string item;
+    std::vector<std::size_t> kinds;
+  };
+  std::vector<ItemPoints> items_;
+  std::array<std::vector<std::string>, kPointKinds> byKind_;
+};
 
 void SupplierSection(Flow& flow, const Table& f, const Fields& k, std::optional<std::size_t> row) {
   flow.Paragraph("FORNECEDOR", TextStyle::Bold);
@@ -283,12 +470,34 @@ std::string PlaceAndDate(const ProposalConditions& c) {
   return std::string(place) + ", " + date;
 }
 
-// The proposal of one pregão.
+// Whether an item goes on the paper: quoted, or any with the option.
+bool Printed(const Table& items, std::size_t row, int status, bool includeNotQuoted) {
+  return includeNotQuoted || BlankTrimmed(items.StringAt(row, status)) == kStatusCotou;
+}
+
+// The sum of the quoted items, rounded to the centavo once: none when a total cannot be added
+// (a value beyond the decimals, or a sum beyond their digits).
+std::optional<Decimal::Units> QuotedSum(const Table& items, const std::vector<std::size_t>& rows,
+                                        const Fields& k) {
+  Decimal sum;
+  try {
+    for (const std::size_t r : rows) {
+      if (BlankTrimmed(items.StringAt(r, k.status)) == kStatusCotou &&
+          !items.IsNullAt(r, k.total)) {
+        sum = Add(sum, DecimalOf(items.NumberAt(r, k.total)));
+      }
+    }
+  } catch (const ConvertError&) {
+    return std::nullopt;
+  }
+  return RoundedCentavos(sum);
+}
+
+// The proposal of one pregão: rows are the items it prints.
 void LayOutProposal(Document& doc, const TextMeasure& measure, const Table& p, std::size_t pregao,
-                    const Table& items, const std::vector<std::size_t>& rows, const Table& f,
-                    std::optional<std::size_t> supplier, const Fields& k,
-                    const ProposalConditions& conditions,
-                    const std::vector<FileDigest>& returnFiles) {
+                    const Table& items, const std::vector<std::size_t>& rows, bool leftOut,
+                    const Table& f, std::optional<std::size_t> supplier, const Fields& k,
+                    const ProposalConditions& conditions, const ReturnFilesOnPaper& returnFiles) {
   Flow flow(doc, measure);
   const std::string number(BlankTrimmed(p.StringAt(pregao, k.number)));
 
@@ -304,56 +513,70 @@ void LayOutProposal(Document& doc, const TextMeasure& measure, const Table& p, s
   SupplierSection(flow, f, k, supplier);
   flow.Space(10);
 
-  // The items, and the sum of those quoted, in decimal.
-  Decimal sum;
-  std::vector<std::pair<std::string, ReviewPoints>> review;
-  flow.BeginTable();
-  std::array<std::string, kColumnCount> cells;
-  for (const std::size_t r : rows) {
+  // The items' cells and points, then the columns as wide as their texts.
+  std::vector<Cells> table(rows.size());
+  PointsToCheck points;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::size_t r = rows[i];
+    Cells& cells = table[i];
     cells[0] = BlankTrimmed(items.StringAt(r, k.item));
     cells[1] = BlankTrimmed(items.StringAt(r, k.code));
     cells[2] = BlankTrimmed(items.StringAt(r, k.description));
     cells[3] = BlankTrimmed(items.StringAt(r, k.brand));
     cells[4] = BlankTrimmed(items.StringAt(r, k.unit));
-    cells[5] = items.IsNullAt(r, k.quantity)
-                   ? std::string()
-                   : BrazilianNumber(DecimalOf(items.NumberAt(r, k.quantity)), 2);
-    cells[6] = MoneyCell(items, r, k.unitPrice);
-    cells[7] = MoneyCell(items, r, k.total);
-    const std::string_view status = BlankTrimmed(items.StringAt(r, k.status));
-    cells[8] = status;
-    flow.TableRow(cells, TextStyle::Table);
-    if (status == kStatusCotou && !items.IsNullAt(r, k.total)) {
-      sum = Add(sum, DecimalOf(items.NumberAt(r, k.total)));
+    bool unprintable = false;
+    cells[5] = NumberCell(items, r, k.quantity, false, unprintable);
+    cells[6] = NumberCell(items, r, k.unitPrice, true, unprintable);
+    cells[7] = NumberCell(items, r, k.total, true, unprintable);
+    // An item printed without a status is marked as not quoted, as it is.
+    cells[8] = BlankTrimmed(items.StringAt(r, k.status));
+    if (cells[8].empty()) cells[8] = kStatusNaoCotou;
+    std::vector<std::size_t> kinds;
+    for (const ReviewPoint point : ReviewItemAt(items, r).List()) {
+      kinds.push_back(static_cast<std::size_t>(point));
     }
-    const ReviewPoints points = ReviewItemAt(items, r);
-    if (!points.Empty()) review.emplace_back(cells[0], points);
+    if (unprintable) kinds.push_back(kUnprintable);
+    points.AddItem(cells[0], std::move(kinds));
   }
+  flow.BeginTable(ColumnWidths(table, flow.ContentWidth(), measure));
+  for (const Cells& cells : table) flow.TableRow(cells, TextStyle::Table);
   flow.EndTable();
+  table = {};
 
+  // The sum in figures and in words, both of the one sum rounded to the centavo.
+  const std::optional<Decimal::Units> sum = QuotedSum(items, rows, k);
+  std::vector<std::string> sumPoints;
+  std::string total = "Valor total dos itens cotados: ";
+  std::string words;
+  if (!sum) {
+    total += "n\xE3o calculado";
+    sumPoints.push_back(
+        "Valor total n\xE3o calculado: um total de item cotado est\xE1 fora do formato de "
+        "impress\xE3o.");
+  } else {
+    total += Money(Decimal{*sum, 2});
+    try {
+      words = "(" + ValueInWords(*sum) + ")";
+    } catch (const ConvertError&) {
+      sumPoints.push_back("Valor total grande demais para ser escrito por extenso.");
+    }
+  }
   flow.Space(8);
-  const std::string total = "Valor total dos itens cotados: " + Money(sum);
-  const std::string words = "(" + ValueInWords(RoundedCentavos(sum)) + ")";
   flow.Need(flow.ParagraphHeight(total, TextStyle::Bold) +
-            flow.ParagraphHeight(words, TextStyle::Body));
+            (words.empty() ? 0 : flow.ParagraphHeight(words, TextStyle::Body)));
   flow.Paragraph(total, TextStyle::Bold);
-  flow.Paragraph(words, TextStyle::Body);
+  if (!words.empty()) flow.Paragraph(words, TextStyle::Body);
 
   ConditionsSection(flow, conditions);
 
   flow.Space(8);
   flow.Need(2 * flow.LineHeight(TextStyle::Body));
   flow.Paragraph("Pontos a conferir", TextStyle::Bold);
-  if (review.empty()) flow.Paragraph("Nenhum ponto a conferir.", TextStyle::Body);
-  for (const auto& [item, points] : review) {
-    std::string text = "Item " + item + ": ";
-    bool first = true;
-    for (const ReviewPoint point : points.List()) {
-      if (!first) text += "; ";
-      text += ReviewPointText(point);
-      first = false;
-    }
-    text += '.';
+  if (points.Empty() && sumPoints.empty()) {
+    flow.Paragraph("Nenhum ponto a conferir.", TextStyle::Body);
+  }
+  for (const std::string& text : sumPoints) flow.Paragraph(text, TextStyle::Body, Align::Left, 10);
+  for (const std::string& text : points.Lines()) {
     flow.Paragraph(text, TextStyle::Body, Align::Left, 10);
   }
 
@@ -374,53 +597,101 @@ void LayOutProposal(Document& doc, const TextMeasure& measure, const Table& p, s
                  Align::Center);
   flow.Paragraph(cpf, TextStyle::Body, Align::Center);
 
-  if (!returnFiles.empty()) {
+  if (!returnFiles.digests.empty()) {
     flow.Space(14);
     flow.Need(4 * body);
     flow.Paragraph("Arquivos de retorno entregues com esta proposta (SHA-256):", TextStyle::Bold);
-    for (const FileDigest& file : returnFiles) {
+    if (leftOut) {
+      flow.Paragraph("Os arquivos de retorno cont\xEAm todos os itens do preg\xE3o.",
+                     TextStyle::Body, Align::Left, 10);
+    }
+    for (const FileDigest& file : returnFiles.digests) {
       flow.Need(flow.ParagraphHeight(file.name, TextStyle::Body) +
                 flow.LineHeight(TextStyle::Digest));
       flow.Paragraph(file.name, TextStyle::Body, Align::Left, 10);
       flow.Paragraph(file.sha256, TextStyle::Digest, Align::Left, 10);
     }
+  } else if (returnFiles.outOfDate) {
+    flow.Space(14);
+    flow.Paragraph("Arquivos de retorno n\xE3o conferem com esta proposta: gere-os de novo.",
+                   TextStyle::Bold);
   }
   flow.Finish("Preg\xE3o n\xBA " + number + " \x96 Proposta de Pre\xE7os");
+}
+
+// The proposals to lay out: for each pregão number of IBpregao with items to print, in the order
+// of the pregão file, its first row there, its rows of IBProposta to print in the order of the
+// proposal file, and whether some of its items are left off.
+struct PlannedProposal {
+  std::string number;
+  std::size_t pregao = 0;
+  std::vector<std::size_t> rows;
+  bool leftOut = false;
+};
+
+std::vector<PlannedProposal> PlanProposals(const Table& IBpregao, const Table& IBProposta,
+                                           bool includeNotQuoted) {
+  const int number = IBpregao.FieldIndex(PregaoField::NUM_PREGAO);
+  const int itemPregao = IBProposta.FieldIndex(PropostaField::NUM_PREGAO);
+  const int status = IBProposta.FieldIndex(PropostaField::STATUS);
+  // The items of each pregão number in the order of the proposal file: the table holds the file's
+  // last line first.
+  struct Items {
+    std::vector<std::size_t> rows;
+    bool leftOut = false;
+  };
+  std::unordered_map<std::string, Items> items;
+  for (std::size_t r = IBProposta.RowCount(); r-- > 0;) {
+    Items& of = items[std::string(BlankTrimmed(IBProposta.StringAt(r, itemPregao)))];
+    if (Printed(IBProposta, r, status, includeNotQuoted)) {
+      of.rows.push_back(r);
+    } else {
+      of.leftOut = true;
+    }
+  }
+  std::vector<PlannedProposal> plan;
+  std::unordered_set<std::string> done;
+  for (std::size_t r = IBpregao.RowCount(); r-- > 0;) {
+    std::string n(BlankTrimmed(IBpregao.StringAt(r, number)));
+    const auto found = items.find(n);
+    if (found == items.end() || found->second.rows.empty() || !done.insert(n).second) continue;
+    plan.push_back({std::move(n), r, std::move(found->second.rows), found->second.leftOut});
+  }
+  return plan;
 }
 
 }  // namespace
 
 Document BuildProposalDocument(const Table& IBpregao, const Table& IBProposta,
                                const Table& IBFornecedor, const ProposalConditions& conditions,
-                               const std::vector<FileDigest>& returnFiles,
-                               const TextMeasure& measure) {
+                               const ReturnFilesOnPaper& returnFiles, const TextMeasure& measure) {
   const Fields k(IBpregao, IBProposta, IBFornecedor);
   Document doc;
   doc.title = "Proposta de Pre\xE7os";
-
-  // The items of each pregão number in the order of the proposal file: the table holds the file's
-  // last line first.
-  std::unordered_map<std::string, std::vector<std::size_t>> items;
-  for (std::size_t r = IBProposta.RowCount(); r-- > 0;) {
-    items[std::string(BlankTrimmed(IBProposta.StringAt(r, k.itemPregao)))].push_back(r);
-  }
   // The registration of each number: the first in table order.
   std::unordered_map<std::string, std::size_t> suppliers;
   for (std::size_t r = 0; r < IBFornecedor.RowCount(); ++r) {
     suppliers.emplace(std::string(BlankTrimmed(IBFornecedor.StringAt(r, k.supplierPregao))), r);
   }
-  std::unordered_set<std::string> done;
-  for (std::size_t r = IBpregao.RowCount(); r-- > 0;) {
-    std::string number(BlankTrimmed(IBpregao.StringAt(r, k.number)));
-    const auto found = items.find(number);
-    if (found == items.end() || !done.insert(number).second) continue;
-    const auto supplier = suppliers.find(number);
+  for (const PlannedProposal& proposal :
+       PlanProposals(IBpregao, IBProposta, conditions.includeNotQuoted)) {
+    const auto supplier = suppliers.find(proposal.number);
     LayOutProposal(
-        doc, measure, IBpregao, r, IBProposta, found->second, IBFornecedor,
+        doc, measure, IBpregao, proposal.pregao, IBProposta, proposal.rows, proposal.leftOut,
+        IBFornecedor,
         supplier == suppliers.end() ? std::nullopt : std::optional<std::size_t>(supplier->second),
         k, conditions, returnFiles);
   }
   return doc;
+}
+
+std::vector<std::string> ProposalPregoes(const Table& IBpregao, const Table& IBProposta,
+                                         bool includeNotQuoted) {
+  std::vector<std::string> numbers;
+  for (PlannedProposal& proposal : PlanProposals(IBpregao, IBProposta, includeNotQuoted)) {
+    numbers.push_back(std::move(proposal.number));
+  }
+  return numbers;
 }
 
 std::string DateInWords(Date date) {

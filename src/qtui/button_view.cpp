@@ -1,7 +1,8 @@
-// The views of the two kinds that take the focus but hold no text of the user's: buttons, whose
-// release the model decides on, and page controls, whose tab strip takes the focus.
+// The views of the kinds that take the focus but hold no text of the user's: buttons and check
+// boxes, whose release the model decides on, and page controls, whose tab strip takes the focus.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -50,6 +51,40 @@ class ButtonView final : public ControlView {
   ButtonWidget& button_;
 };
 
+// A check box: the model turns it over; the widget only shows whether it is on.
+class CheckBoxView final : public ControlView {
+ public:
+  CheckBoxView(CheckBox& box, FormView& form, ViewHost& host, QWidget* parent)
+      : ControlView(box, form, host), box_(*new QCheckBox(parent)) {
+    SetWidgets(&box_, &box_);
+    Watch(&box_, kHover | kKeys | kMouse);
+  }
+
+  bool Released(QMouseEvent* event, bool over) override {
+    // The box comes up first (and may turn itself over); whether the press turns it over is the
+    // model's to say, and the sync that follows the model's call shows the model's state.
+    static_cast<QObject&>(box_).event(event);
+    Control& control = GetControl();
+    Form& form = control.GetForm();
+    Host().Forward(form, [&] { form.UserMouseUp(control, over); });
+    return true;
+  }
+
+ protected:
+  void Style(const QColor& background) override {
+    if (background.isValid()) SetColor(&box_, QPalette::Window, background, true);
+  }
+  void SyncContent() override {
+    const auto& c = static_cast<const CheckBox&>(GetControl());
+    const QString caption = ToQString(c.caption);
+    if (box_.text() != caption) box_.setText(caption);
+    if (box_.isChecked() != c.checked) box_.setChecked(c.checked);
+  }
+
+ private:
+  QCheckBox& box_;
+};
+
 // A tabbed container of one page: the children go on the page, the tab strip takes the focus.
 class PageView final : public ControlView {
  public:
@@ -93,6 +128,11 @@ class PageView final : public ControlView {
 std::unique_ptr<ControlView> MakeButtonView(Button& button, FormView& form, ViewHost& host,
                                             QWidget* parent) {
   return std::make_unique<ButtonView>(button, form, host, parent);
+}
+
+std::unique_ptr<ControlView> MakeCheckBoxView(CheckBox& box, FormView& form, ViewHost& host,
+                                              QWidget* parent) {
+  return std::make_unique<CheckBoxView>(box, form, host, parent);
 }
 
 std::unique_ptr<ControlView> MakePageView(PageControl& pages, FormView& form, ViewHost& host,

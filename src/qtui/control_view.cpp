@@ -81,6 +81,8 @@ std::unique_ptr<ControlView> MakeControlView(Control& control, FormView& form, V
       return MakePageView(static_cast<PageControl&>(control), form, host, parent);
     case ControlKind::Sheet:
       return MakeSheetView(static_cast<Sheet&>(control), form, host, parent);
+    case ControlKind::CheckBox:
+      return MakeCheckBoxView(static_cast<CheckBox&>(control), form, host, parent);
   }
   return nullptr;
 }

@@ -155,6 +155,8 @@ std::unique_ptr<ControlView> MakeGridView(Grid& grid, FormView& form, ViewHost& 
                                           QWidget* parent);
 std::unique_ptr<ControlView> MakeSheetView(Sheet& sheet, FormView& form, ViewHost& host,
                                            QWidget* parent);
+std::unique_ptr<ControlView> MakeCheckBoxView(CheckBox& box, FormView& form, ViewHost& host,
+                                              QWidget* parent);
 std::unique_ptr<ControlView> MakePageView(PageControl& pages, FormView& form, ViewHost& host,
                                           QWidget* parent);
 

@@ -239,7 +239,7 @@ bool InputRouter::OnMousePress(const Target& target, QMouseEvent* event, bool do
     mouseFocus_ = &cv;
     renderer_.Forward(form, [&] { form.UserMouseDown(control); });
     mouseFocus_ = nullptr;
-    if (control.Kind() == ControlKind::Button) {
+    if (control.Kind() == ControlKind::Button || control.Kind() == ControlKind::CheckBox) {
       // The model says whether the press still acts. A window shown during the press took its
       // release: an armed press then completes at once.
       if (!form.PressArmed(control)) return true;

@@ -158,7 +158,7 @@ std::string QtDesktop::PdfOf(const Document& document) {
 std::string QtDesktop::PdfDrawn(const Document& document, TextDrawing drawing) {
   const DocumentFonts& fonts = Fonts();
   QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(document.pages.size()) * 4096);  // about a page's bytes
+  bytes.reserve(static_cast<qsizetype>(document.pages.size()) * 6144);  // a page's bytes and more
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   {
@@ -175,15 +175,28 @@ std::string QtDesktop::PdfDrawn(const Document& document, TextDrawing drawing) {
     painter.setPen(pen);
     TextStyle current = TextStyle::Body;
     painter.setFont(fonts.Font(current));
+    // The glyphs of a page's texts that follow one another in one style go in one glyph run,
+    // each glyph at its own place on the page: the PDF engine writes a run's glyphs one by one at
+    // their positions, and far fewer runs cost it far less.
     QList<quint32> glyphs;
     QList<QPointF> positions;
     QGlyphRun run;
+    const auto drawGlyphs = [&] {
+      if (glyphs.isEmpty()) return;
+      run.setRawFont(fonts.Raw(current));
+      run.setGlyphIndexes(glyphs);
+      run.setPositions(positions);
+      painter.drawGlyphRun(QPointF(0, 0), run);
+      glyphs.clear();
+      positions.clear();
+    };
     for (std::size_t p = 0; p < document.pages.size(); ++p) {
       if (p > 0) writer.newPage();
       const DocumentPage& page = document.pages[p];
       for (const PlacedRule& r : page.rules) painter.drawLine(QLineF(r.x1, r.y1, r.x2, r.y2));
       for (const PlacedText& t : page.texts) {
         if (t.style != current) {
+          drawGlyphs();
           current = t.style;
           painter.setFont(fonts.Font(current));
         }
@@ -192,26 +205,19 @@ std::string QtDesktop::PdfDrawn(const Document& document, TextDrawing drawing) {
           const double spare = t.width - fonts.Width(t.text, current);
           x += t.align == Align::Right ? spare : spare / 2;
         }
-        const QPointF baseline(x, t.top + fonts.Metrics(current).ascent());
+        const double baseline = t.top + fonts.Metrics(current).ascent();
         if (drawing == TextDrawing::Strings) {
-          painter.drawText(baseline, ToQString(t.text));
+          painter.drawText(QPointF(x, baseline), ToQString(t.text));
           continue;
         }
         // Each character's glyph at the sum of the advances before it: no shaping on the way.
-        glyphs.clear();
-        positions.clear();
-        double advance = 0;
         for (const char c : t.text) {
           glyphs.push_back(fonts.Glyph(current, c));
-          positions.push_back(QPointF(advance, 0));
-          advance += fonts.Advance(current, c);
+          positions.push_back(QPointF(x, baseline));
+          x += fonts.Advance(current, c);
         }
-        if (glyphs.isEmpty()) continue;
-        run.setRawFont(fonts.Raw(current));
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        painter.drawGlyphRun(baseline, run);
       }
+      drawGlyphs();
     }
     painter.end();
   }

@@ -43,6 +43,9 @@ ReviewPoints ReviewItem(const ItemFacts& item) {
     points.Add(ReviewPoint::TotalMismatch);
   if (quoted && BlankTrimmed(item.brand).empty()) points.Add(ReviewPoint::QuotedWithoutBrand);
   if (!quoted && !notQuoted) points.Add(ReviewPoint::NoStatus);
+  if (item.quantity < 0 || item.unitPrice < 0 || item.totalPrice < 0) {
+    points.Add(ReviewPoint::NegativeValue);
+  }
   return points;
 }
 
@@ -72,6 +75,8 @@ std::string_view ReviewPointText(ReviewPoint point) {
       return "cotado sem marca";
     case ReviewPoint::NoStatus:
       return "sem status";
+    case ReviewPoint::NegativeValue:
+      return "valor negativo";
   }
   return {};
 }

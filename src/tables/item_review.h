@@ -21,8 +21,9 @@ enum class ReviewPoint : std::uint8_t {
   TotalMismatch,       // total differs from quantity × unit price by more than 0,01
   QuotedWithoutBrand,  // quoted with a blank brand
   NoStatus,            // the status is neither of the two (blank, above all)
+  NegativeValue,       // a quantity, unit price or total below 0
 };
-inline constexpr std::size_t kReviewPointCount = 5;
+inline constexpr std::size_t kReviewPointCount = 6;
 
 // The points found in one item, in the order of the enum.
 class ReviewPoints {

@@ -89,6 +89,12 @@ void Button::Click() {
   if (Showing() && Usable() && OnClick) OnClick();
 }
 
+void CheckBox::Click() {
+  if (!Showing() || !Usable()) return;
+  checked = !checked;
+  if (OnClick) OnClick();
+}
+
 void Button::Declare(int l, int t, int w, int h, std::string text, PictureId glyph, const Font& f) {
   SetBounds(l, t, w, h);
   caption = std::move(text);

@@ -75,7 +75,8 @@ enum class ControlKind {
   Panel,        // container
   PageControl,  // tabbed container with one page; its tab strip takes the focus
   StatusBar,
-  Sheet,  // editable grid of many rows (sheet.h)
+  Sheet,     // editable grid of many rows (sheet.h)
+  CheckBox,  // a box ticked on or off, its caption beside it
 };
 
 enum class Cursor { Default, Hand };
@@ -223,6 +224,20 @@ class Button : public Control {
   void Click();
   // Place, size, caption, glyph and font in one step, as the windows declare their buttons.
   void Declare(int l, int t, int w, int h, std::string text, PictureId glyph, const Font& f);
+};
+
+// A box ticked on or off, its caption at its right. A click, the space bar or its access key
+// (which also gives it the focus) turns it over; Enter moves on as from the edit boxes.
+class CheckBox : public Control {
+ public:
+  CheckBox(Form& form, std::string name, Control* parent)
+      : Control(form, ControlKind::CheckBox, std::move(name), parent) {
+    tabStop = true;
+  }
+  bool checked = false;
+  bool TakesFocus() const override { return true; }
+  // Turns it over when it is showing and enabled, then runs OnClick.
+  void Click();
 };
 
 // One-line edit box; data-aware when bound to a field through a data link.

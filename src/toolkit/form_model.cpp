@@ -270,6 +270,10 @@ bool Form::UserKeyPress(char key) {
     if (key == 0 || c != focused_) return false;
   }
   if (auto* box = dynamic_cast<EditBox*>(c)) return box->AcceptsKey(key);
+  if (c != nullptr && c->Kind() == ControlKind::CheckBox && key == ' ') {
+    static_cast<CheckBox*>(c)->Click();
+    return false;
+  }
   Button* pressed = nullptr;
   if (c != nullptr && c->Kind() == ControlKind::Button && (key == 13 || key == ' ')) {
     pressed = static_cast<Button*>(c);
@@ -296,7 +300,7 @@ void Form::UserMouseDown(Control& control) {
   if (control.CanFocus() && focused_ != &control) FocusControl(control);
   // An error in the move ends the press above; a rule that sent the focus elsewhere, hid the
   // window or disabled the button spends it.
-  if (control.Kind() == ControlKind::Button) {
+  if (control.Kind() == ControlKind::Button || control.Kind() == ControlKind::CheckBox) {
     press_.armed = visible_ && focused_ == &control && control.Showing() && control.Usable();
   }
 }
@@ -305,7 +309,12 @@ void Form::UserMouseUp(Control& control, bool over) {
   if (press_.control != &control) return;
   const bool act = press_.armed && over;
   press_ = Press{};
-  if (act) static_cast<Button&>(control).Click();
+  if (!act) return;
+  if (control.Kind() == ControlKind::CheckBox) {
+    static_cast<CheckBox&>(control).Click();
+  } else {
+    static_cast<Button&>(control).Click();
+  }
 }
 
 void Form::UserClick(Control& control) {
@@ -320,10 +329,16 @@ void Form::UserDoubleClick(Control& control) {
 bool Form::UserAccessKey(char letter) {
   const char key = UpperCase1252(letter);
   for (const auto& c : controls_) {
-    if (c->Kind() != ControlKind::Button || c->AccessKey() != key) continue;
-    if (!c->Showing() || !c->Usable()) continue;
-    static_cast<Button*>(c.get())->Click();
-    return true;
+    if (c->AccessKey() != key || !c->Showing() || !c->Usable()) continue;
+    if (c->Kind() == ControlKind::Button) {
+      static_cast<Button*>(c.get())->Click();
+      return true;
+    }
+    if (c->Kind() == ControlKind::CheckBox) {
+      FocusControl(*c);
+      if (focused_ == c.get()) static_cast<CheckBox*>(c.get())->Click();
+      return true;
+    }
   }
   return false;
 }

@@ -130,15 +130,16 @@ class Form {
   bool PressArmed(const Control& control) const {
     return press_.control == &control && press_.armed;
   }
-  // The mouse released after UserMouseDown: an armed press on a button presses it when the
-  // pointer is still over it. Any other release only ends the press.
+  // The mouse released after UserMouseDown: an armed press on a button presses it (on a check box
+  // turns it over) when the pointer is still over it. Any other release only ends the press.
   void UserMouseUp(Control& control, bool over);
   // A whole click, press and release over the control (the press is not repeated when the
   // control was just pressed).
   void UserClick(Control& control);
   void UserDoubleClick(Control& control);
   // Alt + letter: presses the showing, enabled button with that access letter, without moving
-  // the focus. Answers whether a button answered.
+  // the focus; a check box with it gets the focus and is turned over. Answers whether one
+  // answered.
   bool UserAccessKey(char letter);
 
  private:

@@ -22,9 +22,10 @@ struct OpenTables : Session, ProposalRows {
   OpenTables() : ProposalRows{Session::IBpregao, Session::IBProposta, Session::IBFornecedor} {
     Open();
   }
-  Document Build(const ProposalConditions& c = {}, const std::vector<FileDigest>& files = {}) {
+  Document Build(const ProposalConditions& c = {}, const std::vector<FileDigest>& files = {},
+                 bool outOfDate = false) {
     return BuildProposalDocument(Session::IBpregao, Session::IBProposta, Session::IBFornecedor, c,
-                                 files, measure);
+                                 {files, outOfDate}, measure);
   }
   PlainMeasure measure;
 };
@@ -90,7 +91,6 @@ TEST(ProposalDocument, HoldsEveryPartOfAProposal) {
            "CANETA ESFEROGRAFICA AZUL\n",
            "R$ 24,7099\n",  // a price's decimals are kept
            "R$ 1.235,50\n",
-           "N\xC3O COTOU\n",
            "Valor total dos itens cotados: R$ 1.250,50\n",
            "(mil duzentos e cinquenta reais e cinquenta centavos)\n",
            "Validade da proposta: 60 dias\n",
@@ -113,7 +113,8 @@ TEST(ProposalDocument, HoldsEveryPartOfAProposal) {
   // The items in the order of the proposal file, and the parts in the order of the proposal.
   const DocumentPage& page = doc.pages[0];
   EXPECT_LT(TopOf(page, "1"), TopOf(page, "2"));
-  EXPECT_LT(TopOf(page, "2"), TopOf(page, "3"));
+  EXPECT_EQ(TopOf(page, "3"), -1);  // not quoted: left off
+  EXPECT_TRUE(Has(text, "Os arquivos de retorno cont\xEAm todos os itens do preg\xE3o.\n"));
   EXPECT_LT(TopOf(page, "Pontos a conferir"), TopOf(page, "JOSE DA SILVA"));
   EXPECT_LT(TopOf(page, "JOSE DA SILVA"), TopOf(page, "2_Ret_Proposta_012_2008CIDADE"));
 }
@@ -137,7 +138,10 @@ TEST(ProposalDocument, PointsToCheckAndWhatIsLeftOut) {
   t.Add({.item = "4", .status = "N\xC3O COTOU"});
   t.Add({.item = "5", .unitPrice = {}, .total = {}, .status = ""});
   t.Add({.item = "6", .quantity = 3, .unitPrice = 10, .total = 30.01});  // within a centavo
-  text = PageTexts(t.Build())[0];
+  t.Add({.item = "7", .quantity = -1, .unitPrice = 2, .total = -2});
+  ProposalConditions all;
+  all.includeNotQuoted = true;
+  text = PageTexts(t.Build(all))[0];
   EXPECT_FALSE(Has(text, "Nenhum ponto a conferir."));
   EXPECT_TRUE(Has(text, "Item 2: cotado sem pre\xE7o unit\xE1rio ou com total zero.\n"));
   EXPECT_TRUE(Has(text,
@@ -145,10 +149,226 @@ TEST(ProposalDocument, PointsToCheckAndWhatIsLeftOut) {
                   "marca.\n"));
   EXPECT_TRUE(Has(text, "Item 4: pre\xE7o em item n\xE3o cotado.\n"));
   EXPECT_TRUE(Has(text, "Item 5: sem status.\n"));
+  EXPECT_TRUE(Has(text, "Item 7: valor negativo.\n"));
   EXPECT_FALSE(Has(text, "Item 6:"));
   EXPECT_FALSE(Has(text, "Item 1:"));
-  // Items 2 and 3 quoted: 1 and 6 add up, not 4 (not quoted) nor 5.
-  EXPECT_TRUE(Has(text, "Valor total dos itens cotados: R$ 85,01\n"));
+  // Items 2 and 3 quoted: 1, 6 and 7 add up, not 4 (not quoted) nor 5.
+  EXPECT_TRUE(Has(text, "Valor total dos itens cotados: R$ 83,01\n"));
+
+  // By default the items not quoted are left off, and so are their points.
+  text = PageTexts(t.Build())[0];
+  EXPECT_FALSE(Has(text, "Item 4:"));
+  EXPECT_FALSE(Has(text, "Item 5:"));
+  EXPECT_TRUE(Has(text, "Item 2: cotado sem pre\xE7o unit\xE1rio ou com total zero.\n"));
+  EXPECT_TRUE(Has(text, "Valor total dos itens cotados: R$ 83,01\n"));
+}
+
+// The items printed: those quoted by default, every item with the option; a pregão with no item
+// to print has no proposal.
+TEST(ProposalDocument, QuotedItemsOrAllOfThem) {
+  OpenTables t;
+  t.Pregao("1/2026", MakeDate(2026, 1, 2), "A", "");
+  t.Pregao("2/2026", MakeDate(2026, 1, 3), "B", "");
+  t.Add({.number = "1/2026", .item = "1", .description = "QUOTED"});
+  t.Add({.number = "1/2026", .item = "2", .description = "NOTQUOTED", .status = "N\xC3O COTOU"});
+  t.Add({.number = "1/2026", .item = "3", .description = "BLANK", .status = ""});
+  t.Add({.number = "2/2026", .item = "1", .description = "OTHER", .status = ""});
+  EXPECT_EQ(ProposalPregoes(t.Session::IBpregao, t.Session::IBProposta, false),
+            std::vector<std::string>{"1/2026"});
+  EXPECT_EQ(ProposalPregoes(t.Session::IBpregao, t.Session::IBProposta, true),
+            (std::vector<std::string>{"1/2026", "2/2026"}));
+  std::vector<std::string> pages = PageTexts(t.Build());
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(Has(pages[0], "QUOTED\n"));
+  EXPECT_FALSE(Has(pages[0], "NOTQUOTED\n"));
+  EXPECT_FALSE(Has(pages[0], "BLANK\n"));
+  EXPECT_TRUE(Has(pages[0], "Nenhum ponto a conferir.\n"));
+  ProposalConditions all;
+  all.includeNotQuoted = true;
+  pages = PageTexts(t.Build(all, {{"1_Ret", "d1"}, {"2_Ret", "d2"}, {"3_Ret", "d3"}}));
+  ASSERT_EQ(pages.size(), 2u);
+  for (const char* part : {"QUOTED\n", "NOTQUOTED\n", "N\xC3O COTOU\n", "BLANK\n",
+                           "Item 3: sem status.\n", "Valor total dos itens cotados: R$ 15,00\n"}) {
+    EXPECT_TRUE(Has(pages[0], part)) << part;
+  }
+  std::size_t marked = 0;
+  for (std::size_t at = 0; (at = pages[0].find("N\xC3O COTOU\n", at)) != std::string::npos; ++at) {
+    ++marked;
+  }
+  EXPECT_EQ(marked, 2u);  // the item without a status is marked as not quoted too
+  EXPECT_FALSE(Has(pages[0], "cont\xEAm todos os itens"));  // none left out
+  EXPECT_TRUE(Has(pages[1], "OTHER\n"));
+  EXPECT_TRUE(Has(pages[1], "Valor total dos itens cotados: R$ 0,00\n"));
+}
+
+// The widths of the table's columns, from the heading cells of the first page: each column but
+// the description as wide as its longest text or heading (PlainMeasure: 3,75 points a character
+// of the table's type), the description the rest of the line, and at least 35% of it whatever the
+// others hold.
+TEST(ProposalDocument, ColumnsAsWideAsTheirTexts) {
+  constexpr double kChar = 3.75;
+  constexpr double kLine = 595.28 - 84;
+  const std::string longUnit = "CAIXA COM 12 UNIDADES";
+  const std::string longBrand = "FABRICANTE NACIONAL LTDA.";
+  const std::string hugeBrand(300, 'M');
+  struct Case {
+    const char* what;
+    ProposalRows::Item item;
+    const char* heading;
+    double chars;  // the column's text width in characters; 0: see below
+  };
+  const Case cases[] = {
+      {"a short code: its heading",
+       {.item = "1"},
+       "C\xF3"
+       "digo",
+       6},
+      {"a long item number", {.item = "123456789012345"}, "Item", 15},
+      {"a long unit", {.item = "1"}, "Unid.", 0},
+      {"a short brand: its heading", {.item = "1", .brand = "BIC"}, "Marca", 5},
+      {"a long brand", {.item = "1", .brand = longBrand}, "Marca", 25},
+      {"a price with many decimals",
+       {.item = "1", .unitPrice = 1234567.891234, .total = 15},
+       "Pre\xE7o unit.",
+       19},  // R$ 1.234.567,891234
+      {"a short price: its heading", {.item = "1", .unitPrice = 1.5}, "Pre\xE7o unit.", 11},
+      {"a long total", {.item = "1", .total = 123456789.5}, "Pre\xE7o total", 17},
+      {"the quantity", {.item = "1", .quantity = 1000000}, "Qtd.", 12},  // 1.000.000,00
+      {"the status", {.item = "1"}, "Status", 6},
+  };
+  for (const Case& c : cases) {
+    OpenTables t;
+    t.Pregao("012/2008", MakeDate(2026, 1, 2), "VILA", "");
+    ProposalRows::Item item = c.item;
+    t.Add(item);
+    if (c.chars == 0) {  // the item's unit made long
+      t.Session::IBProposta.Edit();
+      t.Session::IBProposta.SetText(t.Session::IBProposta.FieldIndex("UNIDADE"), longUnit);
+      t.Session::IBProposta.Post();
+    }
+    const Document doc = t.Build();
+    double widths = 0;
+    double description = -1;
+    double column = -1;
+    for (const PlacedText& placed : doc.pages[0].texts) {
+      if (placed.style != TextStyle::TableBold) continue;
+      widths += placed.width + 6;
+      if (placed.text == c.heading) column = placed.width;
+      if (placed.text == "Descri\xE7\xE3o") description = placed.width;
+    }
+    const double chars = c.chars == 0 ? static_cast<double>(longUnit.size()) : c.chars;
+    EXPECT_DOUBLE_EQ(column, chars * kChar) << c.what;
+    EXPECT_NEAR(widths, kLine, 1e-9) << c.what;
+    EXPECT_GT(description, kLine * 0.35) << c.what;
+  }
+  // A brand wider than the line: the description keeps 35% of it, the brand wraps, the narrow
+  // columns keep their widths.
+  OpenTables t;
+  t.Pregao("012/2008", MakeDate(2026, 1, 2), "VILA", "");
+  t.Add({.item = "1", .brand = hugeBrand});
+  const Document doc = t.Build();
+  double description = -1, item = -1, brand = -1;
+  std::size_t brandLines = 0;
+  for (const PlacedText& placed : doc.pages[0].texts) {
+    if (placed.text == "Descri\xE7\xE3o") description = placed.width;
+    if (placed.text == "Item") item = placed.width;
+    if (placed.text == "Marca") brand = placed.width;
+    if (placed.text.starts_with("MMMM")) ++brandLines;
+  }
+  EXPECT_NEAR(description + 6, kLine * 0.35, 1e-9);
+  EXPECT_DOUBLE_EQ(item, 4 * kChar);
+  EXPECT_LT(brand, 300 * kChar);
+  EXPECT_GT(brandLines, 1u);
+}
+
+// Points shared by more than three items are written once with the items as ranges, after the
+// points of a few items, which keep one line each.
+TEST(ProposalDocument, PointsSharedByManyItemsAreGrouped) {
+  OpenTables t;
+  t.Pregao("012/2008", MakeDate(2026, 1, 2), "VILA", "");
+  const auto blank = [&t](const std::string& item) {
+    t.Add({.item = item, .unitPrice = {}, .total = {}, .status = ""});
+  };
+  for (int i = 1; i <= 5; ++i) blank(std::to_string(i));
+  t.Add({.item = "6", .brand = ""});  // one item: its own line
+  blank("7");
+  blank("9");
+  blank("10");
+  for (int i = 1000; i <= 1003; ++i) blank(std::to_string(i));
+  t.Add({.item = "1004", .brand = "", .unitPrice = 2, .total = 25, .status = ""});
+  blank("A1");
+  for (const char* item : {"0098", "0099", "0100"}) blank(item);  // written with leading zeros
+  ProposalConditions all;
+  all.includeNotQuoted = true;
+  const Document doc = t.Build(all);
+  const std::string text = PageTexts(doc)[0];
+  const std::string grouped =
+      "Sem status: itens 1\x96"
+      "5, 7, 9, 10, 1.000\x96"
+      "1.004, A1, 0098\x96"
+      "0100 (17 itens).\n";
+  EXPECT_TRUE(Has(text, grouped)) << text;
+  EXPECT_TRUE(Has(text, "Item 6: cotado sem marca.\n"));
+  // Item 1004's other point stays its own; its status is in the group.
+  EXPECT_TRUE(Has(text, "Item 1004: total difere de quantidade \xD7 pre\xE7o unit\xE1rio.\n"));
+  EXPECT_FALSE(Has(text, "Item 1: "));
+  const DocumentPage& page = doc.pages[0];
+  EXPECT_LT(TopOf(page, "Item 6: cotado sem marca."),
+            TopOf(page, grouped.substr(0, grouped.size() - 1)));
+  EXPECT_LT(TopOf(page, "Item 1004: total difere de quantidade \xD7 pre\xE7o unit\xE1rio."),
+            TopOf(page, grouped.substr(0, grouped.size() - 1)));
+}
+
+// The sum is money: rounded to the centavo once, the same in figures and in words. A value the
+// paper cannot print as money is printed as stored and listed among the points; the layout does
+// not fail on it.
+TEST(ProposalDocument, SumRoundedOnceAndValuesThatCannotBePrinted) {
+  {
+    OpenTables t;
+    t.Pregao("012/2008", MakeDate(2026, 1, 2), "VILA", "");
+    t.Add({.item = "1", .quantity = 1, .unitPrice = 10.005, .total = 10.005});
+    const std::string text = PageTexts(t.Build())[0];
+    EXPECT_TRUE(Has(text, "R$ 10,005\n"));  // the item as typed
+    EXPECT_TRUE(Has(text, "Valor total dos itens cotados: R$ 10,01\n"));
+    EXPECT_TRUE(Has(text, "(dez reais e um centavo)\n"));
+  }
+  {
+    OpenTables t;
+    t.Pregao("012/2008", MakeDate(2026, 1, 2), "VILA", "");
+    t.Add({.item = "1", .quantity = 1, .unitPrice = 1e-30, .total = 1});
+    t.Add({.item = "2", .quantity = 1, .unitPrice = 1e21, .total = 1e21});
+    const std::string text = PageTexts(t.Build())[0];
+    EXPECT_TRUE(Has(text, "1E-30\n")) << text;
+    // "Item 1: total difere de quantidade × preço unitário; valor fora ...", on two lines.
+    EXPECT_TRUE(Has(text, "Item 1: total difere de quantidade \xD7 pre\xE7o unit\xE1rio; valor"));
+    EXPECT_TRUE(Has(text, "guardado).\n"));
+    EXPECT_TRUE(Has(text, "Valor total dos itens cotados: R$ 1.000.000.000.000.000.000.001,00\n"));
+    EXPECT_TRUE(Has(text, "Valor total grande demais para ser escrito por extenso.\n"));
+  }
+  {
+    OpenTables t;
+    t.Pregao("012/2008", MakeDate(2026, 1, 2), "VILA", "");
+    t.Add({.item = "1", .quantity = 1, .unitPrice = 1, .total = 1e-30});
+    t.Add({.item = "2", .quantity = 1e-30, .unitPrice = 1, .total = 1});
+    const std::string text = PageTexts(t.Build())[0];
+    EXPECT_TRUE(Has(text, "Valor total dos itens cotados: n\xE3o calculado\n")) << text;
+    EXPECT_TRUE(Has(text,
+                    "Valor total n\xE3o calculado: um total de item cotado est\xE1 fora "
+                    "do formato de impress\xE3o.\n"));
+    EXPECT_TRUE(
+        Has(text, "Item 2: total difere de quantidade \xD7 pre\xE7o unit\xE1rio; valor fora"));
+  }
+}
+
+// Files written by this run's export that no longer hold what the paper prints: one line says so.
+TEST(ProposalDocument, ReturnFilesOutOfDate) {
+  OpenTables t;
+  t.Pregao("012/2008", MakeDate(2026, 1, 2), "VILA", "");
+  t.Add({.item = "1"});
+  const std::string text = PageTexts(t.Build({}, {}, true))[0];
+  EXPECT_TRUE(
+      Has(text, "Arquivos de retorno n\xE3o conferem com esta proposta: gere-os de novo.\n"));
+  EXPECT_FALSE(Has(text, "SHA-256"));
 }
 
 TEST(ProposalDocument, OneProposalForEachPregaoWithItems) {
@@ -214,7 +434,7 @@ TEST(ProposalDocument, ManyItemsBreakBetweenRowsOnly) {
     }
   }
   EXPECT_EQ(pageOf.size(), static_cast<std::size_t>(kItems));
-  const std::string& last = texts.back();
+  const std::string last = texts[count - 2] + texts.back();  // the sum may fall on either
   EXPECT_TRUE(Has(last, "Valor total dos itens cotados: R$ 200,00\n"));
   EXPECT_TRUE(Has(last, "(duzentos reais)\n"));
 }

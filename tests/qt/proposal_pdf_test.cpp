@@ -4,6 +4,7 @@
 #include "app/proposal_pdf.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,8 @@ class ProposalPdfTest : public QObject {
                                  Keys(QStringLiteral("1234-5"));
                                  Key(Qt::Key_Return);
                                  Keys(QStringLiteral("98765-0"));
+                                 Key(Qt::Key_Return);  // on to the check box
+                                 Key(Qt::Key_Space);   // ticked
                                  Key(Qt::Key_Return);  // on to OK
                                  Key(Qt::Key_Return);  // OK pressed
                                }});
@@ -199,12 +202,17 @@ class ProposalPdfTest : public QObject {
     // written.
     QFile::remove(path);
     QString shown;
-    robot_->windows.push_back({&window, [&shown, &window](QWidget*) {
+    bool ticked = false;
+    robot_->windows.push_back({&window, [&shown, &ticked, &window, this](QWidget*) {
                                  shown = QString::fromLatin1(window.EdLocal.Text());
+                                 auto* box = qobject_cast<QCheckBox*>(
+                                     p_->desktop.WidgetOf(window.CkNaoCotados));
+                                 ticked = box != nullptr && box->isChecked();
                                  Key(Qt::Key_Escape);
                                }});
     QTest::mouseClick(p_->desktop.WidgetOf(m.PropostaPdfBtn), Qt::LeftButton);
     QCOMPARE(shown, QStringLiteral("Curitiba/PR"));
+    QVERIFY(ticked);  // the check box remembered
     QCOMPARE(window.EdValidade.Text(), std::string("60"));
     QVERIFY(!QFile::exists(path));
     const QString settings = UserSettingsFile();
@@ -255,6 +263,39 @@ class ProposalPdfTest : public QObject {
     QVERIFY(!PdfText(changed).contains(QStringLiteral("SHA-256")));
   }
 
+  // The check box of the items not quoted sits in free space: no other control of the window
+  // under it, inside the window, after the last box and before OK in the tab order; a click
+  // turns it over.
+  void checkBoxInFreeSpace() {
+    TFormDadosProposta& window = ProposalDataWindow(p_->app, p_->windows);
+    bool clicked = false;
+    robot_->windows.push_back(
+        {&window, [&](QWidget*) {
+           QWidget* box = p_->desktop.WidgetOf(window.CkNaoCotados);
+           for (const auto& c : window.Controls()) {
+             if (c.get() == &window.CkNaoCotados) continue;
+             QWidget* w = p_->desktop.WidgetOf(*c);
+             QVERIFY2(!w->geometry().intersects(box->geometry()), c->Name().c_str());
+           }
+           QVERIFY(QRect(0, 0, window.clientWidth, window.clientHeight).contains(box->geometry()));
+           const std::vector<Control*> order = window.TabOrderList();
+           const auto at = std::find(order.begin(), order.end(), &window.CkNaoCotados);
+           QVERIFY(at != order.begin() && at + 1 < order.end());
+           QVERIFY(*(at - 1) == &window.EdConta);
+           QVERIFY(*(at + 1) == &window.OkBtn);
+           const bool before = window.CkNaoCotados.checked;
+           QTest::mouseClick(box, Qt::LeftButton);
+           clicked = window.CkNaoCotados.checked != before &&
+                     qobject_cast<QCheckBox*>(box)->isChecked() == window.CkNaoCotados.checked;
+           QCOMPARE(QApplication::focusWidget(), box);
+           Key(Qt::Key_Escape);
+         }});
+    p_->menu.ShowExportButton();
+    QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.PropostaPdfBtn), Qt::LeftButton);
+    QVERIFY(clicked);
+    QVERIFY(robot_->unexpected.isEmpty());
+  }
+
   // The layout's measure, each character's advance looked up once and added up, against the whole
   // text's glyphs and advances as Qt finds them.
   void measureAddsUpTheCharacters() {
@@ -285,9 +326,10 @@ class ProposalPdfTest : public QObject {
     ProposalConditions c;
     c.place = "S\xE3o Jos\xE9 dos Pinhais/PR";
     c.paymentTerms = "30 dias ap\xF3s a entrega \x96 boleto";
-    const Document doc = BuildProposalDocument(
-        s.IBpregao, s.IBProposta, s.IBFornecedor, c,
-        {{"1_Ret_Pregao_012_2008CIDADE", std::string(64, 'e')}}, p_->desktop.DocumentMeasure());
+    const Document doc =
+        BuildProposalDocument(s.IBpregao, s.IBProposta, s.IBFornecedor, c,
+                              {{{"1_Ret_Pregao_012_2008CIDADE", std::string(64, 'e')}}, false},
+                              p_->desktop.DocumentMeasure());
     QTemporaryDir out;
     QStringList texts;
     for (const auto drawing :
@@ -303,7 +345,76 @@ class ProposalPdfTest : public QObject {
     }
     if (!HavePdfToText()) QSKIP("pdftotext is not here: the PDFs' texts are not read");
     QVERIFY(texts[0].contains(QString::fromUtf8("São José dos Pinhais/PR")));
-    QCOMPARE(texts[0], texts[1]);
+    // Word for word; pdftotext may read the cells of the table's heading, which stand close
+    // together, in another order.
+    QStringList words[2];
+    for (int i = 0; i < 2; ++i) {
+      words[i] = texts[i].split(QChar(' '));
+      words[i].sort();
+    }
+    QCOMPARE(words[0], words[1]);
+  }
+
+  // A pregão of 2,000 items of which one is quoted: on one page by default, and with the items
+  // not quoted, their one shared point in one line after the one item's own.
+  void oneQuotedItemOfTwoThousand() {
+    rows_->Open();
+    rows_->Pregao("99/2026", MakeDate(2026, 6, 1), "CIDADE GRANDE", "");
+    rows_->Supplier("99/2026");
+    const std::string description =
+        "CANETA ESFEROGRAFICA AZUL PONTA MEDIA 1,0 MM CORPO TRANSPARENTE SEXTAVADO CAIXA COM 50";
+    for (int i = 1; i <= 2000; ++i) {
+      ProposalRows::Item item{.number = "99/2026",
+                              .item = std::to_string(i),
+                              .description = description + " " + std::to_string(i) + "X",
+                              .unitPrice = {},
+                              .total = {},
+                              .status = ""};
+      if (i == 2000) item.unitPrice = 2, item.total = 25, item.status = "COTOU";
+      rows_->Add(item);
+    }
+    Session& s = p_->windows.session;
+    QTemporaryDir out;
+    const auto pdf = [&](bool all, const QString& name) {
+      ProposalConditions c;
+      c.includeNotQuoted = all;
+      const Document doc = BuildProposalDocument(s.IBpregao, s.IBProposta, s.IBFornecedor, c, {},
+                                                 p_->desktop.DocumentMeasure());
+      const std::string bytes = p_->desktop.PdfOf(doc);
+      const QString path = out.filePath(name);
+      QFile f(path);
+      if (f.open(QIODevice::WriteOnly)) f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+      f.close();
+      QStringList pages = PdfText(path).split(QChar('\f'));
+      if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+      return std::make_pair(doc.pages.size(), pages);
+    };
+    const auto [quotedCount, quoted] = pdf(false, QStringLiteral("quoted.pdf"));
+    QCOMPARE(quotedCount, std::size_t{1});
+    const auto [allCount, all] = pdf(true, QStringLiteral("all.pdf"));
+    QVERIFY(allCount > 20);
+    if (!HavePdfToText()) QSKIP("pdftotext is not here: the PDFs' texts are not read");
+    QCOMPARE(quoted.size(), 1);
+    const QString page = quoted[0].simplified();
+    QVERIFY(page.contains(QStringLiteral("Página 1 de 1")));
+    QVERIFY(page.contains(QStringLiteral("2000X")));
+    QVERIFY(!page.contains(QStringLiteral("1999X")));
+    QVERIFY(
+        page.contains(QString::fromUtf8("Item 2000: total difere de quantidade × preço "
+                                        "unitário.")));
+    QVERIFY(!page.contains(QStringLiteral("Sem status")));
+    QVERIFY(page.contains(QStringLiteral("Valor total dos itens cotados: R$ 25,00")));
+
+    QCOMPARE(static_cast<std::size_t>(all.size()), allCount);
+    const QString last = (all[all.size() - 2] + all.back()).simplified();
+    const QString single = QString::fromUtf8(
+        "Item 2000: total difere de quantidade × preço "
+        "unitário.");
+    const QString grouped = QString::fromUtf8("Sem status: itens 1–1.999 (1.999 itens).");
+    QVERIFY2(last.contains(grouped), qPrintable(last));
+    QVERIFY(last.contains(single));
+    QVERIFY(last.indexOf(single) < last.indexOf(grouped));
+    QVERIFY(all.back().contains(QStringLiteral("Página %1 de %1").arg(all.size())));
   }
 
   // 2,000 items over many pages: each page numbered among all, the table's heading on each page

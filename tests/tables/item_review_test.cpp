@@ -52,6 +52,8 @@ TEST(ItemReview, PointsOfAnItem) {
       {"no status, with prices that disagree",
        {"", "", 3, 10, 20},
        Points({P::TotalMismatch, P::NoStatus})},
+      {"a negative price", {"COTOU", "ACME", 3, -10, -30}, Points({P::NegativeValue})},
+      {"a negative quantity", {"COTOU", "ACME", -3, 10, -30}, Points({P::NegativeValue})},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReviewItem(c.item), c.expected) << c.what;
