@@ -55,6 +55,8 @@ class AnsweringDesktop : public QtDesktop {
   std::vector<std::string> errors;
 
   std::function<void()> onMessage;  // once a message is shown
+  // When the last dialog was answered: its Enter.
+  std::chrono::steady_clock::time_point answered;
 
   void ShowMessage(const std::string&, const std::string& text) override {
     Modal();
@@ -79,6 +81,7 @@ class AnsweringDesktop : public QtDesktop {
     if (files.empty()) return DialogResult::Cancelled;
     dialog.fileName = files.front();
     files.pop_front();
+    answered = std::chrono::steady_clock::now();
     return DialogResult::Chosen;
   }
 };
@@ -172,7 +175,9 @@ void GuiImport(benchmark::State& state) {
 // The same import with the recovery journal on, bound as the program binds it: from the click to
 // the last notice shown (what the user waits for; a big import's journal is written by a thread
 // meanwhile, and the next import waits for it outside the time). The journals go to a state folder
-// beside the file.
+// beside the file. The counter from_enter_ms holds the part of that time from the Enter in the
+// proposal file's dialog on: the wait for the file's rows, without the windows' fixed costs (the
+// pregão file and the dialogs before).
 void GuiImportWithJournal(benchmark::State& state) {
   Program program;
   const std::string pregao = PregaoFile();
@@ -196,6 +201,8 @@ void GuiImportWithJournal(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    state.counters["from_enter_ms"] =
+        std::chrono::duration<double, std::milli>(shown - program.desktop.answered).count();
   }
   journal.Settle();
   state.counters["rows"] = static_cast<double>(program.menu->IBProposta.RowCount());

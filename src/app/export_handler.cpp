@@ -3,9 +3,11 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 
+#include "app/background_digest.h"
 #include "app/file_work.h"
 #include "exchange/file_names.h"
 #include "exchange/in_out_error.h"
@@ -31,14 +33,17 @@ void SaveReturnFile(ExportContext& ctx, Table& table, ReturnFormat format,
     WriteReturnFile(ctx.desktop, table, path, format);
     return;
   }
-  // The digest of the bytes as the device gave them back, before the notice lets the stick go.
-  const std::unique_ptr<Sha256> digest = ctx.desktop.NewSha256();
+  // The digest of the bytes as the device gave them back, before the notice lets the stick go;
+  // taken on a thread of its own while the read-back goes on.
+  std::unique_ptr<Sha256> digest = ctx.desktop.NewSha256();
+  std::optional<BackgroundDigest> behind;
+  if (digest != nullptr) behind.emplace(std::move(digest));
   bool readBack = false;
-  WriteReturnFile(ctx.desktop, table, path, format, [&](std::string_view bytes) {
+  WriteReturnFile(ctx.desktop, table, path, format, [&](std::string& bytes) {
     readBack = true;
-    if (digest != nullptr) digest->Add(bytes);
+    if (behind) behind->Take(bytes);
   });
-  if (readBack) ctx.written->push_back({path, digest != nullptr ? digest->Hex() : ""});
+  if (readBack) ctx.written->push_back({path, behind ? behind->Hex() : ""});
 }
 
 }  // namespace

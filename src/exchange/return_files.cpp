@@ -23,7 +23,10 @@ void CheckRows(Table& table, const Format& format, const std::string& fileName,
     meant.append("\r\n", 2);
     if (meant.size() >= chunkSize) {
       file.Expect(meant);
-      if (checked) checked(meant);
+      if (checked) {
+        checked(meant);
+        meant.reserve(chunkSize);  // a string the callback gave in its place
+      }
       meant.clear();
     }
     table.Next();

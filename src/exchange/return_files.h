@@ -28,8 +28,9 @@ void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat for
                      std::size_t chunkSize = ExchangeWriter::kDefaultChunkSize);
 // Hears the bytes of a return file as they come back from the device and are found to be the
 // bytes meant, in order; called at least once (with no bytes for an empty file) when the file is
-// read back, never for a device or a pipe.
-using CheckedBytes = std::function<void(std::string_view bytes)>;
+// read back, never for a device or a pipe. It may keep the string itself by swapping it for one of
+// its own, which the read-back empties and fills with the next bytes.
+using CheckedBytes = std::function<void(std::string& bytes)>;
 
 // The same, progress hearing of each chunk written and checked of each chunk read back.
 void WriteReturnFile(Table& table, const std::string& fileName, ReturnFormat format,

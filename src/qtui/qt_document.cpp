@@ -1,9 +1,8 @@
 // Documents on Qt: the pages drawn into a PDF with QPdfWriter and QPainter in the typefaces
 // compiled into the program (so the pages come out the same on every system, their fonts
-// embedded), the digests of QCryptographicHash, and the user's settings in QSettings.
+// embedded), the digests of our own SHA-256, and the user's settings in QSettings.
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -15,6 +14,7 @@
 #include <QSettings>
 #include <array>
 
+#include "common/sha256.h"
 #include "qtui/document_fonts.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
@@ -60,15 +60,14 @@ QFont FontOf(TextStyle style) {
   return font;
 }
 
-class QtSha256 : public Sha256 {
+// On the processor's SHA instructions where it has them: several times as fast as Qt's own.
+class DesktopSha256 : public Sha256 {
  public:
-  void Add(std::string_view bytes) override {
-    hash_.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  }
-  std::string Hex() override { return hash_.result().toHex().toStdString(); }
+  void Add(std::string_view bytes) override { digest_.Add(bytes); }
+  std::string Hex() override { return digest_.FinishHex(); }
 
  private:
-  QCryptographicHash hash_{QCryptographicHash::Sha256};
+  Sha256Digest digest_;
 };
 
 }  // namespace
@@ -225,7 +224,7 @@ std::string QtDesktop::PdfDrawn(const Document& document, TextDrawing drawing) {
 }
 
 std::unique_ptr<Sha256> QtDesktop::NewSha256() {
-  return std::make_unique<QtSha256>();
+  return std::make_unique<DesktopSha256>();
 }
 
 std::optional<std::string> QtDesktop::ReadSetting(const std::string& key) {
