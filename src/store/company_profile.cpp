@@ -21,9 +21,9 @@ std::optional<CompanyProfile> ReadCompanyProfile(Database& db) {
   int c = 0;
   for (std::string* text : {&p.razaoSocial, &p.nomeFantasia}) *text = company.Text(c++);
   p.personType = company.Text(c++) == "F" ? 'F' : 'J';
-  for (std::string* text : {&p.document, &p.inscricaoEstadual, &p.inscricaoMunicipal,
-                            &p.logradouro, &p.numero, &p.complemento, &p.bairro, &p.cidade, &p.uf,
-                            &p.cep, &p.telefone, &p.email}) {
+  for (std::string* text :
+       {&p.document, &p.inscricaoEstadual, &p.inscricaoMunicipal, &p.logradouro, &p.numero,
+        &p.complemento, &p.bairro, &p.cidade, &p.uf, &p.cep, &p.telefone, &p.email}) {
     *text = company.Text(c++);
   }
   p.microempresa = company.Text(c++) == "S";
@@ -35,9 +35,8 @@ std::optional<CompanyProfile> ReadCompanyProfile(Database& db) {
                    "SELECT name, cpf, rg, rg_issuer, usual FROM representative"
                    " WHERE company_id = 1 ORDER BY position");
   while (people.Step()) {
-    p.representatives.push_back(SessionRepresentative{people.Text(0), people.Text(1),
-                                                      people.Text(2), people.Text(3),
-                                                      people.Integer(4) != 0});
+    p.representatives.push_back(SessionRepresentative{
+        people.Text(0), people.Text(1), people.Text(2), people.Text(3), people.Integer(4) != 0});
   }
   return p;
 }
@@ -52,17 +51,27 @@ void StoreCompanyProfile(Database& db, const CompanyProfile& p) {
                       " legal_name, legal_role, legal_cpf, legal_rg, legal_rg_issuer)"
                       " VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int c = 1;
-    for (const std::string_view text :
-         {std::string_view(p.razaoSocial), std::string_view(p.nomeFantasia),
-          std::string_view(p.personType == 'F' ? "F" : "J"), std::string_view(p.document),
-          std::string_view(p.inscricaoEstadual), std::string_view(p.inscricaoMunicipal),
-          std::string_view(p.logradouro), std::string_view(p.numero),
-          std::string_view(p.complemento), std::string_view(p.bairro), std::string_view(p.cidade),
-          std::string_view(p.uf), std::string_view(p.cep), std::string_view(p.telefone),
-          std::string_view(p.email), std::string_view(p.microempresa ? "S" : "N"),
-          std::string_view(p.legalName), std::string_view(p.legalRole),
-          std::string_view(p.legalCpf), std::string_view(p.legalRg),
-          std::string_view(p.legalRgIssuer)}) {
+    for (const std::string_view text : {std::string_view(p.razaoSocial),
+                                        std::string_view(p.nomeFantasia),
+                                        std::string_view(p.personType == 'F' ? "F" : "J"),
+                                        std::string_view(p.document),
+                                        std::string_view(p.inscricaoEstadual),
+                                        std::string_view(p.inscricaoMunicipal),
+                                        std::string_view(p.logradouro),
+                                        std::string_view(p.numero),
+                                        std::string_view(p.complemento),
+                                        std::string_view(p.bairro),
+                                        std::string_view(p.cidade),
+                                        std::string_view(p.uf),
+                                        std::string_view(p.cep),
+                                        std::string_view(p.telefone),
+                                        std::string_view(p.email),
+                                        std::string_view(p.microempresa ? "S" : "N"),
+                                        std::string_view(p.legalName),
+                                        std::string_view(p.legalRole),
+                                        std::string_view(p.legalCpf),
+                                        std::string_view(p.legalRg),
+                                        std::string_view(p.legalRgIssuer)}) {
       company.Bind(c++, text);
     }
     company.Run();

@@ -13,7 +13,7 @@ namespace pregao {
 // One person who represents the company at the sessions.
 struct SessionRepresentative {
   std::string name;
-  std::string cpf;       // "999.999.999-99"
+  std::string cpf;  // "999.999.999-99"
   std::string rg;
   std::string rgIssuer;  // the body that issued the RG (órgão emissor)
   bool usual = false;    // the one who usually goes

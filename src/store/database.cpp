@@ -290,8 +290,8 @@ void Database::InTransaction(const std::function<void()>& work) {
 }
 
 Statement::Statement(Database& db, std::string_view sql) : db_(db) {
-  db_.Check(sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_,
-                               nullptr));
+  db_.Check(
+      sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr));
 }
 
 Statement::~Statement() {

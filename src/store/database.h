@@ -29,14 +29,14 @@ class StoreError : public Error {
 
 // What the opening found.
 enum class StoreCondition {
-  Opened,      // in use (made anew on first use, or brought to the current version)
-  NoFolder,    // the system names no data folder for the user: no database this run
-  NotOwn,      // the folder or the file is someone else's or open to others: not used this run
-  Damaged,     // not a database, or damaged: set aside, a new one in its place
-  Newer,       // of a newer version of the program: set aside, a new one in its place
-  NotOurs,     // another program's database: set aside, a new one in its place
-  Locked,      // held by another program past the waiting time: not used this run
-  Failed,      // the folder or file could not be made or opened: not used this run
+  Opened,    // in use (made anew on first use, or brought to the current version)
+  NoFolder,  // the system names no data folder for the user: no database this run
+  NotOwn,    // the folder or the file is someone else's or open to others: not used this run
+  Damaged,   // not a database, or damaged: set aside, a new one in its place
+  Newer,     // of a newer version of the program: set aside, a new one in its place
+  NotOurs,   // another program's database: set aside, a new one in its place
+  Locked,    // held by another program past the waiting time: not used this run
+  Failed,    // the folder or file could not be made or opened: not used this run
 };
 
 class Database;

@@ -164,8 +164,8 @@ TEST(Database, FolderOrFileOpenToOthersIsNotUsed) {
   {
     TempDir dir;
     fs::create_directory(PathOf(dir.File("pregao")));
-    fs::permissions(PathOf(dir.File("pregao")), fs::perms::owner_all | fs::perms::others_read |
-                                                    fs::perms::others_exec);
+    fs::permissions(PathOf(dir.File("pregao")),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     StoreOpening opening = Database::Open(dir.File("pregao"));
     EXPECT_EQ(opening.condition, StoreCondition::NotOwn);
     EXPECT_EQ(opening.database, nullptr);
