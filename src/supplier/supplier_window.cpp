@@ -392,6 +392,11 @@ void Tcadastro_fornecedor::OkBtnClick() {
 }
 
 void Tcadastro_fornecedor::MeusDadosBtnClick() {
+  // Only a registration being typed takes them.
+  if (!IBFornecedor.Editing()) {
+    App().GetDesktop().Beep();
+    return;
+  }
   std::string why = "Os dados da empresa n\xE3o est\xE3o dispon\xEDveis nesta sess\xE3o.";
   const std::optional<CompanyProfile> profile = companyProfile ? companyProfile(why) : std::nullopt;
   if (!profile) {

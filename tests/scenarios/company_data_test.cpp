@@ -104,6 +104,26 @@ TEST_F(CompanyData, MeusDadosGivesTheSupplierFileThatTypingGives) {
   EXPECT_EQ(ReadBytes(out.File("3_Ret_Fornecedor_045_2026CONCEI\xC3\x87\xC3\x83O DO PAR\xC3\x81")),
             ReadBytes(Fixture("road_3_Ret_Fornecedor.for")));
   EXPECT_EQ(desk.Errors(), Texts{});
+
+  // "Preencher do Fornecedor" takes the registration back: the representative goes to his own
+  // row, which becomes the usual one.
+  TFormMinhaEmpresa& w = CompanyWindow(app, windows);
+  desk.modalScripts["TFormMinhaEmpresa"] = [&](Form&) {
+    w.Representantes[1].name->SetText("");
+    w.Representantes[1].cpf->SetText("123.456.789-09");
+    w.CbHabitual.SetText("1");
+    Click(w, w.FornecedorBtn);
+    EXPECT_EQ(w.EdRazao.Text(), "PADARIA S\xC3O JO\xC3O LTDA");
+    EXPECT_EQ(w.CbPessoa.Text(), "J");
+    EXPECT_EQ(w.EdDocumento.Text(), "11.222.333/0001-81");
+    EXPECT_EQ(w.Representantes[1].name->Text(), "JOS\xC9 DA SILVA");
+    EXPECT_EQ(w.Representantes[1].rg->Text(), "MG-12.345.678");
+    EXPECT_EQ(w.CbHabitual.Text(), "2");
+    EXPECT_EQ(w.ActiveControl(), &w.EdRazao);
+    Type(w, "\x1B");
+  };
+  app.Run([&] { menu.MinhaEmpresaBtn.Click(); });
+  EXPECT_FALSE(w.Visible());
 }
 
 TEST_F(CompanyData, MeusDadosWithoutDataSaysSoAndTypesNothing) {
@@ -184,7 +204,7 @@ TEST_F(CompanyData, UnusableDatabaseIsToldOnceAndSetAside) {
   OpenKeptData(app, windows, data.File("pregao"));
   ASSERT_NE(windows.database, nullptr);
   ASSERT_EQ(desk.Messages().size(), 1u);
-  const std::string& text = desk.Messages()[0];
+  const std::string text = desk.Messages()[0];
   EXPECT_NE(text.find("est\xE1 danificado e n\xE3o foi usado.\rEle foi guardado como "),
             std::string::npos)
       << text;
