@@ -43,7 +43,7 @@ TEST(Database, FreshFileIsMadeAtTheCurrentVersionForTheUserAlone) {
   ASSERT_NE(opening.database, nullptr);
   EXPECT_EQ(opening.database->Version(), static_cast<int>(StoreMigrations().size()));
   EXPECT_TRUE(opening.database->HasFullTextSearch());
-  EXPECT_EQ(opening.fileName, dir.File("data/pregao/pregao.db"));
+  EXPECT_EQ(opening.fileName, folder + (platform::kWindows ? "\\" : "/") + "pregao.db");
   if constexpr (!platform::kWindows) {
     EXPECT_EQ(fs::status(PathOf(folder)).permissions() & fs::perms::all, fs::perms::owner_all);
     for (const char* name : {"pregao.db", "pregao.db-wal"}) {
