@@ -64,6 +64,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
       dxButton3(Add<Button>("dxButton3")),
       StatusBar1(Add<StatusBar>("StatusBar1")),
       PropostaPdfBtn(Add<Button>("PropostaPdfBtn")),
+      MinhaEmpresaBtn(Add<Button>("MinhaEmpresaBtn")),
       session_(session) {
   caption = app.title;
   border = BorderStyle::None;
@@ -153,6 +154,16 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   HintedButton(PropostaPdfBtn, "Gera a Proposta de Pre\xE7os em PDF", 10);
   PropostaPdfBtn.accessibleName = "Proposta em PDF";
   PropostaPdfBtn.visible = false;
+  // Right of the number box, above the last navigation button: free space, whatever shows.
+  MinhaEmpresaBtn.Declare(612, 100, 165, 33, "Minha &Empresa", PictureId::None, kNavigationFont);
+  MinhaEmpresaBtn.hint =
+      "Dados da empresa, guardados para todos os preg\xF5"
+      "es";
+  MinhaEmpresaBtn.showHint = true;
+  MinhaEmpresaBtn.tabStop = false;
+  MinhaEmpresaBtn.OnClick = [this] {
+    if (showCompanyWindow) showCompanyWindow();
+  };
   SaveDialogPdf.title = "Salvar a Proposta";
   SaveDialogPdf.filterName = "Documentos PDF";
   SaveDialogPdf.filterMask = "*.pdf";

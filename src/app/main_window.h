@@ -62,6 +62,10 @@ class Tmenuprincipal : public Form {
   FileDialog SaveDialogPdf;
   // Asks for the proposal's conditions (the window "Dados da Proposta"); bound at start-up.
   std::function<bool(ProposalConditions&)> askProposalData;
+  // "Minha Empresa", in the free space right of the number box, out of the tab order (Alt+E);
+  // opens the window of the company's data, bound at start-up.
+  Button& MinhaEmpresaBtn;
+  std::function<void()> showCompanyWindow;
 
   // Handlers.
   void FormCreate();

@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
   QApplication::setWindowIcon(pregao::ProgramIcon());
   // Beyond those two, the process reads no argument and no stored setting of its own, and of the
-  // environment only where the user's state folder is (the recovery journal); the regional
-  // settings start as the user's. Qt's own texts speak Portuguese.
+  // environment only where the user's state and data folders are (the recovery journal, the
+  // database); the regional settings start as the user's. Qt's own texts speak Portuguese.
   pregao::InstallToolkitTranslations();
   pregao::LoadSystemRegionalSettings();
 
@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
 #endif
   app.Run([&] { windows.menuprincipal->Show(); });
   app.Run([&] { pregao::StartRecovery(windows, journal); });
+  // The company's data kept between runs; the run goes on without them when they cannot be used.
+  app.Run([&] { pregao::OpenKeptData(app, windows, pregao::platform::UserDataFolder()); });
   const int code = app.Terminated() ? 0 : desktop.Exec();
   desktop.ReleaseForms();
   return code;

@@ -2,11 +2,19 @@
 // them to each other, and releasing them at the end.
 #include "app/window_set.h"
 
+#include <cerrno>
+
+#include "common/trim.h"
+#include "common/utf8.h"
+#include "exchange/in_out_error.h"
+#include "tables/definitions.h"
+
 namespace pregao {
 
 Windows::~Windows() {
   // Each window lets go of what it bound in the session's links as it goes (its handlers and its
   // controls), and going changes no table: nothing is announced to a window that is gone.
+  FormMinhaEmpresa.reset();
   PlanilhaPrecos.reset();
   FormDadosProposta.reset();
   FormMensagem.reset();
@@ -56,6 +64,126 @@ void CreateWindows(Application& app, Windows& w) {
   supplier.showMessageWindow = [&message](const std::string& text) {
     ShowMessageWindow(message, text);
   };
+  // The company's data: kept in the database, typed into the supplier's boxes on request.
+  menu.showCompanyWindow = [&app, &w] {
+    if (w.database == nullptr) {
+      app.MessageBox(
+          "Os dados da empresa n\xE3o est\xE3o dispon\xEDveis: o banco de dados n\xE3o "
+          "p\xF4\x64\x65 ser aberto nesta sess\xE3o.");
+      return;
+    }
+    CompanyWindow(app, w).Open();
+  };
+  supplier.companyProfile = [&w](std::string& why) -> std::optional<CompanyProfile> {
+    if (w.database == nullptr) {
+      why =
+          "Os dados da empresa n\xE3o est\xE3o dispon\xEDveis: o banco de dados n\xE3o "
+          "p\xF4\x64\x65 ser aberto nesta sess\xE3o.";
+      return std::nullopt;
+    }
+    std::optional<CompanyProfile> profile = ReadCompanyProfile(*w.database);
+    if (!profile) {
+      why = "Nenhum dado da empresa guardado: preencha-os em Minha Empresa, na janela principal.";
+    }
+    return profile;
+  };
+}
+
+TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
+  if (w.FormMinhaEmpresa == nullptr) {
+    w.FormMinhaEmpresa = std::make_unique<TFormMinhaEmpresa>(app);
+    app.AddForm(*w.FormMinhaEmpresa);
+    Tmenuprincipal& menu = *w.menuprincipal;
+    Session& session = w.session;
+    w.FormMinhaEmpresa->registeredSupplier = [&menu, &session] {
+      return RegisteredSupplier(session.IBFornecedor, menu.numpreg.Text());
+    };
+  }
+  w.FormMinhaEmpresa->database = w.database.get();
+  return *w.FormMinhaEmpresa;
+}
+
+std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers, const std::string& numpreg) {
+  if (!suppliers.Active()) return std::nullopt;
+  const std::string number(BlankTrimmed(numpreg));
+  const int field = suppliers.FieldIndex(FornecedorField::Num_pregao);
+  for (std::size_t row = suppliers.RowCount(); row-- > 0;) {
+    if (std::string(BlankTrimmed(suppliers.TextAt(row, field))) != number) continue;
+    const auto text = [&suppliers, row](const char* name) {
+      return std::string(BlankTrimmed(suppliers.TextAt(row, suppliers.FieldIndex(name))));
+    };
+    CompanyProfile p;
+    p.razaoSocial = text(FornecedorField::RAZAO);
+    p.personType = text(FornecedorField::Pessoa) == "F" ? 'F' : 'J';
+    p.document = text(p.personType == 'F' ? FornecedorField::CPF : FornecedorField::CNPJ);
+    p.microempresa = text(FornecedorField::Empresa) == "SIM";
+    SessionRepresentative r;
+    r.name = text(FornecedorField::REPRESENTANTE);
+    r.cpf = text(FornecedorField::CPF_RPR);
+    r.rg = text(FornecedorField::RG);
+    r.usual = true;
+    if (!r.name.empty()) p.representatives.push_back(r);
+    return p;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// A path as the program shows text, in its code page ("?" for what it has no byte for).
+std::string ShownPath(const std::string& utf8) {
+  if (std::optional<std::string> text = Utf8ToCp1252(utf8)) return *text;
+  std::string text;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      text += c;
+    } else if ((byte & 0xC0) != 0x80) {
+      text += '?';
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string KeptDataText(const StoreOpening& o) {
+  const std::string file = ShownPath(o.fileName);
+  const std::string off =
+      "\rOs dados da empresa n\xE3o ser\xE3o guardados nesta sess\xE3o; o resto do programa "
+      "funciona normalmente.";
+  switch (o.condition) {
+    case StoreCondition::Opened:
+      return {};
+    case StoreCondition::NoFolder:
+      return "O sistema n\xE3o indica uma pasta para os dados do usu\xE1rio." + off;
+    case StoreCondition::NotOwn:
+      return "O banco de dados " + file +
+             " (ou a sua pasta) n\xE3o pertence s\xF3 a este usu\xE1rio e n\xE3o foi usado." + off;
+    case StoreCondition::Locked:
+      return "O banco de dados " + file + " est\xE1 em uso por outro programa." + off;
+    case StoreCondition::Failed:
+      return "N\xE3o foi poss\xEDvel abrir o banco de dados " + file +
+             (o.error != 0 ? " (" + InOutError::MessageFor(o.error) + ")." : std::string(".")) +
+             off;
+    default:
+      break;
+  }
+  std::string text = "O banco de dados " + file;
+  text += o.condition == StoreCondition::Newer     ? " \xE9 de uma vers\xE3o mais nova do programa"
+          : o.condition == StoreCondition::NotOurs ? " n\xE3o \xE9 deste programa"
+                                                   : " est\xE1 danificado";
+  text += " e n\xE3o foi usado.";
+  if (!o.setAsideAs.empty()) text += "\rEle foi guardado como " + ShownPath(o.setAsideAs) + ".";
+  text += o.database != nullptr ? "\rUm banco de dados novo, vazio, foi criado em seu lugar." : off;
+  return text;
+}
+
+void OpenKeptData(Application& app, Windows& w, const std::string& folder) {
+  StoreOpening opening = Database::Open(folder);
+  const std::string text = KeptDataText(opening);
+  w.database = std::move(opening.database);
+  if (!text.empty()) app.MessageBox(text);
 }
 
 TFormDadosProposta& ProposalDataWindow(Application& app, Windows& w) {

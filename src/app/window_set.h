@@ -3,11 +3,13 @@
 // The program's windows with the session they share, their creation in order and their end.
 #include <memory>
 
+#include "app/company_window.h"
 #include "app/main_window.h"
 #include "app/proposal_data_window.h"
 #include "dialogs/message_windows.h"
 #include "proposal/price_sheet_window.h"
 #include "proposal/proposal_window.h"
+#include "store/database.h"
 #include "supplier/supplier_window.h"
 #include "tables/session.h"
 #include "toolkit/application.h"
@@ -19,6 +21,9 @@ namespace pregao {
 // first, before any window, and each window is handed it by reference; the windows are created once
 // each, in any order, and what one must tell another goes through a callback bound when both exist.
 struct Windows {
+  // The database of the user's data folder, once opened (OpenKeptData); null when there is none.
+  // It outlives the windows.
+  std::unique_ptr<Database> database;
   Session session;
   std::unique_ptr<Tmenuprincipal> menuprincipal;
   std::unique_ptr<TCadastro01> Cadastro01;
@@ -28,6 +33,8 @@ struct Windows {
   // Made when first asked for (ProposalDataWindow), after the five of the start-up.
   std::unique_ptr<TFormDadosProposta> FormDadosProposta;
   std::unique_ptr<TPlanilhaPrecos> PlanilhaPrecos;
+  // "Minha Empresa", made when first asked for.
+  std::unique_ptr<TFormMinhaEmpresa> FormMinhaEmpresa;
 
   ~Windows();
 };
@@ -37,6 +44,19 @@ struct Windows {
 // the supplier window, the question window and the message window, then the price sheet; then binds
 // what they tell each other.
 void CreateWindows(Application& app, Windows& windows);
+
+// The window "Minha Empresa", made the first time it is asked for.
+TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& windows);
+
+// Opens the database in the user's data folder for the run; what keeps it from use (or what was
+// set aside) is told once in a message box, and the run goes on without it.
+void OpenKeptData(Application& app, Windows& windows, const std::string& folder);
+// The text of that message; empty when the database opened as it was.
+std::string KeptDataText(const StoreOpening& opening);
+
+// The supplier registered for the pregão whose number is given (the last one posted), as a
+// profile: razão social, person type and number, the representative and micro enterprise.
+std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers, const std::string& numpreg);
 
 // The window of the proposal's conditions, made the first time it is asked for.
 TFormDadosProposta& ProposalDataWindow(Application& app, Windows& windows);

@@ -287,6 +287,14 @@ std::string ProgramStateFolder() {
   return {};
 }
 
+std::string UserDataFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return std::string(data) + "/pregao";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/pregao";
+  return {};
+}
+
 std::optional<NumberSeparators> UserNumberSeparators() {
   locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
   if (loc == static_cast<locale_t>(nullptr)) return std::nullopt;

@@ -30,6 +30,11 @@ LocalTime LocalNow();
 // on Windows %LOCALAPPDATA%\Pregao. Empty when the system names no such place. It need not exist.
 std::string ProgramStateFolder();
 
+// The folder where the program keeps the user's own data (the database of the company's data), as
+// UTF-8: $XDG_DATA_HOME/pregao, else $HOME/.local/share/pregao (a relative XDG_DATA_HOME is not
+// used); on Windows %APPDATA%\Pregao. Empty when the system names no such place. It need not exist.
+std::string UserDataFolder();
+
 // The separators of the user's regional settings for numbers, each as UTF-8 text (empty when the
 // settings give none); nullopt when the settings cannot be read.
 struct NumberSeparators {

@@ -405,20 +405,24 @@ CalendarDay LocalToday() {
   return LocalNow().day;
 }
 
-std::string ProgramStateFolder() {
-  const auto variable = [](const wchar_t* name) {
-    const DWORD n = ::GetEnvironmentVariableW(name, nullptr, 0);
-    if (n <= 1) return std::wstring();
-    std::wstring value(n, L'\0');
-    const DWORD m = ::GetEnvironmentVariableW(name, value.data(), n);
-    value.resize(m < n ? m : 0);
+namespace {
+
+// A folder of the user's under the profile: the variable's own when it lies under the profile, else
+// the profile's usual place for it. Empty when no profile is named.
+std::string FolderUnderProfile(const wchar_t* name, const wchar_t* usual, const wchar_t* own) {
+  const auto variable = [](const wchar_t* n) {
+    const DWORD size = ::GetEnvironmentVariableW(n, nullptr, 0);
+    if (size <= 1) return std::wstring();
+    std::wstring value(size, L'\0');
+    const DWORD m = ::GetEnvironmentVariableW(n, value.data(), size);
+    value.resize(m < size ? m : 0);
     return value;
   };
-  // Under the user's profile, where no other user writes: a LOCALAPPDATA that leads elsewhere
-  // is not followed.
+  // Under the user's profile, where no other user writes: a variable that leads elsewhere is not
+  // followed.
   const std::wstring profile = variable(L"USERPROFILE");
   if (profile.empty()) return {};
-  std::wstring local = variable(L"LOCALAPPDATA");
+  std::wstring place = variable(name);
   const auto under = [](const std::wstring& path, const std::wstring& top) {
     std::wstring base = top;
     while (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
@@ -428,9 +432,19 @@ std::string ProgramStateFolder() {
                                   static_cast<int>(base.size()), TRUE) == CSTR_EQUAL &&
            path.find(L"..") == std::wstring::npos;
   };
-  if (local.empty() || !under(local, profile)) local = profile + L"\\AppData\\Local";
-  const std::wstring folder = local + L"\\Pregao";
+  if (place.empty() || !under(place, profile)) place = profile + usual;
+  const std::wstring folder = place + own;
   return Narrow(folder.data(), folder.size());
+}
+
+}  // namespace
+
+std::string ProgramStateFolder() {
+  return FolderUnderProfile(L"LOCALAPPDATA", L"\\AppData\\Local", L"\\Pregao");
+}
+
+std::string UserDataFolder() {
+  return FolderUnderProfile(L"APPDATA", L"\\AppData\\Roaming", L"\\Pregao");
 }
 
 // --- the state folder trusted: it lies under the user's profile ------------------------------

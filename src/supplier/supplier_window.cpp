@@ -108,7 +108,8 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app, Session& session)
       BarraBotoes(Add<Panel>("BarraBotoes", &Paginas)),
       OkBtn(Add<Button>("OkBtn", &BarraBotoes)),
       CancelaBtn(Add<Button>("CancelaBtn", &BarraBotoes)),
-      FechaBtn(Add<Button>("FechaBtn", &BarraBotoes)) {
+      FechaBtn(Add<Button>("FechaBtn", &BarraBotoes)),
+      MeusDadosBtn(Add<Button>("MeusDadosBtn", &BarraBotoes)) {
   caption = "Cadastro de Fornecedores";
   left = 236;
   top = 165;
@@ -230,6 +231,11 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app, Session& session)
   OkBtn.tabOrder = 0;
   CancelaBtn.tabOrder = 1;
   FechaBtn.tabOrder = 2;
+  // In the free space at the right of the bar, reached by Alt+D or the mouse only.
+  BarButton(MeusDadosBtn, kPageWidth - 8 - 110, 7, 110, 27, "Meus &Dados",
+            "Preenche com os dados de Minha Empresa", PictureId::None);
+  MeusDadosBtn.tabStop = false;
+  MeusDadosBtn.tabOrder = 3;
 
   // Handlers. OK's rule belongs to the registration rules and is attached with them.
   FechaBtn.OnClick = [this] { FechaBtnClick(); };
@@ -251,6 +257,7 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app, Session& session)
   EDCADFORCGC.OnExit = [this] { EDCADFORCGCExit(); };
   DBEdit1.OnExit = [this] { DBEdit1Exit(); };
   OkBtn.OnClick = [this] { OkBtnClick(); };
+  MeusDadosBtn.OnClick = [this] { MeusDadosBtnClick(); };
 }
 
 namespace {
@@ -278,6 +285,7 @@ void Tcadastro_fornecedor::DataIBFornecedorStateChange() {
   OkBtn.enabled = editing;
   CancelaBtn.enabled = editing;
   FechaBtn.enabled = !OkBtn.enabled;
+  MeusDadosBtn.enabled = editing;
   for (Button* b : {&dxButton2, &dxButton3, &dxButton4, &dxButton5}) b->enabled = !editing;
   EDCADFORCODIGO.enabled = false;
 }
@@ -381,6 +389,41 @@ void Tcadastro_fornecedor::OkBtnClick() {
     return;
   }
   IBFornecedor.Post();
+}
+
+void Tcadastro_fornecedor::MeusDadosBtnClick() {
+  // Only a registration being typed takes them.
+  if (!IBFornecedor.Editing()) {
+    App().GetDesktop().Beep();
+    return;
+  }
+  std::string why = "Os dados da empresa n\xE3o est\xE3o dispon\xEDveis nesta sess\xE3o.";
+  const std::optional<CompanyProfile> profile = companyProfile ? companyProfile(why) : std::nullopt;
+  if (!profile) {
+    App().MessageBox(why);
+    return;
+  }
+  // Each box takes the focus as the user's Enter would give it (the leave rule of the one before
+  // runs), then the text as typed. A rule that keeps the focus elsewhere ends the typing there.
+  const auto type = [](EditBox& box, const std::string& text) {
+    box.SetFocus();
+    if (!box.Focused()) return false;
+    box.UserEdited(text);
+    return true;
+  };
+  const bool natural = profile->personType == 'F';
+  EditBox& number = natural ? EDCADFORCPF : EDCADFORCGC;
+  const SessionRepresentative* person = profile->Usual();
+  if (!type(EDCADFORRAZAO, profile->razaoSocial)) return;
+  if (!type(DBComboBox1, natural ? "F" : "J")) return;
+  if (!type(number, profile->document)) return;
+  if (person != nullptr) {
+    if (!type(EDCADFORENDE, person->name)) return;
+    if (!type(DBEdit1, person->cpf)) return;
+    if (!type(DBEdit2, person->rg)) return;
+  }
+  if (!type(DBComboBox2, profile->microempresa ? "SIM" : "N\xC3O")) return;
+  OkBtn.SetFocus();
 }
 
 }  // namespace pregao

@@ -2,8 +2,10 @@
 
 // The supplier registration window Tcadastro_fornecedor.
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "store/company_profile.h"
 #include "tables/session.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
@@ -59,11 +61,17 @@ class Tcadastro_fornecedor : public Form {
   Button& OkBtn;
   Button& CancelaBtn;
   Button& FechaBtn;
+  // "Meus Dados", at the right of the bottom bar, out of the tab order (Alt+D): the company's data
+  // kept in "Minha Empresa" typed into the boxes.
+  Button& MeusDadosBtn;
 
   // What the window needs of windows created around it, bound at start-up: the current text of
   // the main window's number box, and the message window (which sounds a beep and waits).
   std::function<std::string()> numpregText;
   std::function<void(const std::string&)> showMessageWindow;
+  // The company's data kept, bound at start-up: nullopt with the reason told in why when there
+  // are none (none kept, or no database this run).
+  std::function<std::optional<CompanyProfile>(std::string& why)> companyProfile;
 
   // A new registration for the chosen pregão each time the window is shown with an open table.
   void FormShow();
@@ -81,6 +89,10 @@ class Tcadastro_fornecedor : public Form {
   void OkBtnClick();
   void FechaBtnClick() { Close(); }
   void CancelaBtnClick() { IBFornecedor.Cancel(); }
+  // Types the company's data into the boxes as the user would, box after box, each leave rule
+  // running (the person type's, the numbers' checks); stops where a rule keeps the focus, else
+  // leaves the focus on OK. Nothing is stored until OK.
+  void MeusDadosBtnClick();
   void dxButton2Click() { IBFornecedor.First(); }
   void dxButton3Click() { IBFornecedor.Prior(); }
   void dxButton4Click() { IBFornecedor.Next(); }

@@ -3,24 +3,25 @@
 #   cmake -DSOURCE_DIR=<src> -P check_layers.cmake
 # and fails naming every include that points upwards, with its file and line.
 #
-# From the bottom: platform, regional, common, tables, journal, exchange, document, toolkit, dialogs,
-# the windows (supplier, proposal, each on its own), app. qtui stands beside them on the toolkit: it may include toolkit
-# and what lies beneath it, and only the program's start-up (app/pregao.cpp) includes qtui. No file
+# From the bottom: platform, regional, common, tables, journal, exchange, store (the database, on the
+# tables), document, toolkit, dialogs, the windows (supplier, proposal, each on its own), app. qtui
+# stands beside them on the toolkit: it may include toolkit and what lies beneath it, and only the program's start-up (app/pregao.cpp) includes qtui. No file
 # outside qtui and the start-up includes a Qt header, and no file outside platform includes a
-# system's header (POSIX or Win32).
+# system's header (POSIX or Win32), SQLite's <sqlite3.h> aside, which only store includes.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers.cmake: SOURCE_DIR (the src/ folder) is not set")
 endif()
 
-set(below_toolkit platform regional common tables journal exchange document)
+set(below_toolkit platform regional common tables journal exchange store document)
 set(allowed_platform platform)
 set(allowed_regional platform regional)
 set(allowed_common platform regional common)
 set(allowed_tables platform regional common tables)
 set(allowed_journal platform regional common tables journal)
 set(allowed_exchange platform regional common tables journal exchange)
+set(allowed_store platform regional common tables store)
 set(allowed_document ${below_toolkit})
 set(allowed_toolkit ${below_toolkit} toolkit)
 set(allowed_dialogs ${below_toolkit} toolkit dialogs)
@@ -30,7 +31,7 @@ set(allowed_app ${below_toolkit} toolkit dialogs supplier proposal app)
 set(allowed_qtui ${below_toolkit} toolkit qtui)
 # The start-up creates the Qt desktop and the windows.
 set(allowed_main ${allowed_app} qtui)
-set(layers platform regional common tables journal exchange document toolkit dialogs supplier proposal app qtui)
+set(layers platform regional common tables journal exchange store document toolkit dialogs supplier proposal app qtui)
 
 # The systems' own headers: what differs between POSIX and Windows stays in src/platform.
 set(system_headers
@@ -85,6 +86,12 @@ foreach(file IN LISTS files)
     if(header MATCHES "^(Q[A-Za-z]|Qt)")
       if(NOT may_include_qt)
         fault("${where}: includes <${header}>: only src/qtui and app/pregao.cpp include Qt")
+      endif()
+      continue()
+    endif()
+    if(quote STREQUAL "<" AND header MATCHES "^sqlite3(ext)?\\.h$")
+      if(NOT layer STREQUAL "store")
+        fault("${where}: includes <${header}>: only src/store includes SQLite's header")
       endif()
       continue()
     endif()

@@ -1,5 +1,6 @@
-// The platform's files kept between runs: the program's state folder from the environment, a file
-// held by one opening alone, cut, flushed, renamed and removed, and folders made and listed.
+// The platform's files kept between runs: the program's state and data folders from the
+// environment, a file held by one opening alone, cut, flushed, renamed and removed, and folders
+// made and listed.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -73,6 +74,32 @@ TEST(Platform, TheStateFolderComesFromTheEnvironment) {
     EXPECT_EQ(platform::ProgramStateFolder(), "/home/ana/.local/state/pregao");
     Variable noHome("HOME", nullptr);
     EXPECT_EQ(platform::ProgramStateFolder(), "");
+  }
+}
+
+TEST(Platform, TheDataFolderComesFromTheEnvironment) {
+  if constexpr (platform::kWindows) {
+    Variable profile("USERPROFILE", "C:\\Users\\ana");
+    {
+      Variable roaming("APPDATA", "c:\\users\\ana\\Dados");
+      EXPECT_EQ(platform::UserDataFolder(), "c:\\users\\ana\\Dados\\Pregao");
+    }
+    Variable roaming("APPDATA", "D:\\Compartilhado");  // not under the profile: not followed
+    EXPECT_EQ(platform::UserDataFolder(), "C:\\Users\\ana\\AppData\\Roaming\\Pregao");
+  } else {
+    Variable home("HOME", "/home/ana");
+    {
+      Variable data("XDG_DATA_HOME", "/var/dados");
+      EXPECT_EQ(platform::UserDataFolder(), "/var/dados/pregao");
+    }
+    {
+      Variable data("XDG_DATA_HOME", "relativo/dados");  // not used: not absolute
+      EXPECT_EQ(platform::UserDataFolder(), "/home/ana/.local/share/pregao");
+    }
+    Variable data("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(platform::UserDataFolder(), "/home/ana/.local/share/pregao");
+    Variable noHome("HOME", nullptr);
+    EXPECT_EQ(platform::UserDataFolder(), "");
   }
 }
 

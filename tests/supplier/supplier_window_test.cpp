@@ -43,11 +43,13 @@ TEST_F(SupplierWindow, TabOrderIsTheDeclaredOne) {
   for (const Control* c : w.TabOrderList()) {
     if (c->visible) order.push_back(c->Name());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"Paginas", "dxButton2", "dxButton3", "dxButton4",
-                                             "dxButton5", "EDCADFORCODIGO", "EDCADFORRAZAO",
-                                             "DBComboBox1", "EDCADFORCPF", "EDCADFORCGC",
-                                             "EDCADFORENDE", "DBEdit3", "DBEdit1", "DBEdit2",
-                                             "DBComboBox2", "OkBtn", "CancelaBtn", "FechaBtn"}));
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "Paginas", "dxButton2", "dxButton3", "dxButton4", "dxButton5",
+                       "EDCADFORCODIGO", "EDCADFORRAZAO", "DBComboBox1", "EDCADFORCPF",
+                       "EDCADFORCGC", "EDCADFORENDE", "DBEdit3", "DBEdit1", "DBEdit2",
+                       "DBComboBox2", "OkBtn", "CancelaBtn", "FechaBtn", "MeusDadosBtn"}));
+  // "Meus Dados" comes last and Tab passes it by: the tab stops are the window's own.
+  EXPECT_FALSE(w.MeusDadosBtn.tabStop);
 }
 
 TEST_F(SupplierWindow, EveryBoxIsBoundToItsField) {
