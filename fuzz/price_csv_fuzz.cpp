@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "common/cp1252.h"
+#include "common/trim.h"
 #include "common/utf8.h"
 #include "fuzz_check.h"
 #include "proposal/price_file.h"
 #include "proposal/proposal_window.h"
-#include "proposal/sheet_numbers.h"
+#include "regional/decimal.h"
 #include "regional/regional.h"
 
 namespace pregao {

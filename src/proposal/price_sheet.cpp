@@ -6,12 +6,14 @@
 #include <unordered_map>
 
 #include "common/cp1252.h"
+#include "common/trim.h"
 #include "proposal/pasted_block.h"
 #include "proposal/proposal_window.h"
-#include "proposal/sheet_numbers.h"
+#include "regional/decimal.h"
 #include "regional/run_time_errors.h"
 #include "tables/definitions.h"
 #include "tables/item_review.h"
+#include "tables/proposal_item.h"
 
 namespace pregao {
 
