@@ -1,5 +1,4 @@
-// Reading prices from a spreadsheet's CSV file or from an earlier return
-// proposal file.
+// Reading prices from a spreadsheet's CSV file or from an earlier return proposal file.
 #include "proposal/price_file.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "common/trim.h"
 #include "common/utf8.h"
 #include "exchange/file_names.h"
+#include "exchange/line_format.h"
 #include "exchange/line_reader.h"
 #include "proposal/proposal_window.h"
 #include "regional/decimal.h"
@@ -23,35 +23,29 @@ namespace {
 // A Windows-1252 letter without its accent.
 char WithoutAccent(char c) {
   static constexpr std::string_view kAccented =
-      "\xC0\xC1\xC2\xC3\xC4\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD2\xD3\xD4\xD5"
-      "\xD6\xD9\xDA\xDB"
+      "\xC0\xC1\xC2\xC3\xC4\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD2\xD3\xD4\xD5\xD6\xD9\xDA\xDB"
       "\xDC";
   static constexpr std::string_view kPlain = "AAAAACEEEEIIIIOOOOOUUUU";
   const auto at = kAccented.find(c);
   return at != std::string_view::npos ? kPlain[at] : c;
 }
 
-// A heading as headings are matched: capitals without accents, letters and
-// digits alone, and nothing of a part in parentheses.
+// A heading as headings are matched: capitals without accents, letters and digits alone, and
+// nothing of a part in parentheses.
 std::string HeadingKey(std::string_view heading) {
   std::string key;
   int depth = 0;
   for (const char c : heading) {
-    if (c == '(')
-      ++depth;
-    if (c == ')' && depth > 0)
-      --depth;
-    if (depth > 0)
-      continue;
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    if (depth > 0) continue;
     const char plain = WithoutAccent(UpperCase1252(c));
-    if ((plain >= 'A' && plain <= 'Z') || (plain >= '0' && plain <= '9'))
-      key += plain;
+    if ((plain >= 'A' && plain <= 'Z') || (plain >= '0' && plain <= '9')) key += plain;
   }
   return key;
 }
 
-// The accepted headings, by their keys. The README lists them: keep the two in
-// step.
+// The accepted headings, by their keys. The README lists them: keep the two in step.
 constexpr std::pair<std::string_view, PriceColumn> kHeadings[] = {
     {"CODIGO", kCodeColumn},
     {"COD", kCodeColumn},
@@ -88,39 +82,38 @@ constexpr std::pair<std::string_view, PriceColumn> kHeadings[] = {
     {"NUMERODOPREGAO", kPregaoColumn},
 };
 
-constexpr std::string_view kNoCode = "falta o c\xF3"
-                                     "digo do item.";
+constexpr std::string_view kNoCode =
+    "falta o c\xF3"
+    "digo do item.";
 
 // The columns' names in messages.
-constexpr std::string_view kCodigo = "C\xF3"
-                                     "digo";
+constexpr std::string_view kCodigo =
+    "C\xF3"
+    "digo";
 constexpr std::string_view kColumnNames[kPriceColumns] = {
     kCodigo,          "Marca", "Pre\xE7o Unit\xE1rio", "Status",
     "Pre\xE7o Total", "Item",  "N\xBA Preg\xE3o"};
 
 // The lines of a CSV file, line 0 without its byte-order mark.
 class CsvLines {
-public:
-  CsvLines(const std::vector<std::string> &lines, std::size_t skipped)
+ public:
+  CsvLines(const std::vector<std::string>& lines, std::size_t skipped)
       : lines_(lines), skipped_(skipped) {}
   std::size_t Count() const { return lines_.size(); }
   std::string_view operator[](std::size_t n) const {
-    return n == 0 ? std::string_view(lines_[0]).substr(skipped_)
-                  : std::string_view(lines_[n]);
+    return n == 0 ? std::string_view(lines_[0]).substr(skipped_) : std::string_view(lines_[n]);
   }
 
-private:
-  const std::vector<std::string> &lines_;
+ private:
+  const std::vector<std::string>& lines_;
   std::size_t skipped_;
 };
 
-// The cells of the CSV record that begins on line n, separated by sep. A cell
-// that opens with a quote (after blanks) runs to its closing quote, "" inside
-// standing for one, over as many lines as it takes (a line break kept as "\n");
-// what follows the closing quote up to the separator is kept too. n is left on
-// the record's last line. False when a quote is left open at the end.
-bool SplitRecord(const CsvLines &lines, std::size_t &n, char sep,
-                 std::vector<std::string> &cells) {
+// The cells of the CSV record that begins on line n, separated by sep. A cell that opens with a
+// quote (after blanks) runs to its closing quote, "" inside standing for one, over as many lines
+// as it takes (a line break kept as "\n"); what follows the closing quote up to the separator is
+// kept too. n is left on the record's last line. False when a quote is left open at the end.
+bool SplitRecord(const CsvLines& lines, std::size_t& n, char sep, std::vector<std::string>& cells) {
   cells.clear();
   std::string_view line = lines[n];
   std::string cell;
@@ -128,14 +121,12 @@ bool SplitRecord(const CsvLines &lines, std::size_t &n, char sep,
   while (true) {
     cell.clear();
     std::size_t start = i;
-    while (start < line.size() && line[start] == ' ')
-      ++start;
+    while (start < line.size() && line[start] == ' ') ++start;
     if (start < line.size() && line[start] == '"') {
       i = start + 1;
       while (true) {
         if (i >= line.size()) {
-          if (n + 1 >= lines.Count())
-            return false;
+          if (n + 1 >= lines.Count()) return false;
           line = lines[++n];
           i = 0;
           cell += '\n';
@@ -153,25 +144,20 @@ bool SplitRecord(const CsvLines &lines, std::size_t &n, char sep,
         cell += line[i++];
       }
     }
-    while (i < line.size() && line[i] != sep)
-      cell += line[i++];
+    while (i < line.size() && line[i] != sep) cell += line[i++];
     cells.push_back(cell);
-    if (i >= line.size())
-      return true;
-    ++i; // the separator
+    if (i >= line.size()) return true;
+    ++i;  // the separator
   }
 }
 
-// "COTOU" or "NÃO COTOU" from a cell in any case, with or without the accent;
-// nullopt for any other text.
+// "COTOU" or "NÃO COTOU" from a cell in any case, with or without the accent; nullopt for any
+// other text.
 std::optional<std::string> StatusOf(std::string_view cell) {
   std::string key;
-  for (const char c : TrimCell(cell))
-    key += WithoutAccent(UpperCase1252(c));
-  if (key == "COTOU")
-    return std::string(TCadastro01::kCotou);
-  if (key == "NAO COTOU")
-    return std::string(TCadastro01::kNaoCotou);
+  for (const char c : TrimCell(cell)) key += WithoutAccent(UpperCase1252(c));
+  if (key == "COTOU") return std::string(TCadastro01::kCotou);
+  if (key == "NAO COTOU") return std::string(TCadastro01::kNaoCotou);
   return std::nullopt;
 }
 
@@ -185,85 +171,65 @@ std::string Quoted(std::string_view text) {
 
 // Why a brand cannot be taken from a line; empty when it can.
 std::string BrandError(std::size_t line, std::string_view brand) {
-  if (brand.size() > kBrandSize)
-    return LineError(line, "a marca tem mais de 255 caracteres.");
+  if (brand.size() > kBrandSize) return LineError(line, "a marca tem mais de 255 caracteres.");
   if (!FitsBrand(brand)) {
-    return LineError(line,
-                     "a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
+    return LineError(line, "a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
   }
   return {};
 }
 
-// The status of a line's cell into status; why it cannot be taken, empty when
-// it can.
+// The status of a line's cell into status; why it cannot be taken, empty when it can.
 std::string StatusError(std::size_t line, std::string_view cell,
-                        std::optional<std::string> &status) {
+                        std::optional<std::string>& status) {
   status = StatusOf(cell);
-  if (status)
-    return {};
-  return LineError(line, "o status " + Quoted(cell) +
-                             " n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
+  if (status) return {};
+  return LineError(line, "o status " + Quoted(cell) + " n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
 }
 
-// A first line "sep=;" (as Excel writes it): the separator it names (a
-// character of ASCII, but the quote and the blank), else 0.
+// A first line "sep=;" (as Excel writes it): the separator it names (a character of ASCII, but the
+// quote and the blank), else 0.
 char SeparatorLine(std::string_view line) {
-  if (line.size() != 5 || UpperCase1252(line.substr(0, 4)) != "SEP=")
-    return 0;
+  if (line.size() != 5 || UpperCase1252(line.substr(0, 4)) != "SEP=") return 0;
   const char sep = line[4];
-  return sep == '"' || sep == ' ' || static_cast<unsigned char>(sep) >= 0x80
-             ? 0
-             : sep;
+  return sep == '"' || sep == ' ' || static_cast<unsigned char>(sep) >= 0x80 ? 0 : sep;
 }
 
-} // namespace
+}  // namespace
 
 PriceColumn HeadingColumn(std::string_view heading) {
   const std::string key = HeadingKey(heading);
-  for (const auto &[name, column] : kHeadings) {
-    if (key == name)
-      return column;
+  for (const auto& [name, column] : kHeadings) {
+    if (key == name) return column;
   }
   return kOtherColumn;
 }
 
 bool FitsBrand(std::string_view brand) {
-  if (brand.size() > kBrandSize)
-    return false;
+  if (brand.size() > kBrandSize) return false;
   for (const char c : brand) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F' || c == '|')
-      return false;
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F' || c == '|') return false;
   }
   return true;
-}
-
-bool IsReturnProposalName(std::string_view fileName) {
-  constexpr std::string_view kPrefix = "2_RET_PROPOSTA_";
-  if (fileName.size() < kPrefix.size())
-    return false;
-  return UpperCase1252(fileName.substr(0, kPrefix.size())) == kPrefix;
 }
 
 std::string MatchingCode(std::string_view code) {
   code = TrimCell(code);
   bool digits = !code.empty();
-  for (const char c : code)
-    digits = digits && c >= '0' && c <= '9';
+  for (const char c : code) digits = digits && c >= '0' && c <= '9';
   if (digits) {
-    while (code.size() > 1 && code.front() == '0')
-      code.remove_prefix(1);
+    while (code.size() > 1 && code.front() == '0') code.remove_prefix(1);
   }
   return UpperCase1252(code);
 }
 
-PriceList ReadPriceCsv(const std::vector<std::string> &fileLines) {
+PriceList ReadPriceCsv(const std::vector<std::string>& fileLines) {
   PriceList list;
   if (fileLines.empty()) {
     list.error = "O arquivo n\xE3o tem linhas.";
     return list;
   }
-  // UTF-8 after its mark, or when every line is UTF-8 and one holds a character
-  // of several bytes; else Windows-1252.
+  // UTF-8 after its mark, or when every line is UTF-8 and one holds a character of several
+  // bytes; else Windows-1252.
   const bool marked = fileLines[0].rfind("\xEF\xBB\xBF", 0) == 0;
   const CsvLines lines(fileLines, marked ? 3 : 0);
   bool utf8 = marked;
@@ -277,15 +243,12 @@ PriceList ReadPriceCsv(const std::vector<std::string> &fileLines) {
     }
     utf8 = valid && multiByte;
   }
-  // A cell's text in Windows-1252, without the blanks around it; nullopt when
-  // it holds a character the code page lacks.
-  const auto text =
-      [utf8](std::string_view cell) -> std::optional<std::string> {
-    if (!utf8)
-      return std::string(TrimCell(cell));
+  // A cell's text in Windows-1252, without the blanks around it; nullopt when it holds a
+  // character the code page lacks.
+  const auto text = [utf8](std::string_view cell) -> std::optional<std::string> {
+    if (!utf8) return std::string(TrimCell(cell));
     auto converted = Utf8ToCp1252(cell);
-    if (!converted)
-      return std::nullopt;
+    if (!converted) return std::nullopt;
     return std::string(TrimCell(*converted));
   };
   const auto blank = [&text](std::string_view cell) {
@@ -295,8 +258,7 @@ PriceList ReadPriceCsv(const std::vector<std::string> &fileLines) {
 
   std::size_t n = 0;
   char sep = SeparatorLine(lines[0]);
-  if (sep != 0)
-    n = 1;
+  if (sep != 0) n = 1;
   bool headed = false;
   int columnAt[kPriceColumns];
   std::fill(std::begin(columnAt), std::end(columnAt), -1);
@@ -304,55 +266,43 @@ PriceList ReadPriceCsv(const std::vector<std::string> &fileLines) {
   for (; n < lines.Count(); ++n) {
     const std::size_t number = n + 1;
     if (!headed) {
-      if (blank(lines[n]))
-        continue;
-      if (sep == 0)
-        sep = lines[n].find(';') != std::string_view::npos ? ';' : '\t';
+      if (blank(lines[n])) continue;
+      if (sep == 0) sep = lines[n].find(';') != std::string_view::npos ? ';' : '\t';
     }
     if (!SplitRecord(lines, n, sep, cells)) {
       list.error = LineError(number, "aspas sem fechar.");
       return list;
     }
     bool empty = true;
-    for (const auto &cell : cells)
-      empty = empty && blank(cell);
-    if (empty)
-      continue; // an empty line, or a line of empty cells
+    for (const auto& cell : cells) empty = empty && blank(cell);
+    if (empty) continue;  // an empty line, or a line of empty cells
     if (!headed) {
       headed = true;
       for (std::size_t c = 0; c < cells.size(); ++c) {
         const auto heading = text(cells[c]);
-        if (!heading)
-          continue; // no heading the import reads
+        if (!heading) continue;  // no heading the import reads
         const PriceColumn column = HeadingColumn(*heading);
-        if (column != kOtherColumn && columnAt[column] < 0)
-          columnAt[column] = static_cast<int>(c);
+        if (column != kOtherColumn && columnAt[column] < 0) columnAt[column] = static_cast<int>(c);
       }
-      for (const PriceColumn required :
-           {kCodeColumn, kBrandColumn, kUnitPriceColumn}) {
+      for (const PriceColumn required : {kCodeColumn, kBrandColumn, kUnitPriceColumn}) {
         if (columnAt[required] < 0) {
-          list.error = LineError(
-              number, "falta a coluna " + Quoted(kColumnNames[required]) + ".");
+          list.error = LineError(number, "falta a coluna " + Quoted(kColumnNames[required]) + ".");
           return list;
         }
       }
       continue;
     }
-    // The cells of the columns read, in Windows-1252; only these must fit the
-    // code page.
+    // The cells of the columns read, in Windows-1252; only these must fit the code page.
     std::optional<std::string> read[kPriceColumns];
     for (int column = 0; column < kPriceColumns; ++column) {
       const int at = columnAt[column];
-      if (at < 0)
-        continue;
+      if (at < 0) continue;
       read[column] = std::string();
-      if (static_cast<std::size_t>(at) >= cells.size())
-        continue;
+      if (static_cast<std::size_t>(at) >= cells.size()) continue;
       read[column] = text(cells[static_cast<std::size_t>(at)]);
       if (!read[column]) {
-        list.error = LineError(
-            number, "a coluna " + Quoted(kColumnNames[column]) +
-                        " tem caracteres que o programa n\xE3o pode guardar.");
+        list.error = LineError(number, "a coluna " + Quoted(kColumnNames[column]) +
+                                           " tem caracteres que o programa n\xE3o pode guardar.");
         return list;
       }
     }
@@ -377,110 +327,84 @@ PriceList ReadPriceCsv(const std::vector<std::string> &fileLines) {
       }
       item.item = *read[kItemColumn];
     }
-    if (const std::string &brand = *read[kBrandColumn]; !brand.empty()) {
+    if (const std::string& brand = *read[kBrandColumn]; !brand.empty()) {
       list.error = BrandError(number, brand);
-      if (!list.error.empty())
-        return list;
+      if (!list.error.empty()) return list;
       item.brand = UpperCase1252(brand);
     }
     if (read[kStatusColumn] && !read[kStatusColumn]->empty()) {
       list.error = StatusError(number, *read[kStatusColumn], item.status);
-      if (!list.error.empty())
-        return list;
+      if (!list.error.empty()) return list;
     }
     for (const PriceColumn column : {kUnitPriceColumn, kTotalPriceColumn}) {
-      if (!read[column] || read[column]->empty())
-        continue;
-      const std::string &cell = *read[column];
+      if (!read[column] || read[column]->empty()) continue;
+      const std::string& cell = *read[column];
       bool negative = false;
       const auto value = ReadPrice(cell, &negative);
       if (!value) {
-        list.error = LineError(
-            number,
-            std::string(kColumnNames[column]) + " " + Quoted(cell) +
-                (negative ? " \xE9 negativo."
-                          : " n\xE3o \xE9 um n\xFAmero como 1.234,56."));
+        list.error = LineError(number, std::string(kColumnNames[column]) + " " + Quoted(cell) +
+                                           (negative ? " \xE9 negativo."
+                                                     : " n\xE3o \xE9 um n\xFAmero como 1.234,56."));
         return list;
       }
       (column == kUnitPriceColumn ? item.unitPrice : item.totalPrice) = *value;
     }
     list.items.push_back(std::move(item));
   }
-  if (!headed)
-    list.error = "O arquivo n\xE3o tem linhas.";
+  if (!headed) list.error = "O arquivo n\xE3o tem linhas.";
   return list;
 }
 
-PriceList ReadReturnProposal(const std::vector<std::string> &lines) {
+PriceList ReadReturnProposal(const std::vector<std::string>& lines) {
   PriceList list;
-  std::vector<std::string_view> fields;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::size_t number = n + 1;
-    const std::string_view line = lines[n];
-    if (TrimCell(line).empty())
-      continue;
-    fields.clear();
-    for (std::size_t start = 0;;) {
-      const auto bar = line.find('|', start);
-      fields.push_back(line.substr(
-          start, bar == std::string_view::npos ? bar : bar - start));
-      if (bar == std::string_view::npos)
-        break;
-      start = bar + 1;
-    }
-    // The line as the export writes it:
-    // NUM_PREGAO|Nitem|CODITEM|DESCRICAO|MARCA|QTD|UNIDADE|PR_UNITA|PR_TOTAL|STATUS.
-    // The unit may hold a "|" of its own: the prices and the status are counted
-    // from the end.
-    if (fields.size() < 10) {
-      list.error = LineError(
-          number, "n\xE3o \xE9 uma linha de proposta (faltam campos).");
+    const std::string_view text = lines[n];
+    if (TrimCell(text).empty()) continue;
+    const std::optional<ReturnPropostaLine> line = ParseReturnPropostaLine(text);
+    if (!line) {
+      list.error = LineError(number, "n\xE3o \xE9 uma linha de proposta (faltam campos).");
       return list;
     }
-    const std::size_t last = fields.size() - 1;
     ItemPrice item;
     item.line = number;
-    item.pregao = std::string(fields[0]);
-    item.item = std::string(fields[1]);
-    item.code = std::string(fields[2]);
+    item.pregao = std::string(line->NUM_PREGAO);
+    item.item = std::string(line->Nitem);
+    item.code = std::string(line->CODITEM);
     if (TrimCell(item.code).empty()) {
       list.error = LineError(number, kNoCode);
       return list;
     }
-    if (!fields[4].empty()) {
-      list.error = BrandError(number, fields[4]);
-      if (!list.error.empty())
-        return list;
-      item.brand = std::string(fields[4]);
+    if (!line->MARCA.empty()) {
+      list.error = BrandError(number, line->MARCA);
+      if (!list.error.empty()) return list;
+      item.brand = std::string(line->MARCA);
     }
-    if (!fields[last].empty()) {
-      list.error = StatusError(number, fields[last], item.status);
-      if (!list.error.empty())
-        return list;
+    if (!line->STATUS.empty()) {
+      list.error = StatusError(number, line->STATUS, item.status);
+      if (!list.error.empty()) return list;
     }
-    const std::pair<std::size_t, std::optional<double> *> prices[] = {
-        {last - 2, &item.unitPrice}, {last - 1, &item.totalPrice}};
-    for (const auto &[at, value] : prices) {
+    const std::pair<std::string_view, std::optional<double>*> prices[] = {
+        {line->PR_UNITA, &item.unitPrice}, {line->PR_TOTAL, &item.totalPrice}};
+    for (const auto& [field, value] : prices) {
       double price = 0;
-      if (!TryTextToFloat(fields[at], price) || !std::isfinite(price)) {
-        list.error = LineError(number, "o pre\xE7o " + Quoted(fields[at]) +
-                                           " n\xE3o \xE9 um n\xFAmero.");
+      if (!TryTextToFloat(field, price) || !std::isfinite(price)) {
+        list.error =
+            LineError(number, "o pre\xE7o " + Quoted(field) + " n\xE3o \xE9 um n\xFAmero.");
         return list;
       }
       if (price < 0) {
-        list.error = LineError(number, "o pre\xE7o " + Quoted(fields[at]) +
-                                           " \xE9 negativo.");
+        list.error = LineError(number, "o pre\xE7o " + Quoted(field) + " \xE9 negativo.");
         return list;
       }
-      if (price != 0)
-        *value = price;
+      if (price != 0) *value = price;
     }
     list.items.push_back(std::move(item));
   }
   return list;
 }
 
-PriceList ReadPriceFile(const std::string &fileName) {
+PriceList ReadPriceFile(const std::string& fileName) {
   std::vector<std::string> lines;
   ExchangeReader file(Cp1252ToUtf8(fileName));
   std::string scratch;
@@ -488,9 +412,10 @@ PriceList ReadPriceFile(const std::string &fileName) {
     lines.emplace_back(file.ReadLineView(scratch));
   } while (!file.Eof());
   file.Close();
-  if (IsReturnProposalName(FileNameOf(fileName)))
+  if (IsReturnFileName(ReturnFormat::Proposta, FileNameOf(fileName))) {
     return ReadReturnProposal(lines);
+  }
   return ReadPriceCsv(lines);
 }
 
-} // namespace pregao
+}  // namespace pregao

@@ -39,9 +39,6 @@ inline constexpr std::size_t kBrandSize = 255;
 // "|" that separates the return file's fields.
 bool FitsBrand(std::string_view brand);
 
-// Whether a file's name (without its folder) is that of a return proposal file.
-bool IsReturnProposalName(std::string_view fileName);
-
 // A CSV file as spreadsheet programs in Brazil write it: ";" or tab between the cells (or the
 // separator that a first line "sep=;" names), cells optionally quoted ("" for a quote inside, line
 // breaks inside a quoted cell: a record may take several lines). UTF-8 after a byte-order mark,

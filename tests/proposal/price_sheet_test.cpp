@@ -276,8 +276,6 @@ TEST(PriceFile, AReturnProposalGivesBrandPricesAndStatus) {
             "Linha 1: a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
   EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|X|10|KG|1|1|TALVEZ"}).error,
             "Linha 1: o status \"TALVEZ\" n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
-  EXPECT_TRUE(IsReturnProposalName("2_Ret_Proposta_012_2008CIDADE"));
-  EXPECT_FALSE(IsReturnProposalName("precos.csv"));
 }
 
 // A keeper that counts the rows stored, as the recovery journal hears them.
