@@ -16,6 +16,7 @@
 #include "regional/regional.h"
 #include "tables/definitions.h"
 #include "tables/item_review.h"
+#include "tables/proposal_item.h"
 
 namespace pregao {
 
@@ -667,7 +668,8 @@ std::vector<PlannedProposal> PlanProposals(const Table& IBpregao, const Table& I
     bool leftOut = false;
   };
   std::unordered_map<std::string, Items> items;
-  for (std::size_t r = IBProposta.RowCount(); r-- > 0;) {
+  for (std::size_t line = 0; line < IBProposta.RowCount(); ++line) {
+    const std::size_t r = RowOfFileLine(IBProposta, line);
     Items& of = items[std::string(BlankTrimmed(IBProposta.StringAt(r, itemPregao)))];
     if (Printed(IBProposta, r, status, includeNotQuoted)) {
       of.rows.push_back(r);
@@ -677,7 +679,8 @@ std::vector<PlannedProposal> PlanProposals(const Table& IBpregao, const Table& I
   }
   std::vector<PlannedProposal> plan;
   std::unordered_set<std::string> done;
-  for (std::size_t r = IBpregao.RowCount(); r-- > 0;) {
+  for (std::size_t line = 0; line < IBpregao.RowCount(); ++line) {
+    const std::size_t r = RowOfFileLine(IBpregao, line);
     std::string n(BlankTrimmed(IBpregao.StringAt(r, number)));
     const auto found = items.find(n);
     if (found == items.end() || found->second.rows.empty() || !done.insert(n).second) continue;
@@ -694,19 +697,12 @@ Document BuildProposalDocument(const Table& IBpregao, const Table& IBProposta,
   const Fields k(IBpregao, IBProposta, IBFornecedor);
   Document doc;
   doc.title = "Proposta de Pre\xE7os";
-  // The registration of each number: the first in table order.
-  std::unordered_map<std::string, std::size_t> suppliers;
-  for (std::size_t r = 0; r < IBFornecedor.RowCount(); ++r) {
-    suppliers.emplace(std::string(BlankTrimmed(IBFornecedor.StringAt(r, k.supplierPregao))), r);
-  }
+  const RegisteredSuppliers suppliers(IBFornecedor);
   for (const PlannedProposal& proposal :
        PlanProposals(IBpregao, IBProposta, conditions.includeNotQuoted)) {
-    const auto supplier = suppliers.find(proposal.number);
-    LayOutProposal(
-        doc, measure, IBpregao, proposal.pregao, IBProposta, proposal.rows, proposal.leftOut,
-        IBFornecedor,
-        supplier == suppliers.end() ? std::nullopt : std::optional<std::size_t>(supplier->second),
-        k, conditions, returnFiles);
+    LayOutProposal(doc, measure, IBpregao, proposal.pregao, IBProposta, proposal.rows,
+                   proposal.leftOut, IBFornecedor, suppliers.Of(proposal.number), k, conditions,
+                   returnFiles);
   }
   return doc;
 }

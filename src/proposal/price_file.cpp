@@ -12,24 +12,15 @@
 #include "exchange/file_names.h"
 #include "exchange/line_format.h"
 #include "exchange/line_reader.h"
-#include "proposal/proposal_window.h"
 #include "regional/decimal.h"
 #include "regional/regional.h"
+#include "tables/proposal_item.h"
 
 namespace pregao {
 
 namespace {
 
 // A Windows-1252 letter without its accent.
-char WithoutAccent(char c) {
-  static constexpr std::string_view kAccented =
-      "\xC0\xC1\xC2\xC3\xC4\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD2\xD3\xD4\xD5\xD6\xD9\xDA\xDB"
-      "\xDC";
-  static constexpr std::string_view kPlain = "AAAAACEEEEIIIIOOOOOUUUU";
-  const auto at = kAccented.find(c);
-  return at != std::string_view::npos ? kPlain[at] : c;
-}
-
 // A heading as headings are matched: capitals without accents, letters and digits alone, and
 // nothing of a part in parentheses.
 std::string HeadingKey(std::string_view heading) {
@@ -151,16 +142,6 @@ bool SplitRecord(const CsvLines& lines, std::size_t& n, char sep, std::vector<st
   }
 }
 
-// "COTOU" or "NÃO COTOU" from a cell in any case, with or without the accent; nullopt for any
-// other text.
-std::optional<std::string> StatusOf(std::string_view cell) {
-  std::string key;
-  for (const char c : TrimCell(cell)) key += WithoutAccent(UpperCase1252(c));
-  if (key == "COTOU") return std::string(TCadastro01::kCotou);
-  if (key == "NAO COTOU") return std::string(TCadastro01::kNaoCotou);
-  return std::nullopt;
-}
-
 std::string LineError(std::size_t line, std::string_view what) {
   return "Linha " + std::to_string(line) + ": " + std::string(what);
 }
@@ -171,7 +152,9 @@ std::string Quoted(std::string_view text) {
 
 // Why a brand cannot be taken from a line; empty when it can.
 std::string BrandError(std::size_t line, std::string_view brand) {
-  if (brand.size() > kBrandSize) return LineError(line, "a marca tem mais de 255 caracteres.");
+  if (brand.size() > kBrandSize) {
+    return LineError(line, "a marca tem mais de " + std::to_string(kBrandSize) + " caracteres.");
+  }
   if (!FitsBrand(brand)) {
     return LineError(line, "a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
   }
@@ -181,7 +164,8 @@ std::string BrandError(std::size_t line, std::string_view brand) {
 // The status of a line's cell into status; why it cannot be taken, empty when it can.
 std::string StatusError(std::size_t line, std::string_view cell,
                         std::optional<std::string>& status) {
-  status = StatusOf(cell);
+  status.reset();
+  if (const auto named = ReadStatus(cell, StatusText::Whole)) status = std::string(*named);
   if (status) return {};
   return LineError(line, "o status " + Quoted(cell) + " n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
 }
@@ -210,16 +194,6 @@ bool FitsBrand(std::string_view brand) {
     if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F' || c == '|') return false;
   }
   return true;
-}
-
-std::string MatchingCode(std::string_view code) {
-  code = TrimCell(code);
-  bool digits = !code.empty();
-  for (const char c : code) digits = digits && c >= '0' && c <= '9';
-  if (digits) {
-    while (code.size() > 1 && code.front() == '0') code.remove_prefix(1);
-  }
-  return UpperCase1252(code);
 }
 
 PriceList ReadPriceCsv(const std::vector<std::string>& fileLines) {

@@ -1,7 +1,10 @@
-// One item of the proposal: its line total.
+// One item of the proposal: its statuses read, its line total, its code as codes are matched.
 #include "tables/proposal_item.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
 
 namespace pregao {
 namespace {
@@ -25,6 +28,36 @@ TEST(LineTotal, TotalsRoundTheExactProductHalfAwayFromZero) {
   for (const auto& c : cases) {
     EXPECT_EQ(LineTotal(c.quantity, c.unitPrice), c.total) << c.quantity << " x " << c.unitPrice;
   }
+}
+
+TEST(ProposalItem, StatusesRead) {
+  using S = std::optional<std::string_view>;
+  const struct {
+    std::string_view text;
+    S whole, beginning;
+  } cases[] = {
+      {"COTOU", kStatusCotou, kStatusCotou},
+      {" cotou\t", kStatusCotou, kStatusCotou},
+      {"N\xC3O COTOU", kStatusNaoCotou, kStatusNaoCotou},
+      {"nao cotou", kStatusNaoCotou, kStatusNaoCotou},
+      {"n\xE3o cotou", kStatusNaoCotou, kStatusNaoCotou},
+      {"N\xC2O COTOU", kStatusNaoCotou, std::nullopt},  // another accent: a file's cell only
+      {"C", std::nullopt, kStatusCotou},
+      {"n", std::nullopt, kStatusNaoCotou},
+      {"", std::nullopt, std::string_view{}},
+      {"COTADO", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadStatus(c.text, StatusText::Whole), c.whole) << c.text;
+    EXPECT_EQ(ReadStatus(c.text, StatusText::Beginning), c.beginning) << c.text;
+  }
+}
+
+TEST(ProposalItem, CodesMatched) {
+  EXPECT_EQ(MatchingCode(" 000123 "), "123");
+  EXPECT_EQ(MatchingCode("0"), "0");
+  EXPECT_EQ(MatchingCode("00a1"), "00A1");
+  EXPECT_EQ(MatchingCode("012/2008"), "012/2008");
 }
 
 }  // namespace
