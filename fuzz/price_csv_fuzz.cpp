@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "common/cp1252.h"
+#include "common/trim.h"
 #include "common/utf8.h"
 #include "fuzz_check.h"
 #include "proposal/price_file.h"
-#include "proposal/proposal_window.h"
-#include "proposal/sheet_numbers.h"
+#include "regional/decimal.h"
 #include "regional/regional.h"
+#include "tables/proposal_item.h"
 
 namespace pregao {
 namespace {
@@ -40,7 +41,7 @@ void CheckList(const PriceList& list, std::size_t lineCount, bool csv) {
     FUZZ_CHECK(!item.code.empty());
     if (item.brand) FUZZ_CHECK(FitsBrand(*item.brand) && !item.brand->empty());
     if (item.status) {
-      FUZZ_CHECK(*item.status == TCadastro01::kCotou || *item.status == TCadastro01::kNaoCotou);
+      FUZZ_CHECK(*item.status == kStatusCotou || *item.status == kStatusNaoCotou);
     }
     for (const auto& price : {item.unitPrice, item.totalPrice}) {
       if (price) FUZZ_CHECK(std::isfinite(*price) && *price >= 0 && !std::signbit(*price));

@@ -10,6 +10,7 @@
 #include "exchange/in_out_error.h"
 #include "exchange/line_writer.h"
 #include "tables/definitions.h"
+#include "tables/proposal_item.h"
 
 namespace pregao {
 
@@ -93,13 +94,8 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
   std::string company;
   const Table& f = s.IBFornecedor;
   if (f.Active()) {
-    const int pregao = f.FieldIndex(FornecedorField::Num_pregao);
-    const int razao = f.FieldIndex(FornecedorField::RAZAO);
-    for (std::size_t r = 0; r < f.RowCount(); ++r) {
-      if (BlankTrimmed(f.StringAt(r, pregao)) == number) {
-        company = f.StringAt(r, razao);
-        break;
-      }
+    if (const auto supplier = RegisteredSuppliers(f).Of(number)) {
+      company = f.StringAt(*supplier, f.FieldIndex(FornecedorField::RAZAO));
     }
   }
   const std::string proposed = ProposedProposalName(number, company);

@@ -28,4 +28,13 @@ std::string UpperCase1252(std::string_view text) {
   return out;
 }
 
+char WithoutAccent(char c) {
+  static constexpr std::string_view kAccented =
+      "\xC0\xC1\xC2\xC3\xC4\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD2\xD3\xD4\xD5\xD6\xD9\xDA\xDB"
+      "\xDC";
+  static constexpr std::string_view kPlain = "AAAAACEEEEIIIIOOOOOUUUU";
+  const auto at = kAccented.find(c);
+  return at != std::string_view::npos ? kPlain[at] : c;
+}
+
 }  // namespace pregao

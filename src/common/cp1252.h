@@ -11,5 +11,7 @@ namespace pregao {
 // Every other byte stays as it is (the sharp s and the micro sign have no capital here).
 char UpperCase1252(char c);
 std::string UpperCase1252(std::string_view text);
+// A capital letter without its accent (\xC3 gives A, \xC7 C); any other byte as it is.
+char WithoutAccent(char c);
 
 }  // namespace pregao

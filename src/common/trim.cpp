@@ -40,4 +40,11 @@ std::string_view BlankTrimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
 }
 
+std::string_view TrimCell(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\xA0'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace pregao

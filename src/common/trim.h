@@ -1,6 +1,7 @@
 #pragma once
 
-// TrimTrailingSpaces and TrimSpaces: blanks are the space byte alone.
+// TrimTrailingSpaces and TrimSpaces: blanks are the space byte alone; and a spreadsheet cell's
+// blanks.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,9 @@ std::string TrimSpaces(std::string text, const std::function<void()>& processEve
 
 // The part of the text between its leading and its trailing blanks, with no events processed.
 std::string_view BlankTrimmed(std::string_view text);
+
+// A spreadsheet cell's text without the blanks around it: spaces, tabs and the no-break blank
+// (byte A0) that spreadsheets write.
+std::string_view TrimCell(std::string_view text);
 
 }  // namespace pregao

@@ -9,7 +9,7 @@ namespace pregao {
 
 namespace {
 
-using Units = Decimal::Units;
+using Units = Centavos;
 
 constexpr std::array<const char*, 20> kUnits = {
     "zero",     "um",     "dois",      "tr\xEAs",   "quatro",  "cinco",   "seis",

@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "common/cp1252.h"
 #include "common/trim.h"
-#include "document/decimal.h"
 #include "document/money_words.h"
+#include "regional/decimal.h"
+#include "regional/regional.h"
 #include "tables/definitions.h"
 #include "tables/item_review.h"
+#include "tables/proposal_item.h"
 
 namespace pregao {
 
@@ -285,24 +288,47 @@ std::string_view PointText(std::size_t kind) {
   return ReviewPointText(static_cast<ReviewPoint>(kind));
 }
 
+// The paper prints money of up to 36 digits with up to 24 decimals: a value's shortest decimal
+// text within them, or none.
+constexpr int kPaperDigits = 36;
+constexpr int kPaperDecimals = 24;
+
+bool WithinDigits(const Decimal& d, int decimals) {
+  return d.IntegerDigits() + decimals <= kPaperDigits;
+}
+
+std::optional<Decimal> Printable(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  Decimal d = Decimal::Of(value);
+  if (d.Decimals() > kPaperDecimals || !WithinDigits(d, 0)) return std::nullopt;
+  return d;
+}
+
+// A sum rounded to the centavo as whole centavos (it has at most 36 integer digits).
+Centavos WholeCentavos(const Decimal& rounded) {
+  std::string text;
+  rounded.AppendText(text, ',', 0, 1, 2);
+  Centavos centavos = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') centavos = centavos * 10 + (c - '0');
+  }
+  return rounded.IsNegative() ? -centavos : centavos;
+}
+
 // A number field's cell: empty without a value; as money or as a Brazilian number with at least
 // 2 decimals; or, for a value that cannot be written so (below 10^-24, beyond 36
 // digits), as the program writes the value in general ("1E-30"), with unprintable set.
 std::string NumberCell(const Table& t, std::size_t row, int field, bool money, bool& unprintable) {
   if (t.IsNullAt(row, field)) return {};
   const double value = t.NumberAt(row, field);
-  try {
-    const Decimal d = DecimalOf(value);
-    return money ? Money(d) : BrazilianNumber(d, 2);
-  } catch (const ConvertError&) {
-    unprintable = true;
-    return FloatToText(value);
-  }
+  if (const auto d = Printable(value)) return money ? Money(*d) : BrazilianNumber(*d, 2);
+  unprintable = true;
+  return FloatToText(value);
 }
 
 // A count or an item number with the thousands marked: 1999 gives "1.999".
 std::string Thousands(std::uint64_t n) {
-  return BrazilianNumber(Decimal{static_cast<Decimal::Units>(n), 0}, 0);
+  return BrazilianNumber(Decimal::Whole(n), 0);
 }
 
 // An item's number as a whole number, when its text is one (digits alone, up to 18).
@@ -477,20 +503,21 @@ bool Printed(const Table& items, std::size_t row, int status, bool includeNotQuo
 
 // The sum of the quoted items, rounded to the centavo once: none when a total cannot be added
 // (a value beyond the decimals, or a sum beyond their digits).
-std::optional<Decimal::Units> QuotedSum(const Table& items, const std::vector<std::size_t>& rows,
-                                        const Fields& k) {
+std::optional<Decimal> QuotedSum(const Table& items, const std::vector<std::size_t>& rows,
+                                 const Fields& k) {
   Decimal sum;
-  try {
-    for (const std::size_t r : rows) {
-      if (BlankTrimmed(items.StringAt(r, k.status)) == kStatusCotou &&
-          !items.IsNullAt(r, k.total)) {
-        sum = Add(sum, DecimalOf(items.NumberAt(r, k.total)));
-      }
+  for (const std::size_t r : rows) {
+    if (BlankTrimmed(items.StringAt(r, k.status)) == kStatusCotou && !items.IsNullAt(r, k.total)) {
+      const auto total = Printable(items.NumberAt(r, k.total));
+      if (!total) return std::nullopt;
+      // Every term and the sum within the paper's digits at the decimals of the sum.
+      const int decimals = std::max(sum.Decimals(), total->Decimals());
+      if (!WithinDigits(sum, decimals) || !WithinDigits(*total, decimals)) return std::nullopt;
+      sum = sum + *total;
+      if (!WithinDigits(sum, decimals)) return std::nullopt;
     }
-  } catch (const ConvertError&) {
-    return std::nullopt;
   }
-  return RoundedCentavos(sum);
+  return sum.Rounded(2);
 }
 
 // The proposal of one pregão: rows are the items it prints.
@@ -544,7 +571,7 @@ void LayOutProposal(Document& doc, const TextMeasure& measure, const Table& p, s
   table = {};
 
   // The sum in figures and in words, both of the one sum rounded to the centavo.
-  const std::optional<Decimal::Units> sum = QuotedSum(items, rows, k);
+  const std::optional<Decimal> sum = QuotedSum(items, rows, k);
   std::vector<std::string> sumPoints;
   std::string total = "Valor total dos itens cotados: ";
   std::string words;
@@ -554,9 +581,9 @@ void LayOutProposal(Document& doc, const TextMeasure& measure, const Table& p, s
         "Valor total n\xE3o calculado: um total de item cotado est\xE1 fora do formato de "
         "impress\xE3o.");
   } else {
-    total += Money(Decimal{*sum, 2});
+    total += Money(*sum);
     try {
-      words = "(" + ValueInWords(*sum) + ")";
+      words = "(" + ValueInWords(WholeCentavos(*sum)) + ")";
     } catch (const ConvertError&) {
       sumPoints.push_back("Valor total grande demais para ser escrito por extenso.");
     }
@@ -641,7 +668,8 @@ std::vector<PlannedProposal> PlanProposals(const Table& IBpregao, const Table& I
     bool leftOut = false;
   };
   std::unordered_map<std::string, Items> items;
-  for (std::size_t r = IBProposta.RowCount(); r-- > 0;) {
+  for (std::size_t line = 0; line < IBProposta.RowCount(); ++line) {
+    const std::size_t r = RowOfFileLine(IBProposta, line);
     Items& of = items[std::string(BlankTrimmed(IBProposta.StringAt(r, itemPregao)))];
     if (Printed(IBProposta, r, status, includeNotQuoted)) {
       of.rows.push_back(r);
@@ -651,7 +679,8 @@ std::vector<PlannedProposal> PlanProposals(const Table& IBpregao, const Table& I
   }
   std::vector<PlannedProposal> plan;
   std::unordered_set<std::string> done;
-  for (std::size_t r = IBpregao.RowCount(); r-- > 0;) {
+  for (std::size_t line = 0; line < IBpregao.RowCount(); ++line) {
+    const std::size_t r = RowOfFileLine(IBpregao, line);
     std::string n(BlankTrimmed(IBpregao.StringAt(r, number)));
     const auto found = items.find(n);
     if (found == items.end() || found->second.rows.empty() || !done.insert(n).second) continue;
@@ -668,19 +697,12 @@ Document BuildProposalDocument(const Table& IBpregao, const Table& IBProposta,
   const Fields k(IBpregao, IBProposta, IBFornecedor);
   Document doc;
   doc.title = "Proposta de Pre\xE7os";
-  // The registration of each number: the first in table order.
-  std::unordered_map<std::string, std::size_t> suppliers;
-  for (std::size_t r = 0; r < IBFornecedor.RowCount(); ++r) {
-    suppliers.emplace(std::string(BlankTrimmed(IBFornecedor.StringAt(r, k.supplierPregao))), r);
-  }
+  const RegisteredSuppliers suppliers(IBFornecedor);
   for (const PlannedProposal& proposal :
        PlanProposals(IBpregao, IBProposta, conditions.includeNotQuoted)) {
-    const auto supplier = suppliers.find(proposal.number);
-    LayOutProposal(
-        doc, measure, IBpregao, proposal.pregao, IBProposta, proposal.rows, proposal.leftOut,
-        IBFornecedor,
-        supplier == suppliers.end() ? std::nullopt : std::optional<std::size_t>(supplier->second),
-        k, conditions, returnFiles);
+    LayOutProposal(doc, measure, IBpregao, proposal.pregao, IBProposta, proposal.rows,
+                   proposal.leftOut, IBFornecedor, suppliers.Of(proposal.number), k, conditions,
+                   returnFiles);
   }
   return doc;
 }

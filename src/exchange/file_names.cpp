@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "common/cp1252.h"
 #include "common/trim.h"
 #include "common/utf8.h"
 #include "exchange/in_out_error.h"
@@ -76,13 +77,22 @@ std::string ReturnNamePart(std::string_view NUM_PREGAO, std::string_view PREFEIT
   return part;
 }
 
+std::string_view ReturnNamePrefix(ReturnFormat format) {
+  return format == ReturnFormat::Pregao     ? "1_Ret_Pregao_"
+         : format == ReturnFormat::Proposta ? "2_Ret_Proposta_"
+                                            : "3_Ret_Fornecedor_";
+}
+
 std::string ProposedReturnName(ReturnFormat format, std::string_view namePart) {
-  const char* prefix = format == ReturnFormat::Pregao     ? "1_Ret_Pregao_"
-                       : format == ReturnFormat::Proposta ? "2_Ret_Proposta_"
-                                                          : "3_Ret_Fornecedor_";
-  std::string name = prefix;
+  std::string name(ReturnNamePrefix(format));
   name += namePart;
   return name;
+}
+
+bool IsReturnFileName(ReturnFormat format, std::string_view fileName) {
+  const std::string_view prefix = ReturnNamePrefix(format);
+  if (fileName.size() < prefix.size()) return false;
+  return UpperCase1252(fileName.substr(0, prefix.size())) == UpperCase1252(prefix);
 }
 
 std::string ReturnFilePath(const std::string& name, std::string_view proposed,

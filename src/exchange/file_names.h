@@ -47,9 +47,15 @@ std::string_view FileNameOf(std::string_view path, FileNameRules rules = kSystem
 // municipality's name as stored: 012/2008 and CIDADE give 012_2008CIDADE.
 std::string ReturnNamePart(std::string_view NUM_PREGAO, std::string_view PREFEITURA);
 
-// The name proposed for a return file: "1_Ret_Pregao_", "2_Ret_Proposta_" or "3_Ret_Fornecedor_",
-// then the name part.
+// The start of a return file's name: "1_Ret_Pregao_", "2_Ret_Proposta_" or "3_Ret_Fornecedor_".
+std::string_view ReturnNamePrefix(ReturnFormat format);
+
+// The name proposed for a return file: its prefix, then the name part.
 std::string ProposedReturnName(ReturnFormat format, std::string_view namePart);
+
+// Whether a file's name (without its folder) is that of a return file of the format: it starts
+// with the format's prefix, whatever its case.
+bool IsReturnFileName(ReturnFormat format, std::string_view fileName);
 
 // The path to create (UTF-8) for the name a save dialog holds when it closes, confirmed or
 // cancelled, the dialog having been preset with the proposed name. The proposed name carries the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "common/copy_bytes.h"
 #include "exchange/byte_scan.h"
@@ -82,6 +83,33 @@ PropostaLine ParsePropostaLine(std::string_view line) {
   std::string_view f[7];
   CutLine(line, kUnidadeCut, f);
   return PropostaLine{f[0], f[1], f[2], f[3], f[4], TextToFloat(f[5]), f[6]};
+}
+
+std::optional<ReturnPropostaLine> ParseReturnPropostaLine(std::string_view line) {
+  // Where each field starts, and where the line ends.
+  std::vector<std::size_t> starts{0};
+  for (std::size_t bar = line.find('|'); bar != std::string_view::npos;
+       bar = line.find('|', bar + 1)) {
+    starts.push_back(bar + 1);
+  }
+  const std::size_t count = starts.size();
+  if (count < 10) return std::nullopt;
+  starts.push_back(line.size() + 1);
+  // Fields first to last, a run of them joined as the line holds it.
+  const auto fields = [&](std::size_t first, std::size_t last) {
+    return line.substr(starts[first], starts[last + 1] - 1 - starts[first]);
+  };
+  const std::size_t last = count - 1;
+  return ReturnPropostaLine{fields(0, 0),
+                            fields(1, 1),
+                            fields(2, 2),
+                            fields(3, 3),
+                            fields(4, 4),
+                            fields(5, 5),
+                            fields(6, last - 3),
+                            fields(last - 2, last - 2),
+                            fields(last - 1, last - 1),
+                            fields(last, last)};
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // The exchange line formats: cutting a line into fields, reading the two published files' lines,
 // writing the three return files' lines (the return files' names are file_names.h's).
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,25 @@ struct PropostaLine {
 };
 // Throws ConvertError "'%s' is not a valid floating point value".
 PropostaLine ParsePropostaLine(std::string_view line);
+
+// A return proposal file's line, as PropostaLineFormat writes it:
+// NUM_PREGAO|Nitem|CODITEM|DESCRICAO|MARCA|QTD|UNIDADE|PR_UNITA|PR_TOTAL|STATUS. The unit may hold
+// a "|" of its own: the first five fields are counted from the start, the prices and the status
+// from the end, and the unit is what lies between QTD and PR_UNITA. Every field as its text.
+struct ReturnPropostaLine {
+  std::string_view NUM_PREGAO;
+  std::string_view Nitem;
+  std::string_view CODITEM;
+  std::string_view DESCRICAO;
+  std::string_view MARCA;
+  std::string_view QTD;
+  std::string_view UNIDADE;
+  std::string_view PR_UNITA;
+  std::string_view PR_TOTAL;
+  std::string_view STATUS;
+};
+// nullopt for a line of fewer than ten fields.
+std::optional<ReturnPropostaLine> ParseReturnPropostaLine(std::string_view line);
 
 inline constexpr std::size_t kCnpjPrefCut = 18;
 inline constexpr std::size_t kUnidadeCut = 100;

@@ -7,27 +7,20 @@
 #include <utility>
 
 #include "common/cp1252.h"
+#include "common/trim.h"
 #include "common/utf8.h"
 #include "exchange/file_names.h"
+#include "exchange/line_format.h"
 #include "exchange/line_reader.h"
-#include "proposal/proposal_window.h"
-#include "proposal/sheet_numbers.h"
+#include "regional/decimal.h"
 #include "regional/regional.h"
+#include "tables/proposal_item.h"
 
 namespace pregao {
 
 namespace {
 
 // A Windows-1252 letter without its accent.
-char WithoutAccent(char c) {
-  static constexpr std::string_view kAccented =
-      "\xC0\xC1\xC2\xC3\xC4\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD2\xD3\xD4\xD5\xD6\xD9\xDA\xDB"
-      "\xDC";
-  static constexpr std::string_view kPlain = "AAAAACEEEEIIIIOOOOOUUUU";
-  const auto at = kAccented.find(c);
-  return at != std::string_view::npos ? kPlain[at] : c;
-}
-
 // A heading as headings are matched: capitals without accents, letters and digits alone, and
 // nothing of a part in parentheses.
 std::string HeadingKey(std::string_view heading) {
@@ -149,16 +142,6 @@ bool SplitRecord(const CsvLines& lines, std::size_t& n, char sep, std::vector<st
   }
 }
 
-// "COTOU" or "NÃO COTOU" from a cell in any case, with or without the accent; nullopt for any
-// other text.
-std::optional<std::string> StatusOf(std::string_view cell) {
-  std::string key;
-  for (const char c : TrimCell(cell)) key += WithoutAccent(UpperCase1252(c));
-  if (key == "COTOU") return std::string(TCadastro01::kCotou);
-  if (key == "NAO COTOU") return std::string(TCadastro01::kNaoCotou);
-  return std::nullopt;
-}
-
 std::string LineError(std::size_t line, std::string_view what) {
   return "Linha " + std::to_string(line) + ": " + std::string(what);
 }
@@ -169,7 +152,9 @@ std::string Quoted(std::string_view text) {
 
 // Why a brand cannot be taken from a line; empty when it can.
 std::string BrandError(std::size_t line, std::string_view brand) {
-  if (brand.size() > kBrandSize) return LineError(line, "a marca tem mais de 255 caracteres.");
+  if (brand.size() > kBrandSize) {
+    return LineError(line, "a marca tem mais de " + std::to_string(kBrandSize) + " caracteres.");
+  }
   if (!FitsBrand(brand)) {
     return LineError(line, "a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
   }
@@ -179,7 +164,8 @@ std::string BrandError(std::size_t line, std::string_view brand) {
 // The status of a line's cell into status; why it cannot be taken, empty when it can.
 std::string StatusError(std::size_t line, std::string_view cell,
                         std::optional<std::string>& status) {
-  status = StatusOf(cell);
+  status.reset();
+  if (const auto named = ReadStatus(cell, StatusText::Whole)) status = std::string(*named);
   if (status) return {};
   return LineError(line, "o status " + Quoted(cell) + " n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
 }
@@ -208,22 +194,6 @@ bool FitsBrand(std::string_view brand) {
     if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F' || c == '|') return false;
   }
   return true;
-}
-
-bool IsReturnProposalName(std::string_view fileName) {
-  constexpr std::string_view kPrefix = "2_RET_PROPOSTA_";
-  if (fileName.size() < kPrefix.size()) return false;
-  return UpperCase1252(fileName.substr(0, kPrefix.size())) == kPrefix;
-}
-
-std::string MatchingCode(std::string_view code) {
-  code = TrimCell(code);
-  bool digits = !code.empty();
-  for (const char c : code) digits = digits && c >= '0' && c <= '9';
-  if (digits) {
-    while (code.size() > 1 && code.front() == '0') code.remove_prefix(1);
-  }
-  return UpperCase1252(code);
 }
 
 PriceList ReadPriceCsv(const std::vector<std::string>& fileLines) {
@@ -361,55 +331,44 @@ PriceList ReadPriceCsv(const std::vector<std::string>& fileLines) {
 
 PriceList ReadReturnProposal(const std::vector<std::string>& lines) {
   PriceList list;
-  std::vector<std::string_view> fields;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::size_t number = n + 1;
-    const std::string_view line = lines[n];
-    if (TrimCell(line).empty()) continue;
-    fields.clear();
-    for (std::size_t start = 0;;) {
-      const auto bar = line.find('|', start);
-      fields.push_back(line.substr(start, bar == std::string_view::npos ? bar : bar - start));
-      if (bar == std::string_view::npos) break;
-      start = bar + 1;
-    }
-    // The line as the export writes it:
-    // NUM_PREGAO|Nitem|CODITEM|DESCRICAO|MARCA|QTD|UNIDADE|PR_UNITA|PR_TOTAL|STATUS. The unit may
-    // hold a "|" of its own: the prices and the status are counted from the end.
-    if (fields.size() < 10) {
+    const std::string_view text = lines[n];
+    if (TrimCell(text).empty()) continue;
+    const std::optional<ReturnPropostaLine> line = ParseReturnPropostaLine(text);
+    if (!line) {
       list.error = LineError(number, "n\xE3o \xE9 uma linha de proposta (faltam campos).");
       return list;
     }
-    const std::size_t last = fields.size() - 1;
     ItemPrice item;
     item.line = number;
-    item.pregao = std::string(fields[0]);
-    item.item = std::string(fields[1]);
-    item.code = std::string(fields[2]);
+    item.pregao = std::string(line->NUM_PREGAO);
+    item.item = std::string(line->Nitem);
+    item.code = std::string(line->CODITEM);
     if (TrimCell(item.code).empty()) {
       list.error = LineError(number, kNoCode);
       return list;
     }
-    if (!fields[4].empty()) {
-      list.error = BrandError(number, fields[4]);
+    if (!line->MARCA.empty()) {
+      list.error = BrandError(number, line->MARCA);
       if (!list.error.empty()) return list;
-      item.brand = std::string(fields[4]);
+      item.brand = std::string(line->MARCA);
     }
-    if (!fields[last].empty()) {
-      list.error = StatusError(number, fields[last], item.status);
+    if (!line->STATUS.empty()) {
+      list.error = StatusError(number, line->STATUS, item.status);
       if (!list.error.empty()) return list;
     }
-    const std::pair<std::size_t, std::optional<double>*> prices[] = {{last - 2, &item.unitPrice},
-                                                                     {last - 1, &item.totalPrice}};
-    for (const auto& [at, value] : prices) {
+    const std::pair<std::string_view, std::optional<double>*> prices[] = {
+        {line->PR_UNITA, &item.unitPrice}, {line->PR_TOTAL, &item.totalPrice}};
+    for (const auto& [field, value] : prices) {
       double price = 0;
-      if (!TryTextToFloat(fields[at], price) || !std::isfinite(price)) {
+      if (!TryTextToFloat(field, price) || !std::isfinite(price)) {
         list.error =
-            LineError(number, "o pre\xE7o " + Quoted(fields[at]) + " n\xE3o \xE9 um n\xFAmero.");
+            LineError(number, "o pre\xE7o " + Quoted(field) + " n\xE3o \xE9 um n\xFAmero.");
         return list;
       }
       if (price < 0) {
-        list.error = LineError(number, "o pre\xE7o " + Quoted(fields[at]) + " \xE9 negativo.");
+        list.error = LineError(number, "o pre\xE7o " + Quoted(field) + " \xE9 negativo.");
         return list;
       }
       if (price != 0) *value = price;
@@ -427,7 +386,9 @@ PriceList ReadPriceFile(const std::string& fileName) {
     lines.emplace_back(file.ReadLineView(scratch));
   } while (!file.Eof());
   file.Close();
-  if (IsReturnProposalName(FileNameOf(fileName))) return ReadReturnProposal(lines);
+  if (IsReturnFileName(ReturnFormat::Proposta, FileNameOf(fileName))) {
+    return ReadReturnProposal(lines);
+  }
   return ReadPriceCsv(lines);
 }
 

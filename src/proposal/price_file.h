@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/proposal_item.h"
+
 namespace pregao {
 
 // What one line of a price file gives an item. A value the line leaves empty (or a column the
@@ -31,16 +33,10 @@ struct PriceList {
   std::string error;
 };
 
-// The brand's field size.
-inline constexpr std::size_t kBrandSize = 255;
-
 // Whether a brand taken from a file or a pasted cell fits its field and the return file's line:
 // at most kBrandSize bytes, without a line break, a tab or any other control character, nor the
 // "|" that separates the return file's fields.
 bool FitsBrand(std::string_view brand);
-
-// Whether a file's name (without its folder) is that of a return proposal file.
-bool IsReturnProposalName(std::string_view fileName);
 
 // A CSV file as spreadsheet programs in Brazil write it: ";" or tab between the cells (or the
 // separator that a first line "sep=;" names), cells optionally quoted ("" for a quote inside, line
@@ -78,10 +74,5 @@ PriceList ReadReturnProposal(const std::vector<std::string>& lines);
 // return proposal file when its name says so, else as CSV. Throws InOutError when it cannot be
 // read.
 PriceList ReadPriceFile(const std::string& fileName);
-
-// An item code as codes are matched (and the item numbers and pregões too): without the blanks
-// around it, in capitals, and a code of digits alone without its leading zeros (a spreadsheet drops
-// them).
-std::string MatchingCode(std::string_view code);
 
 }  // namespace pregao

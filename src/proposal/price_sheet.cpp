@@ -6,12 +6,13 @@
 #include <unordered_map>
 
 #include "common/cp1252.h"
+#include "common/trim.h"
 #include "proposal/pasted_block.h"
-#include "proposal/proposal_window.h"
-#include "proposal/sheet_numbers.h"
+#include "regional/decimal.h"
 #include "regional/run_time_errors.h"
 #include "tables/definitions.h"
 #include "tables/item_review.h"
+#include "tables/proposal_item.h"
 
 namespace pregao {
 
@@ -36,17 +37,6 @@ std::string OnOneLine(std::string text) {
 }
 
 }  // namespace
-
-std::optional<std::string> SheetStatus(std::string_view text) {
-  std::string typed = UpperCase1252(TrimCell(text));
-  if (typed.empty()) return typed;
-  for (const std::string choice : {TCadastro01::kCotou, TCadastro01::kNaoCotou}) {
-    std::string plain = choice;
-    std::replace(plain.begin(), plain.end(), '\xC3', 'A');  // the status without its accent
-    if (choice.rfind(typed, 0) == 0 || plain.rfind(typed, 0) == 0) return choice;
-  }
-  return std::nullopt;
-}
 
 PriceSheet::PriceSheet(Application& app, Table& IBProposta) : app_(app), table_(IBProposta) {
   const auto column = [this](const char* title, const char* field, int width, bool editable) {
@@ -77,8 +67,8 @@ PriceSheet::PriceSheet(Application& app, Table& IBProposta) : app_(app), table_(
   // status from its list, the prices by the keys a number takes.
   for (const int c : {kBrand, kStatus}) columns_[static_cast<std::size_t>(c)].upperCase = true;
   columns_[kBrand].maxLength = static_cast<int>(kBrandSize);
-  columns_[kStatus].maxLength = 15;
-  columns_[kStatus].choices = {TCadastro01::kCotou, TCadastro01::kNaoCotou};
+  columns_[kStatus].maxLength = static_cast<int>(kStatusSize);
+  columns_[kStatus].choices = {std::string(kStatusCotou), std::string(kStatusNaoCotou)};
   for (const int c : {kUnitPrice, kTotalPrice}) {
     columns_[static_cast<std::size_t>(c)].keys =
         std::string("0123456789+-Ee") + Regional().decimalSeparator;
@@ -141,12 +131,12 @@ bool PriceSheet::StoreCell(std::size_t row, int column, std::string_view text) {
     value.kind = Value::Kind::Typed;
     value.text = std::string(text);
   } else if (column == kStatus) {
-    const auto status = SheetStatus(text);
+    const auto status = ReadStatus(text, StatusText::Beginning);
     if (!status) {
       app_.MessageBox("Informe no Status COTOU ou N\xC3O COTOU.");
       return false;
     }
-    value = Value::Text(*status);
+    value = Value::Text(std::string(*status));
   } else if (column == kBrand) {
     value = Value::Text(UpperCase1252(text));
   } else {
@@ -163,7 +153,9 @@ std::optional<PriceSheet::Value> PriceSheet::PastedValue(int column, std::string
       if (!FitsBrand(cell)) return std::nullopt;
       return Value::Text(UpperCase1252(cell));
     case kStatus:
-      if (auto status = SheetStatus(cell)) return Value::Text(std::move(*status));
+      if (const auto status = ReadStatus(cell, StatusText::Beginning)) {
+        return Value::Text(std::string(*status));
+      }
       return std::nullopt;
     case kUnitPrice:
     case kTotalPrice:

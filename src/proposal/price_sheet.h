@@ -95,9 +95,4 @@ class PriceSheet : public SheetData {
   std::vector<std::vector<Change>> steps_;
 };
 
-// The status as the sheet takes it from a typed cell: "COTOU" or "NÃO COTOU" (in capitals; the
-// beginning of either is enough, the accent may be left out), or the empty text; nullopt for any
-// other text.
-std::optional<std::string> SheetStatus(std::string_view text);
-
 }  // namespace pregao

@@ -1,6 +1,7 @@
 // The price sheet's window: its controls as declared, and its buttons.
 #include "proposal/price_sheet_window.h"
 
+#include "exchange/file_names.h"
 #include "proposal/price_file.h"
 
 namespace pregao {
@@ -47,7 +48,8 @@ TPlanilhaPrecos::TPlanilhaPrecos(Application& app, Session& session)
   CalcularBtn.showHint = true;
   CalcularBtn.tabOrder = 1;
   ImportarBtn.Declare(146, 522, 130, 28, "&Importar Pre\xE7os", PictureId::None, kButtonFont);
-  ImportarBtn.hint = "Pre\xE7os de uma planilha CSV ou de uma proposta anterior (2_Ret_Proposta_)";
+  ImportarBtn.hint = "Pre\xE7os de uma planilha CSV ou de uma proposta anterior (" +
+                     std::string(ReturnNamePrefix(ReturnFormat::Proposta)) + ")";
   ImportarBtn.showHint = true;
   ImportarBtn.tabOrder = 2;
   FechaBtn.Declare(852, 522, 100, 28, "&Fechar", PictureId::None, kButtonFont);
@@ -57,7 +59,8 @@ TPlanilhaPrecos::TPlanilhaPrecos(Application& app, Session& session)
 
   OpenPrecos.title = "Importar Pre\xE7os";
   OpenPrecos.filterName = "Planilhas e propostas";
-  OpenPrecos.filterMask = "*.csv *.txt 2_Ret_Proposta_*";
+  OpenPrecos.filterMask =
+      "*.csv *.txt " + std::string(ReturnNamePrefix(ReturnFormat::Proposta)) + "*";
 
   CalcularBtn.OnClick = [this] { CalcularBtnClick(); };
   ImportarBtn.OnClick = [this] { ImportarBtnClick(); };

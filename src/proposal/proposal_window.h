@@ -3,6 +3,7 @@
 // The proposal window TCadastro01.
 #include <functional>
 
+#include "tables/proposal_item.h"
 #include "tables/session.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
@@ -65,8 +66,8 @@ class TCadastro01 : public Form {
   std::function<void()> showPriceSheet;
 
   // The two statuses of a bid, the entries of the status box.
-  static constexpr const char* kCotou = "COTOU";
-  static constexpr const char* kNaoCotou = "N\xC3O COTOU";
+  static constexpr const char* kCotou = kStatusCotou.data();
+  static constexpr const char* kNaoCotou = kStatusNaoCotou.data();
 
   // The message bar shows a single blank for the window's whole life.
   void FormCreate() { BarraMensagem.caption = " "; }

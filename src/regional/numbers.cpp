@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "regional/decimal.h"
 #include "regional/number_paths.h"
 #include "regional/regional.h"
 
@@ -337,49 +338,11 @@ std::string FormatFloat(std::string_view format, double value) {
   // Rounded from the value's shortest decimal text, the one that reads back as the same double
   // (for a number that was typed, the digits typed), half away from zero: 0,125 shows 0,13,
   // 1,005 shows 1,01 and -2,675 shows -2,68, as money is rounded by hand, wherever the nearest
-  // double lies: on the tie (0,125), just below it (1,005) or just above it (0,005). The text fits
-  // the buffer: at most 309 integer digits, or "0." and 324 decimals.
-  char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) text.remove_prefix(1);
-  const std::size_t dot = std::min(text.find('.'), text.size());
-  const std::string_view fraction = text.substr(std::min(dot + 1, text.size()));
-  const auto kept = static_cast<std::size_t>(decimals);
-  // The integer digits and the kept decimals in one run, behind a zero that a carry of the
-  // rounding may turn into a new first digit.
-  std::string digits;
-  digits.reserve(dot + kept + 1);
-  digits += '0';
-  digits.append(text.substr(0, dot));
-  digits.append(fraction.substr(0, kept));
-  digits.append(kept - std::min(kept, fraction.size()), '0');
-  if (fraction.size() > kept && fraction[kept] >= '5') {
-    std::size_t k = digits.size();
-    while (digits[k - 1] == '9') digits[--k] = '0';
-    ++digits[k - 1];
-  }
-  const std::string_view digitsFrac = std::string_view(digits).substr(digits.size() - kept);
-  std::string_view digitsInt = std::string_view(digits).substr(0, digits.size() - kept);
-  // Leading zeros beyond the minimum go.
-  while (digitsInt.size() > static_cast<std::size_t>(minInt) && digitsInt[0] == '0')
-    digitsInt.remove_prefix(1);
-  const bool allZero = digits.find_first_not_of('0') == std::string::npos;
-
+  // double lies: on the tie (0,125), just below it (1,005) or just above it (0,005).
   std::string out;
-  out.reserve(digitsInt.size() * 4 / 3 + decimals + 4);
-  if (negative && !allZero) out += '-';
-  for (int k = static_cast<int>(digitsInt.size()); k < minInt; ++k) out += '0';
-  const char thou = Regional().thousandSeparator;
-  for (std::size_t k = 0; k < digitsInt.size(); ++k) {
-    if (grouping && thou != 0 && k > 0 && (digitsInt.size() - k) % 3 == 0) out += thou;
-    out += digitsInt[k];
-  }
-  if (decimals > 0) {
-    out += Regional().decimalSeparator;
-    out.append(digitsFrac);
-  }
+  Decimal::Displayed(value).Rounded(decimals).AppendText(
+      out, Regional().decimalSeparator, grouping ? Regional().thousandSeparator : '\0', minInt,
+      decimals);
   return out;
 }
 

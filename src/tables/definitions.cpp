@@ -31,11 +31,16 @@ std::vector<FieldDef> PregaoFields() {
 
 std::vector<FieldDef> PropostaFields() {
   return {
-      Str(PropostaField::Nitem, 15),    Str(PropostaField::NUM_PREGAO, 15),
-      Str(PropostaField::CODITEM, 6),   Str(PropostaField::DESCRICAO, 255),
-      Str(PropostaField::MARCA, 255),   Money(PropostaField::PR_UNITA),
-      Money(PropostaField::PERC),       Money(PropostaField::PR_TOTAL),
-      Str(PropostaField::STATUS, 15),   Money(PropostaField::QTD),
+      Str(PropostaField::Nitem, 15),
+      Str(PropostaField::NUM_PREGAO, 15),
+      Str(PropostaField::CODITEM, 6),
+      Str(PropostaField::DESCRICAO, 255),
+      Str(PropostaField::MARCA, PropostaField::kMarcaSize),
+      Money(PropostaField::PR_UNITA),
+      Money(PropostaField::PERC),
+      Money(PropostaField::PR_TOTAL),
+      Str(PropostaField::STATUS, PropostaField::kStatusSize),
+      Money(PropostaField::QTD),
       Str(PropostaField::UNIDADE, 255),
   };
 }

@@ -29,6 +29,9 @@ inline constexpr const char* PR_TOTAL = "PR_TOTAL";
 inline constexpr const char* STATUS = "STATUS";
 inline constexpr const char* QTD = "QTD";
 inline constexpr const char* UNIDADE = "UNIDADE";
+// The sizes of the fields that the price sheet and the price import check before they post.
+inline constexpr int kMarcaSize = 255;
+inline constexpr int kStatusSize = 15;
 }  // namespace PropostaField
 
 // IBFornecedor: the supplier's registration.

@@ -1,21 +1,24 @@
 #include "tables/item_review.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "common/trim.h"
+#include "regional/decimal.h"
 #include "tables/definitions.h"
 
 namespace pregao {
 
 namespace {
 
-// The total and the quantity times the unit price differ by more than one centavo. The values
-// are binary floating point: a difference of exactly 0,01 in decimal may come out a hair above it,
-// so the comparison allows for the rounding of values of that size.
-bool DiffersByMoreThanACentavo(double total, double product) {
-  const double scale = std::max({1.0, std::fabs(total), std::fabs(product)});
-  return std::fabs(total - product) > 0.01 + scale * 1e-12;
+// The total and the quantity times the unit price differ by more than one centavo, in exact
+// decimals of the values as typed (their shortest texts): a difference of 0,01 is fine.
+bool DiffersByMoreThanACentavo(double total, double quantity, double unitPrice) {
+  if (!std::isfinite(total) || !std::isfinite(quantity) || !std::isfinite(unitPrice)) {
+    return false;  // no decimal to compare
+  }
+  const Decimal difference = Decimal::Of(total) - Decimal::Of(quantity) * Decimal::Of(unitPrice);
+  const Decimal centavo = Decimal::Of(0.01);
+  return difference > centavo || difference < -centavo;
 }
 
 }  // namespace
@@ -39,7 +42,7 @@ ReviewPoints ReviewItem(const ItemFacts& item) {
   if (notQuoted && (item.unitPrice != 0 || item.totalPrice != 0))
     points.Add(ReviewPoint::PriceOnNotQuoted);
   if (item.unitPrice != 0 && item.totalPrice != 0 &&
-      DiffersByMoreThanACentavo(item.totalPrice, item.quantity * item.unitPrice))
+      DiffersByMoreThanACentavo(item.totalPrice, item.quantity, item.unitPrice))
     points.Add(ReviewPoint::TotalMismatch);
   if (quoted && BlankTrimmed(item.brand).empty()) points.Add(ReviewPoint::QuotedWithoutBrand);
   if (!quoted && !notQuoted) points.Add(ReviewPoint::NoStatus);

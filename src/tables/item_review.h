@@ -1,19 +1,17 @@
 #pragma once
 
-// The points a reviewer should look at in one item of the proposal before it is handed in. They
+// The points a reviewer should look at in one item of the proposal (proposal_item.h) before it is
+// handed in. They
 // are advice only: the proposal window and the export keep their own rules.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "tables/proposal_item.h"
 #include "tables/table.h"
 
 namespace pregao {
-
-// The two statuses an item may carry, as the proposal window's list offers them (Windows-1252).
-inline constexpr std::string_view kStatusCotou = "COTOU";
-inline constexpr std::string_view kStatusNaoCotou = "N\xC3O COTOU";
 
 enum class ReviewPoint : std::uint8_t {
   QuotedWithoutPrice,  // quoted ("COTOU") with no unit price, or with a total of 0

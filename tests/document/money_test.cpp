@@ -1,9 +1,8 @@
-// The value in words and the decimals of money.
+// The value in words.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "document/decimal.h"
 #include "document/money_words.h"
 #include "regional/run_time_errors.h"
 
@@ -54,52 +53,6 @@ TEST(ValueInWords, Cases) {
   for (const auto& c : cases) {
     EXPECT_EQ(ValueInWords(c.centavos), c.words) << c.centavos;
   }
-}
-
-TEST(Decimal, ReadsWhatWasTypedAndWritesItTheBrazilianWay) {
-  const struct {
-    double value;
-    const char* number;  // at least two decimals
-    const char* money;
-  } cases[] = {
-      {0, "0,00", "R$ 0,00"},
-      {1234.56, "1.234,56", "R$ 1.234,56"},
-      {7534, "7.534,00", "R$ 7.534,00"},
-      {75.34, "75,34", "R$ 75,34"},
-      {10.005, "10,005", "R$ 10,005"},
-      {0.1, "0,10", "R$ 0,10"},
-      {0.0001, "0,0001", "R$ 0,0001"},
-      {1234567.891, "1.234.567,891", "R$ 1.234.567,891"},
-      {100, "100,00", "R$ 100,00"},
-      {-5, "-5,00", "R$ -5,00"},
-      {1e20, "100.000.000.000.000.000.000,00", "R$ 100.000.000.000.000.000.000,00"},
-  };
-  for (const auto& c : cases) {
-    const Decimal d = DecimalOf(c.value);
-    EXPECT_EQ(BrazilianNumber(d, 2), c.number) << c.value;
-    EXPECT_EQ(Money(d), c.money) << c.value;
-  }
-  EXPECT_EQ(BrazilianNumber(DecimalOf(12), 0), "12");
-  EXPECT_THROW(DecimalOf(1.0 / 0.0), ConvertError);
-  EXPECT_THROW(DecimalOf(1e-30), ConvertError);
-}
-
-// Sums in decimal: ten times 0,10 is 1,00 to the centavo and beyond, where doubles drift.
-TEST(Decimal, SumsAndRoundsExactly) {
-  Decimal sum;
-  double drifting = 0;
-  for (int i = 0; i < 10; ++i) {
-    sum = Add(sum, DecimalOf(0.1));
-    drifting += 0.1;
-  }
-  EXPECT_NE(drifting, 1.0);
-  EXPECT_EQ(BrazilianNumber(sum, 2), "1,00");
-  EXPECT_EQ(RoundedCentavos(sum), 100);
-  EXPECT_EQ(RoundedCentavos(DecimalOf(1.125)), 113);  // half away from zero
-  EXPECT_EQ(RoundedCentavos(DecimalOf(-2.675)), -268);
-  EXPECT_EQ(RoundedCentavos(DecimalOf(2.674)), 267);
-  EXPECT_EQ(RoundedCentavos(DecimalOf(7534)), 753400);
-  EXPECT_EQ(Money(Add(DecimalOf(1234.5), DecimalOf(0.005))), "R$ 1.234,505");
 }
 
 }  // namespace

@@ -287,5 +287,37 @@ TEST_F(LineFormatTest, NamePart) {
   }
 }
 
+TEST_F(LineFormatTest, ReturnProposalLineReadBack) {
+  const auto line = ParseReturnPropostaLine("012/2008|1|000123|CAFE|FABER|10|KG|3,25|32,5|COTOU");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->NUM_PREGAO, "012/2008");
+  EXPECT_EQ(line->Nitem, "1");
+  EXPECT_EQ(line->CODITEM, "000123");
+  EXPECT_EQ(line->DESCRICAO, "CAFE");
+  EXPECT_EQ(line->MARCA, "FABER");
+  EXPECT_EQ(line->QTD, "10");
+  EXPECT_EQ(line->UNIDADE, "KG");
+  EXPECT_EQ(line->PR_UNITA, "3,25");
+  EXPECT_EQ(line->PR_TOTAL, "32,5");
+  EXPECT_EQ(line->STATUS, "COTOU");
+  // A unit holding a "|" of its own: the prices and the status counted from the end.
+  const auto barred = ParseReturnPropostaLine("1|2|3|D|M|4|CX|12|0|0|");
+  ASSERT_TRUE(barred);
+  EXPECT_EQ(barred->UNIDADE, "CX|12");
+  EXPECT_EQ(barred->PR_UNITA, "0");
+  EXPECT_EQ(barred->STATUS, "");
+  EXPECT_FALSE(ParseReturnPropostaLine("1|2|3|D|M|4|KG|0|0"));
+}
+
+TEST_F(LineFormatTest, ReturnFileNamesRecognised) {
+  EXPECT_EQ(ProposedReturnName(ReturnFormat::Proposta, "012_2008CIDADE"),
+            "2_Ret_Proposta_012_2008CIDADE");
+  EXPECT_TRUE(IsReturnFileName(ReturnFormat::Proposta, "2_Ret_Proposta_012_2008CIDADE"));
+  EXPECT_TRUE(IsReturnFileName(ReturnFormat::Proposta, "2_RET_PROPOSTA_x.txt"));
+  EXPECT_FALSE(IsReturnFileName(ReturnFormat::Proposta, "precos.csv"));
+  EXPECT_FALSE(IsReturnFileName(ReturnFormat::Proposta, "1_Ret_Pregao_012_2008CIDADE"));
+  EXPECT_TRUE(IsReturnFileName(ReturnFormat::Pregao, "1_Ret_Pregao_012_2008CIDADE"));
+}
+
 }  // namespace
 }  // namespace pregao

@@ -1,4 +1,4 @@
-// The price sheet: numbers read from pasted and imported text, the totals' rounding, the cell
+// The price sheet: the cell
 // edit and its keys, the all-or-nothing paste, prices brought from a file matched by item code,
 // the undo of each step, and the window opened from the proposal window and closed back on it.
 #include "proposal/price_sheet.h"
@@ -15,7 +15,6 @@
 #include "app/window_set.h"
 #include "proposal/pasted_block.h"
 #include "proposal/price_file.h"
-#include "proposal/sheet_numbers.h"
 #include "regional/regional.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
@@ -25,100 +24,6 @@ namespace pregao {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-TEST(SheetNumbers, BrazilianNumbersAreReadAndLookalikesRefused) {
-  const struct {
-    const char* text;
-    std::optional<double> value;
-  } cases[] = {
-      {"1.234,56", 1234.56},
-      {"1234,56", 1234.56},
-      {"R$ 1.234,56", 1234.56},
-      {"R$1.234,56", 1234.56},
-      {"R$\xA0"
-       "12,00",
-       12.0},  // the no-break blank spreadsheets write after R$
-      {"  12,5 ", 12.5},
-      {"\t7\t", 7.0},
-      {"0,005", 0.005},
-      {"1.234.567", 1234567.0},
-      {"-3,5", -3.5},
-      {"R$ -3,5", -3.5},
-      {"-R$ 3,5", -3.5},
-      {"10.50", std::nullopt},  // a decimal point, which would silently become 1050
-      {"1,234.56", std::nullopt},
-      {"1.23", std::nullopt},
-      {"12.3456", std::nullopt},
-      {"1.2345,00", std::nullopt},
-      {".123", std::nullopt},
-      {"12,", std::nullopt},
-      {",5", std::nullopt},
-      {"", std::nullopt},
-      {"   ", std::nullopt},
-      {"R$", std::nullopt},
-      {"1 234,56", std::nullopt},
-      {"1e3", std::nullopt},
-      {"12,5 kg", std::nullopt},
-      {"--1", std::nullopt},
-      {"1,2,3", std::nullopt},
-      // The zero of an accounting format, as LibreOffice and Excel write it.
-      {" R$ -   ", 0.0},
-      {"R$-", 0.0},
-      {"-", 0.0},
-      {"-R$", std::nullopt},
-      {"R$ --", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ReadBrazilianNumber(c.text), c.value) << '"' << c.text << '"';
-  }
-}
-
-TEST(SheetNumbers, PricesAreNotNegative) {
-  const struct {
-    const char* text;
-    std::optional<double> value;
-    bool negative;
-  } cases[] = {
-      {"1,00", 1.0, false},
-      {"-1,00", std::nullopt, true},
-      {"R$ -1,00", std::nullopt, true},
-      {"-R$ 1,00", std::nullopt, true},
-      {"-0,00", 0.0, false},
-      {" R$ - ", 0.0, false},
-      {"1E-30", std::nullopt, false},
-      {"abc", std::nullopt, false},
-  };
-  for (const auto& c : cases) {
-    bool negative = !c.negative;
-    const auto value = ReadPrice(c.text, &negative);
-    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
-    EXPECT_EQ(negative, c.negative) << '"' << c.text << '"';
-    if (value) {
-      EXPECT_FALSE(std::signbit(*value)) << '"' << c.text << '"';
-    }
-  }
-}
-
-TEST(SheetNumbers, TotalsRoundTheExactProductHalfAwayFromZero) {
-  const struct {
-    double quantity, unitPrice, total;
-  } cases[] = {
-      {3, 0.375, 1.13},    // 1,125: exactly half
-      {3, 0.835, 2.51},    // 2,505, though the doubles' product lies below it
-      {1, 2.675, 2.68},    // 2,675 is stored as 2,67499999...
-      {10, 1.005, 10.05},  // 10,05 exactly
-      {3, 0.1, 0.3},       // not 0,30000000000000004
-      {1234.5, 1.1, 1357.95},
-      {2, 0.0025, 0.01},
-      {1, 0.004, 0},
-      {-3, 0.375, -1.13},  // away from zero on the other side too
-      {7, 0, 0},
-      {999999, 999999.99, 999998990000.01},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(LineTotal(c.quantity, c.unitPrice), c.total) << c.quantity << " x " << c.unitPrice;
-  }
-}
 
 TEST(PastedBlock, ReadAsSpreadsheetsPutItOnTheClipboard) {
   using Rows = std::vector<Texts>;
@@ -371,8 +276,6 @@ TEST(PriceFile, AReturnProposalGivesBrandPricesAndStatus) {
             "Linha 1: a marca tem quebra de linha, tabula\xE7\xE3o ou \"|\".");
   EXPECT_EQ(ReadReturnProposal({"012/2008|1|000123|CAFE|X|10|KG|1|1|TALVEZ"}).error,
             "Linha 1: o status \"TALVEZ\" n\xE3o \xE9 COTOU nem N\xC3O COTOU.");
-  EXPECT_TRUE(IsReturnProposalName("2_Ret_Proposta_012_2008CIDADE"));
-  EXPECT_FALSE(IsReturnProposalName("precos.csv"));
 }
 
 // A keeper that counts the rows stored, as the recovery journal hears them.
