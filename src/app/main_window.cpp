@@ -302,8 +302,13 @@ void Tmenuprincipal::JvXPButton1Click() {
 }
 
 void Tmenuprincipal::PropostaPdfBtnClick() {
-  ProposalPdfContext ctx{session_,    SaveDialogPdf,   App().GetDesktop(),
-                         App().title, askProposalData, returnFiles_.Current(session_)};
+  ProposalPdfContext ctx{session_,
+                         SaveDialogPdf,
+                         App().GetDesktop(),
+                         App().Printer(),
+                         App().title,
+                         askProposalData,
+                         returnFiles_.Current(session_)};
   MakeProposalPdf(ctx);
 }
 

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
   pregao::QtDesktop desktop;
   pregao::Application app(desktop);
   desktop.SetApplication(app);
+  app.SetPrinter(desktop);
   QGuiApplication::setApplicationName(pregao::ToQString(app.title));
 
   pregao::Windows windows;

@@ -78,7 +78,7 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
   {
     WaitCursor wait(ctx.desktop);
     document = BuildProposalDocument(s.IBpregao, s.IBProposta, s.IBFornecedor, conditions,
-                                     ctx.returnFiles, ctx.desktop.DocumentMeasure());
+                                     ctx.returnFiles, ctx.printer.DocumentMeasure());
   }
 
   // Named after the pregão the document holds; with several, after the current row of IBpregao
@@ -113,7 +113,7 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
   std::string bytes;
   {
     WaitCursor wait(ctx.desktop);
-    bytes = ctx.desktop.PdfOf(document);
+    bytes = ctx.printer.PdfOf(document);
   }
   ExchangeWriter file(path);
   file.Write(bytes);

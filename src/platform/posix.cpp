@@ -287,6 +287,14 @@ std::string ProgramStateFolder() {
   return {};
 }
 
+std::string UserSettingsFile() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/pregao/pregao.ini";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/pregao/pregao.ini";
+  return {};
+}
+
 std::optional<NumberSeparators> UserNumberSeparators() {
   locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
   if (loc == static_cast<locale_t>(nullptr)) return std::nullopt;

@@ -405,20 +405,25 @@ CalendarDay LocalToday() {
   return LocalNow().day;
 }
 
+namespace {
+
+std::wstring EnvironmentVariable(const wchar_t* name) {
+  const DWORD n = ::GetEnvironmentVariableW(name, nullptr, 0);
+  if (n <= 1) return std::wstring();
+  std::wstring value(n, L'\0');
+  const DWORD m = ::GetEnvironmentVariableW(name, value.data(), n);
+  value.resize(m < n ? m : 0);
+  return value;
+}
+
+}  // namespace
+
 std::string ProgramStateFolder() {
-  const auto variable = [](const wchar_t* name) {
-    const DWORD n = ::GetEnvironmentVariableW(name, nullptr, 0);
-    if (n <= 1) return std::wstring();
-    std::wstring value(n, L'\0');
-    const DWORD m = ::GetEnvironmentVariableW(name, value.data(), n);
-    value.resize(m < n ? m : 0);
-    return value;
-  };
   // Under the user's profile, where no other user writes: a LOCALAPPDATA that leads elsewhere
   // is not followed.
-  const std::wstring profile = variable(L"USERPROFILE");
+  const std::wstring profile = EnvironmentVariable(L"USERPROFILE");
   if (profile.empty()) return {};
-  std::wstring local = variable(L"LOCALAPPDATA");
+  std::wstring local = EnvironmentVariable(L"LOCALAPPDATA");
   const auto under = [](const std::wstring& path, const std::wstring& top) {
     std::wstring base = top;
     while (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
@@ -431,6 +436,16 @@ std::string ProgramStateFolder() {
   if (local.empty() || !under(local, profile)) local = profile + L"\\AppData\\Local";
   const std::wstring folder = local + L"\\Pregao";
   return Narrow(folder.data(), folder.size());
+}
+
+std::string UserSettingsFile() {
+  const std::wstring appData = EnvironmentVariable(L"APPDATA");
+  const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  const bool fromRoot = (!appData.empty() && separator(appData[0])) ||
+                        (appData.size() > 2 && appData[1] == L':' && separator(appData[2]));
+  if (!fromRoot) return {};
+  const std::wstring file = appData + L"\\Pregao\\pregao.ini";
+  return Narrow(file.data(), file.size());
 }
 
 // --- the state folder trusted: it lies under the user's profile ------------------------------
