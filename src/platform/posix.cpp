@@ -279,20 +279,28 @@ LocalTime LocalNow() {
                    static_cast<unsigned>(tm.tm_sec)};
 }
 
-std::string ProgramStateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return std::string(state) + "/pregao";
+namespace {
+
+// A base folder of the user's: the variable's when it names one from the root, else the one
+// under $HOME; empty when neither does.
+std::string UserBaseFolder(const char* variable, const char* underHome) {
+  const char* folder = std::getenv(variable);
+  if (folder != nullptr && folder[0] == '/') return folder;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/pregao";
+  if (home != nullptr && home[0] == '/') return std::string(home) + underHome;
   return {};
 }
 
+}  // namespace
+
+std::string ProgramStateFolder() {
+  const std::string state = UserBaseFolder("XDG_STATE_HOME", "/.local/state");
+  return state.empty() ? state : state + "/pregao";
+}
+
 std::string UserSettingsFile() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/pregao/pregao.ini";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/pregao/pregao.ini";
-  return {};
+  const std::string config = UserBaseFolder("XDG_CONFIG_HOME", "/.config");
+  return config.empty() ? config : config + "/pregao/pregao.ini";
 }
 
 std::optional<NumberSeparators> UserNumberSeparators() {
