@@ -1,4 +1,4 @@
-// The start-up: the application with its title, the five windows in their order, the event loop.
+// The start-up: the application with its title, the windows in their order, the event loop.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -79,9 +79,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setApplicationVersion(QStringLiteral(PREGAO_VERSION));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
   QApplication::setWindowIcon(pregao::ProgramIcon());
-  // Beyond those two, the process reads no argument and no stored setting of its own, and of the
-  // environment only where the user's state folder is (the recovery journal); the regional
-  // settings start as the user's. Qt's own texts speak Portuguese.
+  // Beyond those two, the process reads no argument of its own, and of the environment only where
+  // the user's state folder (the recovery journal) and the file of the user's settings (the
+  // proposal's conditions, read when asked for) are; the regional settings start as the user's.
+  // Qt's own texts speak Portuguese.
   pregao::InstallToolkitTranslations();
   pregao::LoadSystemRegionalSettings();
 

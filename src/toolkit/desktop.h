@@ -1,6 +1,6 @@
 #pragma once
 
-// Desktop, the interface to the platform under the windows, and the file dialogs.
+// Desktop, the interface to the platform under the windows, and what its file dialogs hold.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,8 +52,8 @@ struct WorkProgress {
   double fraction = 0;           // of the whole work, from 0 to 1
 };
 
-// The platform under the windows: message and error boxes, dialogs, sound, event processing,
-// the screen and the display of windows. QtDesktop implements it; ScriptedDesktop serves tests.
+// The platform under the windows: boxes, file dialogs, sound, events, the screen, the clipboard,
+// windows shown, long work's feedback, user settings. QtDesktop implements it, ScriptedDesktop too.
 class Desktop {
  public:
   virtual ~Desktop() = default;
