@@ -262,12 +262,7 @@ void TCadastro01::OkBtnClick() {
 }
 
 void TCadastro01::FormKeyPress(char& key) {
-  if (key == 27) {
-    key = 0;
-    Close();
-    return;
-  }
-  EnterActsAsTab(key);
+  EscClosesEnterActsAsTab(key);
 }
 
 TCadastro01::~TCadastro01() {

@@ -113,6 +113,9 @@ class Table {
   TableState State() const { return state_; }
   bool Active() const { return state_ != TableState::Closed; }
   bool Editing() const { return state_ == TableState::Edit || state_ == TableState::Insert; }
+  // Throws the closed table's error ("<table>: Cannot perform this operation on a closed
+  // dataset") when the table is closed.
+  void CheckOpen() const;
 
   void Close();        // discards the rows; nothing when already closed
   void CreateEmpty();  // must be closed; opens empty in browse
@@ -236,7 +239,6 @@ class Table {
   [[noreturn]] void FailFieldIndex(int field) const;
   [[noreturn]] void FailReadOnly(int field) const;
   bool HasBoundControls() const;
-  void CheckOpen() const;
   [[noreturn]] void Fail(std::string_view message) const;
   void Settle();
   void UpdateControls();
