@@ -3,7 +3,26 @@
 
 #include <utility>
 
+#include "common/sha256.h"
+
 namespace pregao {
+
+namespace {
+
+class OwnSha256 : public Sha256 {
+ public:
+  void Add(std::string_view bytes) override { digest_.Add(bytes); }
+  std::string Hex() override { return digest_.FinishHex(); }
+
+ private:
+  Sha256Digest digest_;
+};
+
+}  // namespace
+
+std::unique_ptr<Sha256> NewSha256() {
+  return std::make_unique<OwnSha256>();
+}
 
 BackgroundDigest::BackgroundDigest(std::unique_ptr<Sha256> digest) : digest_(std::move(digest)) {
   thread_ = std::thread([this] { Run(); });

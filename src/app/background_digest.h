@@ -9,12 +9,23 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
-#include "toolkit/desktop.h"
-
 namespace pregao {
+
+// A SHA-256 digest of bytes given in parts.
+class Sha256 {
+ public:
+  virtual ~Sha256() = default;
+  virtual void Add(std::string_view bytes) = 0;
+  // The digest of every byte added, as 64 small hexadecimal digits.
+  virtual std::string Hex() = 0;
+};
+
+// Our own SHA-256 (Sha256Digest), on the processor's SHA instructions where it has them.
+std::unique_ptr<Sha256> NewSha256();
 
 // Take hands the caller's string to the thread, which adds the strings to the digest in order, and
 // leaves a spare one in its place; it waits only when kBuffers strings are still waiting to be

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,15 +34,13 @@ void SaveReturnFile(ExportContext& ctx, Table& table, ReturnFormat format,
   }
   // The digest of the bytes as the device gave them back, before the notice lets the stick go;
   // taken on a thread of its own while the read-back goes on.
-  std::unique_ptr<Sha256> digest = ctx.desktop.NewSha256();
-  std::optional<BackgroundDigest> behind;
-  if (digest != nullptr) behind.emplace(std::move(digest));
+  BackgroundDigest behind(NewSha256());
   bool readBack = false;
   WriteReturnFile(ctx.desktop, table, path, format, [&](std::string& bytes) {
     readBack = true;
-    if (behind) behind->Take(bytes);
+    behind.Take(bytes);
   });
-  if (readBack) ctx.written->push_back({path, behind ? behind->Hex() : ""});
+  if (readBack) ctx.written->push_back({path, behind.Hex()});
 }
 
 }  // namespace

@@ -193,7 +193,8 @@ Tmenuprincipal::~Tmenuprincipal() {
 
 void Tmenuprincipal::FormCreate() {
   const ScreenSize screen = App().GetDesktop().Screen();
-  // Resolution warning: only a screen below the design in both dimensions.
+  // Resolution warning: only a screen below the design in both dimensions. Its words, "Resulução"
+  // among them, are the old program's, kept on purpose.
   if (screen.width < DesignWidth && screen.height < DesignHeight) {
     App().MessageBox(
         "Este programa foi Para Uma Resulu\xE7\xE3o M\xEDnima de 800 X 600.\r"
@@ -313,8 +314,13 @@ void Tmenuprincipal::JvXPButton1Click() {
 }
 
 void Tmenuprincipal::PropostaPdfBtnClick() {
-  ProposalPdfContext ctx{session_,    SaveDialogPdf,   App().GetDesktop(),
-                         App().title, askProposalData, returnFiles_.Current(session_)};
+  ProposalPdfContext ctx{session_,
+                         SaveDialogPdf,
+                         App().GetDesktop(),
+                         App().Printer(),
+                         App().title,
+                         askProposalData,
+                         returnFiles_.Current(session_)};
   MakeProposalPdf(ctx);
 }
 

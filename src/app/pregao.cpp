@@ -1,4 +1,4 @@
-// The start-up: the application with its title, the five windows in their order, the event loop.
+// The start-up: the application with its title, the windows in their order, the event loop.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -79,15 +79,17 @@ int main(int argc, char** argv) {
   QGuiApplication::setApplicationVersion(QStringLiteral(PREGAO_VERSION));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
   QApplication::setWindowIcon(pregao::ProgramIcon());
-  // Beyond those two, the process reads no argument and no stored setting of its own, and of the
-  // environment only where the user's state and data folders are (the recovery journal, the
-  // database); the regional settings start as the user's. Qt's own texts speak Portuguese.
+  // Beyond those two, the process reads no argument of its own, and of the environment only where
+  // the user's state folder (the recovery journal), data folder (the database) and the file of the
+  // user's settings (the proposal's conditions, read when asked for) are; the regional settings
+  // start as the user's. Qt's own texts speak Portuguese.
   pregao::InstallToolkitTranslations();
   pregao::LoadSystemRegionalSettings();
 
   pregao::QtDesktop desktop;
   pregao::Application app(desktop);
   desktop.SetApplication(app);
+  app.SetPrinter(desktop);
   QGuiApplication::setApplicationName(pregao::ToQString(app.title));
 
   pregao::Windows windows;

@@ -147,12 +147,7 @@ std::array<std::pair<EditBox*, const char*>, 7> TFormDadosProposta::KeptBoxes() 
 }
 
 void TFormDadosProposta::FormKeyPress(char& key) {
-  if (key == 27) {
-    key = 0;
-    Close();
-    return;
-  }
-  EnterActsAsTab(key);
+  EscClosesEnterActsAsTab(key);
 }
 
 void TFormDadosProposta::OkBtnClick() {

@@ -11,6 +11,7 @@
 #include "exchange/line_writer.h"
 #include "tables/definitions.h"
 #include "tables/proposal_item.h"
+#include "toolkit/work_feedback.h"
 
 namespace pregao {
 
@@ -19,24 +20,6 @@ namespace {
 std::uint64_t TablesStamp(const Session& s) {
   return s.IBpregao.StoredChanges() + s.IBProposta.StoredChanges() + s.IBFornecedor.StoredChanges();
 }
-
-void CheckOpen(const Table& table) {
-  if (!table.Active()) {
-    throw DatabaseError(table.Name() + ": Cannot perform this operation on a closed dataset");
-  }
-}
-
-// The pointer shows the wait cursor while the document is drawn.
-class WaitCursor {
- public:
-  explicit WaitCursor(Desktop& desktop) : desktop_(desktop) { desktop_.SetWaitCursor(true); }
-  ~WaitCursor() { desktop_.SetWaitCursor(false); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  Desktop& desktop_;
-};
 
 // The name the files go by on paper: the file's own name, in Windows-1252 where it can be.
 std::string PrintedName(const std::string& path) {
@@ -62,8 +45,8 @@ ReturnFilesOnPaper WrittenReturnFiles::Current(const Session& session) const {
 
 void MakeProposalPdf(ProposalPdfContext& ctx) {
   Session& s = ctx.session;
-  CheckOpen(s.IBpregao);
-  CheckOpen(s.IBProposta);
+  s.IBpregao.CheckOpen();
+  s.IBProposta.CheckOpen();
   ProposalConditions conditions;
   if (!ctx.askConditions(conditions)) return;
 
@@ -79,7 +62,7 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
   {
     WaitCursor wait(ctx.desktop);
     document = BuildProposalDocument(s.IBpregao, s.IBProposta, s.IBFornecedor, conditions,
-                                     ctx.returnFiles, ctx.desktop.DocumentMeasure());
+                                     ctx.returnFiles, ctx.printer.DocumentMeasure());
   }
 
   // Named after the pregão the document holds; with several, after the current row of IBpregao
@@ -109,7 +92,7 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
   std::string bytes;
   {
     WaitCursor wait(ctx.desktop);
-    bytes = ctx.desktop.PdfOf(document);
+    bytes = ctx.printer.PdfOf(document);
   }
   ExchangeWriter file(path);
   file.Write(bytes);

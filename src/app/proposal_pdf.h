@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/printer.h"
 #include "document/proposal_document.h"
 #include "tables/session.h"
 #include "toolkit/desktop.h"
@@ -33,6 +34,7 @@ struct ProposalPdfContext {
   Session& session;
   FileDialog& dialog;
   Desktop& desktop;
+  DocumentPrinter& printer;
   std::string title;  // the message boxes' caption
   // Asks for the conditions (the window "Dados da Proposta"); false when the user gave up.
   std::function<bool(ProposalConditions&)> askConditions;

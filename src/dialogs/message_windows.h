@@ -28,7 +28,7 @@ class TFormMensagem : public Form {
 void ShowMessageWindow(TFormMensagem& window, const std::string& text);
 
 // The question window: a question mark, the text drawn raised, "&Sim" and "&Não". The answer is
-// left in the hidden label Resposta as "S" or "N"; it is never reset.
+// left in the hidden label Resposta as "S" or "N" (kept from the old program); who asks clears it.
 class TFormPergunta : public Form {
  public:
   explicit TFormPergunta(Application& app);

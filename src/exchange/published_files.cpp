@@ -39,7 +39,7 @@ ZeroBytes ZerosOf(std::string_view line) {
 // the loop ends, however it ends.
 template <class Line>
 void ReadRows(ExchangeReader& file, Table& table, std::size_t& lineNumber) {
-  const DisabledControls quiet(table);  // what shows the table catches up once, at the end
+  const ChangeStep step(table);  // what shows the table catches up once, at the end
   // The room made ready ahead of the rows goes back when the loop ends, however it ends.
   struct FillEnd {
     Table& table;

@@ -40,7 +40,7 @@ template <class Format>
 void WriteRows(Table& table, const std::string& fileName, std::size_t chunkSize,
                const FileProgress& progress, const CheckedBytes& checked) {
   // What shows the table follows the walk once, at its end, not row by row.
-  const DisabledControls quiet(table);
+  const ChangeStep step(table);
   table.First();
   ExchangeWriter out(fileName, chunkSize);
   if (progress) out.OnProgress(progress);

@@ -17,9 +17,8 @@
 //             'I' tables (u8), per table its rows (u32) and next number (i32), path (u32 + bytes)
 //             'S' table (u8), added (u8: 0 or 1), position (u32), row
 //             'D' table (u8), position (u32)
-//   row       a bit per field (set: it holds a value), then each value held, in field order:
-//             string = length (u8) + bytes, float = 8 bytes (IEEE 754), date = days (i32),
-//             auto-increment = i32
+//   row       a stored row's block of bytes, laid out as tables/row_values.h says (row_format),
+//             its numbers little-endian
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -365,13 +365,13 @@ bool RecoveryJournal::Write(std::string& record) {
 }
 
 bool RecoveryJournal::WriteChange(std::string& record, const Table& table) {
-  if (!table.ControlsDisabled()) return Write(record);
+  if (!table.InStep()) return Write(record);
   journal::SealRecord(record);
   unflushed_ = true;
   return WriteBytes(record);
 }
 
-void RecoveryJournal::ChangesSettled(const Table&) {
+void RecoveryJournal::StepEnded(const Table&) {
   if (!std::exchange(unflushed_, false) || file_ == platform::kNoFile || off_) return;
   Flush();
 }

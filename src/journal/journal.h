@@ -97,15 +97,15 @@ class RecoveryJournal final : private RowKeeper {
   void RowDeleted(const Table& table, std::size_t position) override;
   void TableEmptied(const Table& table) override;
   void RowsChanging(const Table& table) override;
-  void ChangesSettled(const Table& table) override;
+  void StepEnded(const Table& table) override;
 
   int IndexOf(const Table& table) const;
   bool Create();
   // The journal written anew: what the tables hold as an import's rows, path as its last file.
   void WriteTables(std::string_view path);
   bool Write(std::string& record);
-  // A record of a change to the table: flushed to the disk at once, or, while the table's controls
-  // are disabled (many rows changed in one step), once when the step ends.
+  // A record of a change to the table: flushed to the disk at once, or, in a change step of the
+  // table (many rows changed as one), once when the step ends.
   bool WriteChange(std::string& record, const Table& table);
   bool WriteBytes(std::string_view bytes);
   bool Flush();

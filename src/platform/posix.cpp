@@ -279,20 +279,33 @@ LocalTime LocalNow() {
                    static_cast<unsigned>(tm.tm_sec)};
 }
 
-std::string ProgramStateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return std::string(state) + "/pregao";
+namespace {
+
+// A base folder of the user's: the variable's when it names one from the root, else the one
+// under $HOME; empty when neither does.
+std::string UserBaseFolder(const char* variable, const char* underHome) {
+  const char* folder = std::getenv(variable);
+  if (folder != nullptr && folder[0] == '/') return folder;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/pregao";
+  if (home != nullptr && home[0] == '/') return std::string(home) + underHome;
   return {};
 }
 
+}  // namespace
+
+std::string ProgramStateFolder() {
+  const std::string state = UserBaseFolder("XDG_STATE_HOME", "/.local/state");
+  return state.empty() ? state : state + "/pregao";
+}
+
+std::string UserSettingsFile() {
+  const std::string config = UserBaseFolder("XDG_CONFIG_HOME", "/.config");
+  return config.empty() ? config : config + "/pregao/pregao.ini";
+}
+
 std::string UserDataFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && data[0] == '/') return std::string(data) + "/pregao";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/pregao";
-  return {};
+  const std::string data = UserBaseFolder("XDG_DATA_HOME", "/.local/share");
+  return data.empty() ? data : data + "/pregao";
 }
 
 std::optional<NumberSeparators> UserNumberSeparators() {

@@ -35,6 +35,12 @@ std::string ProgramStateFolder();
 // used); on Windows %APPDATA%\Pregao. Empty when the system names no such place. It need not exist.
 std::string UserDataFolder();
 
+// The file of the user's own settings (what the program keeps from run to run for the user), as
+// UTF-8: $XDG_CONFIG_HOME/pregao/pregao.ini, else $HOME/.config/pregao/pregao.ini (a relative
+// XDG_CONFIG_HOME is not used); on Windows %APPDATA%\Pregao\pregao.ini (an APPDATA that is not
+// named from the root is not used). Empty when the system names no such folder. It need not exist.
+std::string UserSettingsFile();
+
 // The separators of the user's regional settings for numbers, each as UTF-8 text (empty when the
 // settings give none); nullopt when the settings cannot be read.
 struct NumberSeparators {

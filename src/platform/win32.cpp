@@ -407,22 +407,23 @@ CalendarDay LocalToday() {
 
 namespace {
 
+std::wstring EnvironmentVariable(const wchar_t* name) {
+  const DWORD n = ::GetEnvironmentVariableW(name, nullptr, 0);
+  if (n <= 1) return std::wstring();
+  std::wstring value(n, L'\0');
+  const DWORD m = ::GetEnvironmentVariableW(name, value.data(), n);
+  value.resize(m < n ? m : 0);
+  return value;
+}
+
 // A folder of the user's under the profile: the variable's own when it lies under the profile, else
 // the profile's usual place for it. Empty when no profile is named.
 std::string FolderUnderProfile(const wchar_t* name, const wchar_t* usual, const wchar_t* own) {
-  const auto variable = [](const wchar_t* n) {
-    const DWORD size = ::GetEnvironmentVariableW(n, nullptr, 0);
-    if (size <= 1) return std::wstring();
-    std::wstring value(size, L'\0');
-    const DWORD m = ::GetEnvironmentVariableW(n, value.data(), size);
-    value.resize(m < size ? m : 0);
-    return value;
-  };
   // Under the user's profile, where no other user writes: a variable that leads elsewhere is not
   // followed.
-  const std::wstring profile = variable(L"USERPROFILE");
+  const std::wstring profile = EnvironmentVariable(L"USERPROFILE");
   if (profile.empty()) return {};
-  std::wstring place = variable(name);
+  std::wstring place = EnvironmentVariable(name);
   const auto under = [](const std::wstring& path, const std::wstring& top) {
     std::wstring base = top;
     while (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
@@ -445,6 +446,16 @@ std::string ProgramStateFolder() {
 
 std::string UserDataFolder() {
   return FolderUnderProfile(L"APPDATA", L"\\AppData\\Roaming", L"\\Pregao");
+}
+
+std::string UserSettingsFile() {
+  const std::wstring appData = EnvironmentVariable(L"APPDATA");
+  const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  const bool fromRoot = (!appData.empty() && separator(appData[0])) ||
+                        (appData.size() > 2 && appData[1] == L':' && separator(appData[2]));
+  if (!fromRoot) return {};
+  const std::wstring file = appData + L"\\Pregao\\pregao.ini";
+  return Narrow(file.data(), file.size());
 }
 
 // --- the state folder trusted: it lies under the user's profile ------------------------------

@@ -361,8 +361,9 @@ void PriceSheet::PushStep(std::vector<Change> undo) {
 std::vector<PriceSheet::Change> PriceSheet::Apply(const std::vector<Change>& changes) {
   std::vector<Change> undo;
   if (changes.empty()) return undo;
-  // The proposal window's boxes and buttons catch up once, at the end.
-  const DisabledControls quiet(table_);
+  // One change step: the recovery journal flushes once, at its end, and the proposal window's
+  // boxes and buttons catch up once, then.
+  const ChangeStep step(table_);
   std::vector<const Change*> row;
   std::vector<bool> written(table_.Fields().size());
   try {

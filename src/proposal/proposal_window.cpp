@@ -58,31 +58,31 @@ TCadastro01::TCadastro01(Application& app, Session& session)
       Banner(Add<Picture>("Banner")),
       Titulo(Add<Label>("Titulo")),
       BarraNavegacao(Add<Panel>("BarraNavegacao")),
-      dxButton1(Add<Button>("dxButton1", &BarraNavegacao)),
-      dxButton2(Add<Button>("dxButton2", &BarraNavegacao)),
-      dxButton3(Add<Button>("dxButton3", &BarraNavegacao)),
-      dxButton4(Add<Button>("dxButton4", &BarraNavegacao)),
-      dxButton6(Add<Button>("dxButton6", &BarraNavegacao)),
+      PrimeiroBtn(Add<Button>("dxButton1", &BarraNavegacao)),
+      AnteriorBtn(Add<Button>("dxButton2", &BarraNavegacao)),
+      ProximoBtn(Add<Button>("dxButton3", &BarraNavegacao)),
+      UltimoBtn(Add<Button>("dxButton4", &BarraNavegacao)),
+      AlteraBtn(Add<Button>("dxButton6", &BarraNavegacao)),
       PlanilhaBtn(Add<Button>("PlanilhaBtn", &BarraNavegacao)),
       Paginas(Add<PageControl>("Paginas")),
       LabelNumPregao(Add<Label>("LabelNumPregao", &Paginas)),
-      DBEdit2(Add<EditBox>("DBEdit2", &Paginas)),
+      NumPregaoEdit(Add<EditBox>("DBEdit2", &Paginas)),
       LabelItem(Add<Label>("LabelItem", &Paginas)),
-      EDCADCLICODIGO(Add<EditBox>("EDCADCLICODIGO", &Paginas)),
+      ItemEdit(Add<EditBox>("EDCADCLICODIGO", &Paginas)),
       LabelDescricao(Add<Label>("LabelDescricao", &Paginas)),
-      EDCADCLIFANTASIA(Add<EditBox>("EDCADCLIFANTASIA", &Paginas)),
+      DescricaoEdit(Add<EditBox>("EDCADCLIFANTASIA", &Paginas)),
       LabelMarca(Add<Label>("LabelMarca", &Paginas)),
-      DBEdit3(Add<EditBox>("DBEdit3", &Paginas)),
+      MarcaEdit(Add<EditBox>("DBEdit3", &Paginas)),
       LabelUnidade(Add<Label>("LabelUnidade", &Paginas)),
-      EDCADCLIENDE(Add<EditBox>("EDCADCLIENDE", &Paginas)),
+      UnidadeEdit(Add<EditBox>("EDCADCLIENDE", &Paginas)),
       LabelStatus(Add<Label>("LabelStatus", &Paginas)),
-      DBComboBox1(Add<ComboBox>("DBComboBox1", &Paginas)),
+      StatusBox(Add<ComboBox>("DBComboBox1", &Paginas)),
       LabelQuantidade(Add<Label>("LabelQuantidade", &Paginas)),
-      DBEdit5(Add<EditBox>("DBEdit5", &Paginas)),
+      QuantidadeEdit(Add<EditBox>("DBEdit5", &Paginas)),
       LabelPrecoUnitario(Add<Label>("LabelPrecoUnitario", &Paginas)),
-      EDCADCLICIDADE(Add<EditBox>("EDCADCLICIDADE", &Paginas)),
+      PrecoUnitarioEdit(Add<EditBox>("EDCADCLICIDADE", &Paginas)),
       LabelPrecoTotal(Add<Label>("LabelPrecoTotal", &Paginas)),
-      DBEdit6(Add<EditBox>("DBEdit6", &Paginas)),
+      PrecoTotalEdit(Add<EditBox>("DBEdit6", &Paginas)),
       BarraBotoes(Add<Panel>("BarraBotoes")),
       OkBtn(Add<Button>("OkBtn", &BarraBotoes)),
       CancelaBtn(Add<Button>("CancelaBtn", &BarraBotoes)),
@@ -117,13 +117,13 @@ TCadastro01::TCadastro01(Application& app, Session& session)
   // The top bar: navigation and Alterar.
   BarraNavegacao.SetBounds(0, 65, clientWidth, 41);
   BarraNavegacao.color = colors::White;
-  BarButton(dxButton1, 2, 3, 88, 35, "&Primeiro", pictures::First);
-  BarButton(dxButton2, 91, 3, 88, 35, "&Anterior", pictures::Prior);
-  BarButton(dxButton3, 180, 3, 88, 35, "P&r\xF3ximo", pictures::Next);
-  BarButton(dxButton4, 269, 3, 88, 35, "\xDA&ltimo", pictures::Last);
-  BarButton(dxButton6, 369, 3, 88, 35, "&Alterar", pictures::Edit);
+  BarButton(PrimeiroBtn, 2, 3, 88, 35, "&Primeiro", pictures::First);
+  BarButton(AnteriorBtn, 91, 3, 88, 35, "&Anterior", pictures::Prior);
+  BarButton(ProximoBtn, 180, 3, 88, 35, "P&r\xF3ximo", pictures::Next);
+  BarButton(UltimoBtn, 269, 3, 88, 35, "\xDA&ltimo", pictures::Last);
+  BarButton(AlteraBtn, 369, 3, 88, 35, "&Alterar", pictures::Edit);
   int order = 0;
-  for (Button* b : {&dxButton1, &dxButton2, &dxButton3, &dxButton4, &dxButton6}) {
+  for (Button* b : {&PrimeiroBtn, &AnteriorBtn, &ProximoBtn, &UltimoBtn, &AlteraBtn}) {
     b->tabOrder = order++;
   }
   // Beside them, in the bar's free space, the price sheet. Its access letter is one that no other
@@ -141,53 +141,54 @@ TCadastro01::TCadastro01(Application& app, Session& session)
   Paginas.cursor = Cursor::Hand;
   Paginas.tabStop = true;
 
-  PageLabel(LabelNumPregao, DBEdit2, "N\xFAmero do Preg\xE3o:", 12, 5);
+  PageLabel(LabelNumPregao, NumPregaoEdit, "N\xFAmero do Preg\xE3o:", 12, 5);
   LabelNumPregao.font = Font{"MS Sans Serif", 13, false, colors::Black};
   LabelNumPregao.AutoSizeFixedPitch(kCharWidth, 16);
-  PageBox(DBEdit2, Dataproposta, PropostaField::NUM_PREGAO, 133, 2, 121, "");
-  DBEdit2.height = 22;
-  DBEdit2.parentFont = true;
-  DBEdit2.enabled = false;
-  DBEdit2.readOnly = true;
+  PageBox(NumPregaoEdit, Dataproposta, PropostaField::NUM_PREGAO, 133, 2, 121, "");
+  NumPregaoEdit.height = 22;
+  NumPregaoEdit.parentFont = true;
+  NumPregaoEdit.enabled = false;
+  NumPregaoEdit.readOnly = true;
 
-  PageLabel(LabelItem, EDCADCLICODIGO, "N\xBA Sequencial do Lote/\xCDtem:", 288, 4);
-  PageBox(EDCADCLICODIGO, Dataproposta, PropostaField::Nitem, 479, 2, 85,
+  PageLabel(LabelItem, ItemEdit, "N\xBA Sequencial do Lote/\xCDtem:", 288, 4);
+  PageBox(ItemEdit, Dataproposta, PropostaField::Nitem, 479, 2, 85,
           "N\xFAmero sequencial de \xEDtens");
-  EDCADCLICODIGO.readOnly = true;
-  EDCADCLICODIGO.upperCase = false;
+  ItemEdit.readOnly = true;
+  ItemEdit.upperCase = false;
 
-  PageLabel(LabelDescricao, EDCADCLIFANTASIA, "Nome B\xE1sico:", 17, 32);
-  PageBox(EDCADCLIFANTASIA, Dataproposta, PropostaField::DESCRICAO, 101, 29, 564,
+  PageLabel(LabelDescricao, DescricaoEdit, "Nome B\xE1sico:", 17, 32);
+  PageBox(DescricaoEdit, Dataproposta, PropostaField::DESCRICAO, 101, 29, 564,
           "Nome b\xE1sico (simplificado) do \xEDtem");
-  EDCADCLIFANTASIA.readOnly = true;
+  DescricaoEdit.readOnly = true;
 
-  PageLabel(LabelMarca, DBEdit3, "Marca:", 57, 58, colors::Red);
-  PageBox(DBEdit3, Dataproposta, PropostaField::MARCA, 100, 55, 564, "Marca");
+  PageLabel(LabelMarca, MarcaEdit, "Marca:", 57, 58, colors::Red);
+  PageBox(MarcaEdit, Dataproposta, PropostaField::MARCA, 100, 55, 564, "Marca");
 
-  PageLabel(LabelUnidade, EDCADCLIENDE, "Unid. Medida:", 10, 82);
-  PageBox(EDCADCLIENDE, Dataproposta, PropostaField::UNIDADE, 100, 80, 498, "Unidade de Medida");
-  EDCADCLIENDE.readOnly = true;
+  PageLabel(LabelUnidade, UnidadeEdit, "Unid. Medida:", 10, 82);
+  PageBox(UnidadeEdit, Dataproposta, PropostaField::UNIDADE, 100, 80, 498, "Unidade de Medida");
+  UnidadeEdit.readOnly = true;
 
-  PageLabel(LabelStatus, DBComboBox1, "Status:", 50, 108, colors::Red);
-  PageBox(DBComboBox1, Dataproposta, PropostaField::STATUS, 100, 104, 145, "Status");
-  DBComboBox1.height = 23;
-  DBComboBox1.itemHeight = 15;
-  DBComboBox1.items = {kCotou, kNaoCotou};
+  PageLabel(LabelStatus, StatusBox, "Status:", 50, 108, colors::Red);
+  PageBox(StatusBox, Dataproposta, PropostaField::STATUS, 100, 104, 145, "Status");
+  StatusBox.height = 23;
+  StatusBox.itemHeight = 15;
+  StatusBox.items = {kCotou, kNaoCotou};
 
-  PageLabel(LabelQuantidade, DBEdit5, "Quantidade:", 23, 132);
-  PageBox(DBEdit5, Dataproposta, PropostaField::QTD, 99, 130, 100, "Quantidade de \xEDtens");
-  DBEdit5.readOnly = true;
+  PageLabel(LabelQuantidade, QuantidadeEdit, "Quantidade:", 23, 132);
+  PageBox(QuantidadeEdit, Dataproposta, PropostaField::QTD, 99, 130, 100, "Quantidade de \xEDtens");
+  QuantidadeEdit.readOnly = true;
 
-  PageLabel(LabelPrecoUnitario, EDCADCLICIDADE, "Pre\xE7o Unit\xE1rio:", 202, 133, colors::Red);
-  PageBox(EDCADCLICIDADE, Dataproposta, PropostaField::PR_UNITA, 312, 131, 204,
+  PageLabel(LabelPrecoUnitario, PrecoUnitarioEdit, "Pre\xE7o Unit\xE1rio:", 202, 133, colors::Red);
+  PageBox(PrecoUnitarioEdit, Dataproposta, PropostaField::PR_UNITA, 312, 131, 204,
           "Pre\xE7o Unit\xE1rio");
 
-  PageLabel(LabelPrecoTotal, DBEdit6, "Pre\xE7o Total:", 7, 158, colors::Red);
-  PageBox(DBEdit6, Dataproposta, PropostaField::PR_TOTAL, 99, 156, 196, "Pre\xE7o Total");
+  PageLabel(LabelPrecoTotal, PrecoTotalEdit, "Pre\xE7o Total:", 7, 158, colors::Red);
+  PageBox(PrecoTotalEdit, Dataproposta, PropostaField::PR_TOTAL, 99, 156, 196, "Pre\xE7o Total");
 
   order = 0;
-  for (EditBox* b : {&DBEdit2, &EDCADCLICODIGO, &EDCADCLIFANTASIA, &DBEdit3, &EDCADCLIENDE,
-                     static_cast<EditBox*>(&DBComboBox1), &DBEdit5, &EDCADCLICIDADE, &DBEdit6}) {
+  for (EditBox* b :
+       {&NumPregaoEdit, &ItemEdit, &DescricaoEdit, &MarcaEdit, &UnidadeEdit,
+        static_cast<EditBox*>(&StatusBox), &QuantidadeEdit, &PrecoUnitarioEdit, &PrecoTotalEdit}) {
     b->tabOrder = order++;
   }
 
@@ -216,12 +217,12 @@ TCadastro01::TCadastro01(Application& app, Session& session)
   BarraMensagem.font = Font{"MS Sans Serif", 11, false, colors::Black};
   BarraMensagem.caption = " Mensagem";
 
-  // Handlers. The button states are set by the main window, which owns the table's link.
-  dxButton1.OnClick = [this] { dxButton1Click(); };
-  dxButton2.OnClick = [this] { dxButton2Click(); };
-  dxButton3.OnClick = [this] { dxButton3Click(); };
-  dxButton4.OnClick = [this] { dxButton4Click(); };
-  dxButton6.OnClick = [this] { dxButton6Click(); };
+  // Handlers. The buttons follow the table's state (DatapropostaStateChange).
+  PrimeiroBtn.OnClick = [this] { PrimeiroBtnClick(); };
+  AnteriorBtn.OnClick = [this] { AnteriorBtnClick(); };
+  ProximoBtn.OnClick = [this] { ProximoBtnClick(); };
+  UltimoBtn.OnClick = [this] { UltimoBtnClick(); };
+  AlteraBtn.OnClick = [this] { AlteraBtnClick(); };
   PlanilhaBtn.OnClick = [this] { PlanilhaBtnClick(); };
   OkBtn.OnClick = [this] { OkBtnClick(); };
   CancelaBtn.OnClick = [this] { CancelaBtnClick(); };
@@ -237,35 +238,31 @@ void TCadastro01::Refuse(const char* message, EditBox& box) {
 }
 
 void TCadastro01::OkBtnClick() {
-  // The trim serves the comparison only: the field receives the box's own text.
+  // The trim serves the comparison only: the field receives the box's own text. The events it
+  // lets run are the old program's, kept on purpose.
   const std::string status =
-      TrimSpaces(DBComboBox1.Text(), [this] { App().GetDesktop().ProcessEvents(); });
+      TrimSpaces(StatusBox.Text(), [this] { App().GetDesktop().ProcessEvents(); });
   if (status != kCotou && status != kNaoCotou) {
-    Refuse("Informe o Campo Status!", DBComboBox1);
+    Refuse("Informe o Campo Status!", StatusBox);
     return;
   }
-  if (DBEdit5.Text().empty()) {
-    Refuse("Informe o Campo Quantidade!", DBEdit5);
+  if (QuantidadeEdit.Text().empty()) {
+    Refuse("Informe o Campo Quantidade!", QuantidadeEdit);
     return;
   }
-  if (EDCADCLICIDADE.Text().empty()) {
-    Refuse("Informe o Pre\xE7o Unit\xE1rio!", EDCADCLICIDADE);
+  if (PrecoUnitarioEdit.Text().empty()) {
+    Refuse("Informe o Pre\xE7o Unit\xE1rio!", PrecoUnitarioEdit);
     return;
   }
-  if (DBEdit6.Text().empty()) {
-    Refuse("Informe o Pre\xE7o Total!", DBEdit6);
+  if (PrecoTotalEdit.Text().empty()) {
+    Refuse("Informe o Pre\xE7o Total!", PrecoTotalEdit);
     return;
   }
   IBProposta.Post();
 }
 
 void TCadastro01::FormKeyPress(char& key) {
-  if (key == 27) {
-    key = 0;
-    Close();
-    return;
-  }
-  EnterActsAsTab(key);
+  EscClosesEnterActsAsTab(key);
 }
 
 TCadastro01::~TCadastro01() {
@@ -281,7 +278,7 @@ void TCadastro01::DatapropostaStateChange() {
   OkBtn.enabled = editing;
   CancelaBtn.enabled = editing;
   FechaBtn.enabled = !OkBtn.enabled;
-  for (Button* b : {&dxButton1, &dxButton2, &dxButton3, &dxButton4, &dxButton6}) {
+  for (Button* b : {&PrimeiroBtn, &AnteriorBtn, &ProximoBtn, &UltimoBtn, &AlteraBtn}) {
     b->enabled = !editing;
   }
   // The sheet stores rows itself: it opens only while no row is being edited here.

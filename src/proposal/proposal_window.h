@@ -12,7 +12,8 @@
 namespace pregao {
 
 // The proposal window: the supplier completes its proposal item by item over the rows of the
-// session's proposal table.
+// session's proposal table. The members are named for what they hold; each control keeps the
+// old form's name as its own (its name: what tests and screen readers find).
 class TCadastro01 : public Form {
  public:
   TCadastro01(Application& app, Session& session);
@@ -25,33 +26,33 @@ class TCadastro01 : public Form {
   Label& Titulo;
 
   Panel& BarraNavegacao;
-  Button& dxButton1;  // first
-  Button& dxButton2;  // prior
-  Button& dxButton3;  // next
-  Button& dxButton4;  // last
-  Button& dxButton6;  // edit
+  Button& PrimeiroBtn;  // first
+  Button& AnteriorBtn;  // prior
+  Button& ProximoBtn;   // next
+  Button& UltimoBtn;    // last
+  Button& AlteraBtn;    // edit
   // Beside them, the price sheet.
   Button& PlanilhaBtn;
 
   PageControl& Paginas;  // its one page, "Pr&incipal"
   Label& LabelNumPregao;
-  EditBox& DBEdit2;
+  EditBox& NumPregaoEdit;
   Label& LabelItem;
-  EditBox& EDCADCLICODIGO;
+  EditBox& ItemEdit;
   Label& LabelDescricao;
-  EditBox& EDCADCLIFANTASIA;
+  EditBox& DescricaoEdit;
   Label& LabelMarca;
-  EditBox& DBEdit3;
+  EditBox& MarcaEdit;
   Label& LabelUnidade;
-  EditBox& EDCADCLIENDE;
+  EditBox& UnidadeEdit;
   Label& LabelStatus;
-  ComboBox& DBComboBox1;
+  ComboBox& StatusBox;
   Label& LabelQuantidade;
-  EditBox& DBEdit5;
+  EditBox& QuantidadeEdit;
   Label& LabelPrecoUnitario;
-  EditBox& EDCADCLICIDADE;
+  EditBox& PrecoUnitarioEdit;
   Label& LabelPrecoTotal;
-  EditBox& DBEdit6;
+  EditBox& PrecoTotalEdit;
 
   Panel& BarraBotoes;
   Button& OkBtn;
@@ -71,12 +72,12 @@ class TCadastro01 : public Form {
 
   // The message bar shows a single blank for the window's whole life.
   void FormCreate() { BarraMensagem.caption = " "; }
-  void dxButton1Click() { IBProposta.First(); }
-  void dxButton2Click() { IBProposta.Prior(); }
-  void dxButton3Click() { IBProposta.Next(); }
-  void dxButton4Click() { IBProposta.Last(); }
+  void PrimeiroBtnClick() { IBProposta.First(); }
+  void AnteriorBtnClick() { IBProposta.Prior(); }
+  void ProximoBtnClick() { IBProposta.Next(); }
+  void UltimoBtnClick() { IBProposta.Last(); }
   // Starts editing the current row; on an empty table a new row is opened.
-  void dxButton6Click() { IBProposta.Edit(); }
+  void AlteraBtnClick() { IBProposta.Edit(); }
   // Opens the price sheet on the current row; on a closed table it fails as the navigation
   // buttons do.
   void PlanilhaBtnClick();

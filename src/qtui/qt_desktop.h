@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/printer.h"
 #include "toolkit/desktop.h"
 #include "toolkit/work_feedback.h"
 
@@ -21,12 +22,7 @@ class Renderer;
 // The desktop on Qt: message and error boxes, Qt's own file dialogs, the beep, event
 // processing, the screen, and the windows rendered as Qt widgets (see Renderer). Needs a
 // QApplication; create it before the Application that uses it.
-// The file of the user's own settings: $XDG_CONFIG_HOME/pregao/pregao.ini, else
-// $HOME/.config/pregao/pregao.ini; on Windows %APPDATA%\Pregao\pregao.ini. Empty when the system
-// names no such folder.
-QString UserSettingsFile();
-
-class QtDesktop : public Desktop {
+class QtDesktop : public Desktop, public DocumentPrinter {
  public:
   QtDesktop();
   ~QtDesktop() override;
@@ -57,9 +53,9 @@ class QtDesktop : public Desktop {
   void SetWaitCursor(bool on) override;
   void BeginModalDisplay(Form& form) override;
   void EndModalDisplay(Form& form) override;
-  // Documents drawn with QPdfWriter in the typefaces compiled in, digests and the user's settings
-  // (qt_document.cpp). The settings live in UserSettingsFile(), written whole to a new file that
-  // then takes the old one's place.
+  // The documents printed (DocumentPrinter): drawn with QPdfWriter in the typefaces compiled in;
+  // and the user's settings (qt_document.cpp). The settings live in platform::UserSettingsFile(),
+  // written whole to a new file that then takes the old one's place.
   const TextMeasure& DocumentMeasure() override;
   std::string PdfOf(const Document& document) override;
   // How PdfOf draws a line of text: as glyph runs, each character's glyph placed by the measure
@@ -67,7 +63,6 @@ class QtDesktop : public Desktop {
   // shapes itself (the plain way, kept to check the other against).
   enum class TextDrawing { GlyphRuns, Strings };
   std::string PdfDrawn(const Document& document, TextDrawing drawing);
-  std::unique_ptr<Sha256> NewSha256() override;
   std::optional<std::string> ReadSetting(const std::string& key) override;
   void WriteSetting(const std::string& key, const std::string& value) override;
 

@@ -1,6 +1,6 @@
 // Documents on Qt: the pages drawn into a PDF with QPdfWriter and QPainter in the typefaces
 // compiled into the program (so the pages come out the same on every system, their fonts
-// embedded), the digests of our own SHA-256, and the user's settings in QSettings.
+// embedded), and the user's settings in QSettings.
 
 #include <QBuffer>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <QSettings>
 #include <array>
 
-#include "common/sha256.h"
+#include "platform/user_settings.h"
 #include "qtui/document_fonts.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
@@ -60,46 +60,17 @@ QFont FontOf(TextStyle style) {
   return font;
 }
 
-// On the processor's SHA instructions where it has them: several times as fast as Qt's own.
-class DesktopSha256 : public Sha256 {
- public:
-  void Add(std::string_view bytes) override { digest_.Add(bytes); }
-  std::string Hex() override { return digest_.FinishHex(); }
-
- private:
-  Sha256Digest digest_;
-};
-
 }  // namespace
-
-QString UserSettingsFile() {
-  // An environment's folder only when it names one from the root, as the state folder's.
-  const auto folder = [](const char* name) {
-    const QString value = QDir::fromNativeSeparators(qEnvironmentVariable(name));
-    return QDir::isAbsolutePath(value) ? value : QString();
-  };
-#ifdef Q_OS_WIN
-  const QString appData = folder("APPDATA");
-  return appData.isEmpty() ? QString() : appData + QStringLiteral("/Pregao/pregao.ini");
-#else
-  QString config = folder("XDG_CONFIG_HOME");
-  if (config.isEmpty()) {
-    const QString home = folder("HOME");
-    if (home.isEmpty()) return {};
-    config = home + QStringLiteral("/.config");
-  }
-  return config + QStringLiteral("/pregao/pregao.ini");
-#endif
-}
 
 namespace {
 
 // The user's settings, in the INI file QSettings writes whole to a new file that then takes the
 // old one's place; nullopt when the system names no folder for them.
 std::optional<QSettings> UserSettings() {
-  const QString file = UserSettingsFile();
-  if (file.isEmpty()) return std::nullopt;
-  return std::optional<QSettings>(std::in_place, file, QSettings::IniFormat);
+  const std::string file = platform::UserSettingsFile();
+  if (file.empty()) return std::nullopt;
+  return std::optional<QSettings>(
+      std::in_place, QDir::fromNativeSeparators(QString::fromUtf8(file)), QSettings::IniFormat);
 }
 
 }  // namespace
@@ -221,10 +192,6 @@ std::string QtDesktop::PdfDrawn(const Document& document, TextDrawing drawing) {
     painter.end();
   }
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-std::unique_ptr<Sha256> QtDesktop::NewSha256() {
-  return std::make_unique<DesktopSha256>();
 }
 
 std::optional<std::string> QtDesktop::ReadSetting(const std::string& key) {

@@ -78,33 +78,33 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app, Session& session)
       Titulo(Add<Label>("Titulo")),
       Paginas(Add<PageControl>("Paginas")),
       BarraNavegacao(Add<Panel>("BarraNavegacao", &Paginas)),
-      dxButton2(Add<Button>("dxButton2", &BarraNavegacao)),
-      dxButton3(Add<Button>("dxButton3", &BarraNavegacao)),
-      dxButton4(Add<Button>("dxButton4", &BarraNavegacao)),
-      dxButton5(Add<Button>("dxButton5", &BarraNavegacao)),
-      dxButton6(Add<Button>("dxButton6", &BarraNavegacao)),
-      dxButton7(Add<Button>("dxButton7", &BarraNavegacao)),
-      dxButton8(Add<Button>("dxButton8", &BarraNavegacao)),
+      PrimeiroBtn(Add<Button>("dxButton2", &BarraNavegacao)),
+      AnteriorBtn(Add<Button>("dxButton3", &BarraNavegacao)),
+      ProximoBtn(Add<Button>("dxButton4", &BarraNavegacao)),
+      UltimoBtn(Add<Button>("dxButton5", &BarraNavegacao)),
+      InsereBtn(Add<Button>("dxButton6", &BarraNavegacao)),
+      AlteraBtn(Add<Button>("dxButton7", &BarraNavegacao)),
+      ExcluiBtn(Add<Button>("dxButton8", &BarraNavegacao)),
       LabelCodigo(Add<Label>("LabelCodigo", &Paginas)),
-      EDCADFORCODIGO(Add<EditBox>("EDCADFORCODIGO", &Paginas)),
+      CodigoEdit(Add<EditBox>("EDCADFORCODIGO", &Paginas)),
       LabelRazao(Add<Label>("LabelRazao", &Paginas)),
-      EDCADFORRAZAO(Add<EditBox>("EDCADFORRAZAO", &Paginas)),
+      RazaoEdit(Add<EditBox>("EDCADFORRAZAO", &Paginas)),
       LabelPessoa(Add<Label>("LabelPessoa", &Paginas)),
-      DBComboBox1(Add<ComboBox>("DBComboBox1", &Paginas)),
+      PessoaBox(Add<ComboBox>("DBComboBox1", &Paginas)),
       LabelCpf(Add<Label>("LabelCpf", &Paginas)),
-      EDCADFORCPF(Add<EditBox>("EDCADFORCPF", &Paginas)),
+      CpfEdit(Add<EditBox>("EDCADFORCPF", &Paginas)),
       LabelCnpj(Add<Label>("LabelCnpj", &Paginas)),
-      EDCADFORCGC(Add<EditBox>("EDCADFORCGC", &Paginas)),
+      CnpjEdit(Add<EditBox>("EDCADFORCGC", &Paginas)),
       LabelRepresentante(Add<Label>("LabelRepresentante", &Paginas)),
-      EDCADFORENDE(Add<EditBox>("EDCADFORENDE", &Paginas)),
+      RepresentanteEdit(Add<EditBox>("EDCADFORENDE", &Paginas)),
       LabelNumPregao(Add<Label>("LabelNumPregao", &Paginas)),
-      DBEdit3(Add<EditBox>("DBEdit3", &Paginas)),
+      NumPregaoEdit(Add<EditBox>("DBEdit3", &Paginas)),
       LabelCpfRepresentante(Add<Label>("LabelCpfRepresentante", &Paginas)),
-      DBEdit1(Add<EditBox>("DBEdit1", &Paginas)),
+      CpfRepresentanteEdit(Add<EditBox>("DBEdit1", &Paginas)),
       LabelRg(Add<Label>("LabelRg", &Paginas)),
-      DBEdit2(Add<EditBox>("DBEdit2", &Paginas)),
+      RgEdit(Add<EditBox>("DBEdit2", &Paginas)),
       LabelEmpresa(Add<Label>("LabelEmpresa", &Paginas)),
-      DBComboBox2(Add<ComboBox>("DBComboBox2", &Paginas)),
+      EmpresaBox(Add<ComboBox>("DBComboBox2", &Paginas)),
       BarraBotoes(Add<Panel>("BarraBotoes", &Paginas)),
       OkBtn(Add<Button>("OkBtn", &BarraBotoes)),
       CancelaBtn(Add<Button>("CancelaBtn", &BarraBotoes)),
@@ -150,13 +150,13 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app, Session& session)
     bool visible;
   };
   const NavButton nav[] = {
-      {&dxButton2, "&Primeiro", "Primeiro Registro", pictures::First, true},
-      {&dxButton3, "&Anterior", "REgistro Anterior", pictures::Prior, true},
-      {&dxButton4, "P&r\xF3ximo", "Pr\xF3ximo Registro", pictures::Next, true},
-      {&dxButton5, "\xDA&ltimo", "\xDAltimo Registro", pictures::Last, true},
-      {&dxButton6, "&Novo", "Novo Registro", PictureId::None, false},
-      {&dxButton7, "&Alterar", "Alterar Registro Selecionado", pictures::Edit, false},
-      {&dxButton8, "E&xcluir", "", PictureId::None, false},
+      {&PrimeiroBtn, "&Primeiro", "Primeiro Registro", pictures::First, true},
+      {&AnteriorBtn, "&Anterior", "REgistro Anterior", pictures::Prior, true},
+      {&ProximoBtn, "P&r\xF3ximo", "Pr\xF3ximo Registro", pictures::Next, true},
+      {&UltimoBtn, "\xDA&ltimo", "\xDAltimo Registro", pictures::Last, true},
+      {&InsereBtn, "&Novo", "Novo Registro", PictureId::None, false},
+      {&AlteraBtn, "&Alterar", "Alterar Registro Selecionado", pictures::Edit, false},
+      {&ExcluiBtn, "E&xcluir", "", PictureId::None, false},
   };
   int order = 0;
   for (const NavButton& b : nav) {
@@ -166,57 +166,57 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app, Session& session)
   }
 
   // Row 1: code and company name.
-  BoxLabel(LabelCodigo, EDCADFORCODIGO, "C\xF3\x64igo:", kColumn1, Row(1));
-  TextBox(EDCADFORCODIGO, DataIBFornecedor, FornecedorField::codigo, kColumn1, Row(1), 60,
+  BoxLabel(LabelCodigo, CodigoEdit, "C\xF3\x64igo:", kColumn1, Row(1));
+  TextBox(CodigoEdit, DataIBFornecedor, FornecedorField::codigo, kColumn1, Row(1), 60,
           "C\xF3\x64igo do Fornecedor");
-  EDCADFORCODIGO.readOnly = true;
-  EDCADFORCODIGO.upperCase = true;
-  BoxLabel(LabelRazao, EDCADFORRAZAO, "Raz\xE3o:", kColumn2, Row(1));
-  TextBox(EDCADFORRAZAO, DataIBFornecedor, FornecedorField::RAZAO, kColumn2, Row(1),
+  CodigoEdit.readOnly = true;
+  CodigoEdit.upperCase = true;
+  BoxLabel(LabelRazao, RazaoEdit, "Raz\xE3o:", kColumn2, Row(1));
+  TextBox(RazaoEdit, DataIBFornecedor, FornecedorField::RAZAO, kColumn2, Row(1),
           kPageWidth - 8 - kColumn2, "Raz\xE3o Social");
-  EDCADFORRAZAO.upperCase = true;
+  RazaoEdit.upperCase = true;
 
   // Row 2: person type, CPF, CNPJ.
-  BoxLabel(LabelPessoa, DBComboBox1, "Tipo de Pessoa:", kColumn1, Row(2));
-  Box(DBComboBox1, DataIBFornecedor, FornecedorField::Pessoa, kColumn1, Row(2), 40,
-      "Tipo de Pessoa");
-  DBComboBox1.items = {"F", "J"};
-  BoxLabel(LabelCpf, EDCADFORCPF, "CPF:", kColumn2, Row(2));
-  TextBox(EDCADFORCPF, DataIBFornecedor, FornecedorField::CPF, kColumn2, Row(2), 108, "CPF");
-  EDCADFORCPF.readOnly = true;
-  BoxLabel(LabelCnpj, EDCADFORCGC, "CNPJ:", kColumn3, Row(2));
-  TextBox(EDCADFORCGC, DataIBFornecedor, FornecedorField::CNPJ, kColumn3, Row(2), 136, "CNPJ");
-  EDCADFORCGC.readOnly = true;
-  EDCADFORCGC.showHint = true;
+  BoxLabel(LabelPessoa, PessoaBox, "Tipo de Pessoa:", kColumn1, Row(2));
+  Box(PessoaBox, DataIBFornecedor, FornecedorField::Pessoa, kColumn1, Row(2), 40, "Tipo de Pessoa");
+  PessoaBox.items = {"F", "J"};
+  BoxLabel(LabelCpf, CpfEdit, "CPF:", kColumn2, Row(2));
+  TextBox(CpfEdit, DataIBFornecedor, FornecedorField::CPF, kColumn2, Row(2), 108, "CPF");
+  CpfEdit.readOnly = true;
+  BoxLabel(LabelCnpj, CnpjEdit, "CNPJ:", kColumn3, Row(2));
+  TextBox(CnpjEdit, DataIBFornecedor, FornecedorField::CNPJ, kColumn3, Row(2), 136, "CNPJ");
+  CnpjEdit.readOnly = true;
+  CnpjEdit.showHint = true;
 
   // Row 3: representative and pregão number.
-  BoxLabel(LabelRepresentante, EDCADFORENDE, "Representante:", kColumn1, Row(3));
-  TextBox(EDCADFORENDE, DataIBFornecedor, FornecedorField::REPRESENTANTE, kColumn1, Row(3),
+  BoxLabel(LabelRepresentante, RepresentanteEdit, "Representante:", kColumn1, Row(3));
+  TextBox(RepresentanteEdit, DataIBFornecedor, FornecedorField::REPRESENTANTE, kColumn1, Row(3),
           kColumn2 + 108 - kColumn1, "REPRESENTANTE");
-  EDCADFORENDE.upperCase = true;
-  BoxLabel(LabelNumPregao, DBEdit3, "N\xBA Preg\xE3o:", kColumn3, Row(3));
-  TextBox(DBEdit3, DataIBFornecedor, FornecedorField::Num_pregao, kColumn3, Row(3), 115,
+  RepresentanteEdit.upperCase = true;
+  BoxLabel(LabelNumPregao, NumPregaoEdit, "N\xBA Preg\xE3o:", kColumn3, Row(3));
+  TextBox(NumPregaoEdit, DataIBFornecedor, FornecedorField::Num_pregao, kColumn3, Row(3), 115,
           "N\xBA do Preg\xE3o a qual ir\xE1 participar");
-  DBEdit3.readOnly = true;
-  DBEdit3.upperCase = true;
+  NumPregaoEdit.readOnly = true;
+  NumPregaoEdit.upperCase = true;
 
   // Row 4: the representative's CPF, RG, micro enterprise.
-  BoxLabel(LabelCpfRepresentante, DBEdit1, "CPF:", kColumn1, Row(4));
-  TextBox(DBEdit1, DataIBFornecedor, FornecedorField::CPF_RPR, kColumn1, Row(4), 108, "CPF");
-  DBEdit1.upperCase = true;
-  BoxLabel(LabelRg, DBEdit2, "RG:", kColumn2, Row(4));
-  TextBox(DBEdit2, DataIBFornecedor, FornecedorField::RG, kColumn2, Row(4), 108, "RG");
-  DBEdit2.upperCase = true;
-  BoxLabel(LabelEmpresa, DBComboBox2, "Micro Empresa?", kColumn3, Row(4));
-  Box(DBComboBox2, DataIBFornecedor, FornecedorField::Empresa, kColumn3, Row(4), 60,
+  BoxLabel(LabelCpfRepresentante, CpfRepresentanteEdit, "CPF:", kColumn1, Row(4));
+  TextBox(CpfRepresentanteEdit, DataIBFornecedor, FornecedorField::CPF_RPR, kColumn1, Row(4), 108,
+          "CPF");
+  CpfRepresentanteEdit.upperCase = true;
+  BoxLabel(LabelRg, RgEdit, "RG:", kColumn2, Row(4));
+  TextBox(RgEdit, DataIBFornecedor, FornecedorField::RG, kColumn2, Row(4), 108, "RG");
+  RgEdit.upperCase = true;
+  BoxLabel(LabelEmpresa, EmpresaBox, "Micro Empresa?", kColumn3, Row(4));
+  Box(EmpresaBox, DataIBFornecedor, FornecedorField::Empresa, kColumn3, Row(4), 60,
       "Micro Empresa");
-  DBComboBox2.items = {"SIM", "N\xC3O"};
+  EmpresaBox.items = {"SIM", "N\xC3O"};
 
   // Tab order within the page: the navigation bar, then the boxes row by row.
   order = 1;
-  for (Control* c : std::initializer_list<Control*>{&EDCADFORCODIGO, &EDCADFORRAZAO, &DBComboBox1,
-                                                    &EDCADFORCPF, &EDCADFORCGC, &EDCADFORENDE,
-                                                    &DBEdit3, &DBEdit1, &DBEdit2, &DBComboBox2}) {
+  for (Control* c : std::initializer_list<Control*>{&CodigoEdit, &RazaoEdit, &PessoaBox, &CpfEdit,
+                                                    &CnpjEdit, &RepresentanteEdit, &NumPregaoEdit,
+                                                    &CpfRepresentanteEdit, &RgEdit, &EmpresaBox}) {
     c->tabOrder = order++;
   }
 
@@ -240,22 +240,22 @@ Tcadastro_fornecedor::Tcadastro_fornecedor(Application& app, Session& session)
   // Handlers. OK's rule belongs to the registration rules and is attached with them.
   FechaBtn.OnClick = [this] { FechaBtnClick(); };
   CancelaBtn.OnClick = [this] { CancelaBtnClick(); };
-  dxButton2.OnClick = [this] { dxButton2Click(); };
-  dxButton3.OnClick = [this] { dxButton3Click(); };
-  dxButton4.OnClick = [this] { dxButton4Click(); };
-  dxButton5.OnClick = [this] { dxButton5Click(); };
-  dxButton6.OnClick = [this] { dxButton6Click(); };
-  dxButton7.OnClick = [this] { dxButton7Click(); };
-  dxButton8.OnClick = [this] { dxButton8Click(); };
+  PrimeiroBtn.OnClick = [this] { PrimeiroBtnClick(); };
+  AnteriorBtn.OnClick = [this] { AnteriorBtnClick(); };
+  ProximoBtn.OnClick = [this] { ProximoBtnClick(); };
+  UltimoBtn.OnClick = [this] { UltimoBtnClick(); };
+  InsereBtn.OnClick = [this] { InsereBtnClick(); };
+  AlteraBtn.OnClick = [this] { AlteraBtnClick(); };
+  ExcluiBtn.OnClick = [this] { ExcluiBtnClick(); };
   OnKeyPress = [this](char& key) { FormKeyPress(key); };
   OnShow = [this] { FormShow(); };
   DataIBFornecedor.OnStateChange = [this] { DataIBFornecedorStateChange(); };
-  DBComboBox1.OnExit = [this] { DBComboBox1Exit(); };
-  EDCADFORCPF.OnEnter = [this] { EDCADFORCPFEnter(); };
-  EDCADFORCPF.OnExit = [this] { EDCADFORCPFExit(); };
-  EDCADFORCGC.OnEnter = [this] { EDCADFORCGCEnter(); };
-  EDCADFORCGC.OnExit = [this] { EDCADFORCGCExit(); };
-  DBEdit1.OnExit = [this] { DBEdit1Exit(); };
+  PessoaBox.OnExit = [this] { PessoaBoxExit(); };
+  CpfEdit.OnEnter = [this] { CpfEditEnter(); };
+  CpfEdit.OnExit = [this] { CpfEditExit(); };
+  CnpjEdit.OnEnter = [this] { CnpjEditEnter(); };
+  CnpjEdit.OnExit = [this] { CnpjEditExit(); };
+  CpfRepresentanteEdit.OnExit = [this] { CpfRepresentanteEditExit(); };
   OkBtn.OnClick = [this] { OkBtnClick(); };
   MeusDadosBtn.OnClick = [this] { MeusDadosBtnClick(); };
 }
@@ -273,7 +273,7 @@ void Tcadastro_fornecedor::FormShow() {
   IBFornecedor.Insert();
   IBFornecedor.SetText(IBFornecedor.FieldIndex(FornecedorField::Num_pregao),
                        numpregText ? numpregText() : "");
-  EDCADFORRAZAO.SetFocus();
+  RazaoEdit.SetFocus();
 }
 
 Tcadastro_fornecedor::~Tcadastro_fornecedor() {
@@ -286,15 +286,15 @@ void Tcadastro_fornecedor::DataIBFornecedorStateChange() {
   CancelaBtn.enabled = editing;
   FechaBtn.enabled = !OkBtn.enabled;
   MeusDadosBtn.enabled = editing;
-  for (Button* b : {&dxButton2, &dxButton3, &dxButton4, &dxButton5}) b->enabled = !editing;
-  EDCADFORCODIGO.enabled = false;
+  for (Button* b : {&PrimeiroBtn, &AnteriorBtn, &ProximoBtn, &UltimoBtn}) b->enabled = !editing;
+  CodigoEdit.enabled = false;
 }
 
-void Tcadastro_fornecedor::DBComboBox1Exit() {
+void Tcadastro_fornecedor::PessoaBoxExit() {
   const bool natural = IBFornecedor.AsText(IBFornecedor.FieldIndex(FornecedorField::Pessoa)) == "F";
-  EDCADFORCPF.enabled = natural;
-  EDCADFORCGC.enabled = !natural;
-  (natural ? EDCADFORCPF : EDCADFORCGC).SetFocus();
+  CpfEdit.enabled = natural;
+  CnpjEdit.enabled = !natural;
+  (natural ? CpfEdit : CnpjEdit).SetFocus();
 }
 
 namespace {
@@ -309,7 +309,7 @@ void PersonTypeGate(Tcadastro_fornecedor& w, EditBox& box, const char* person,
   }
   box.readOnly = true;
   w.App().MessageBox(refusal);
-  w.DBComboBox1.SetFocus();
+  w.PessoaBox.SetFocus();
 }
 
 // Leaving a number box: blank is reported and the focus goes on; a number that fails its check
@@ -332,17 +332,17 @@ void NumberLeaveRule(Tcadastro_fornecedor& w, EditBox& box, const char* blank,
 
 }  // namespace
 
-void Tcadastro_fornecedor::EDCADFORCPFEnter() {
-  PersonTypeGate(*this, EDCADFORCPF, "F", "Ativo Somente para Pessoa F\xEDsica");
+void Tcadastro_fornecedor::CpfEditEnter() {
+  PersonTypeGate(*this, CpfEdit, "F", "Ativo Somente para Pessoa F\xEDsica");
 }
 
-void Tcadastro_fornecedor::EDCADFORCGCEnter() {
-  PersonTypeGate(*this, EDCADFORCGC, "J", "Ativo Somente para Pessoa Jur\xED\x64ica");
+void Tcadastro_fornecedor::CnpjEditEnter() {
+  PersonTypeGate(*this, CnpjEdit, "J", "Ativo Somente para Pessoa Jur\xED\x64ica");
 }
 
-void Tcadastro_fornecedor::EDCADFORCPFExit() {
+void Tcadastro_fornecedor::CpfEditExit() {
   NumberLeaveRule(
-      *this, EDCADFORCPF, kBlankCpf,
+      *this, CpfEdit, kBlankCpf,
       [this] {
         const std::string text = "Campo CPF est\xE1 em branco.";
         if (showMessageWindow) {
@@ -352,19 +352,20 @@ void Tcadastro_fornecedor::EDCADFORCPFExit() {
           App().MessageBox(text);
         }
       },
-      IsValidCpf, "Este N\xFAmero de CPF n\xE3o \xE9 V\xE1lido.", EDCADFORENDE);
+      IsValidCpf, "Este N\xFAmero de CPF n\xE3o \xE9 V\xE1lido.", RepresentanteEdit);
 }
 
-void Tcadastro_fornecedor::EDCADFORCGCExit() {
+void Tcadastro_fornecedor::CnpjEditExit() {
   NumberLeaveRule(
-      *this, EDCADFORCGC, kBlankCnpj, [this] { App().MessageBox("Campo CNPJ est\xE1 em branco."); },
-      IsValidCnpj, "Este N\xFAmero de CNPJ n\xE3o \xE9 V\xE1lido.", EDCADFORENDE);
+      *this, CnpjEdit, kBlankCnpj, [this] { App().MessageBox("Campo CNPJ est\xE1 em branco."); },
+      IsValidCnpj, "Este N\xFAmero de CNPJ n\xE3o \xE9 V\xE1lido.", RepresentanteEdit);
 }
 
-void Tcadastro_fornecedor::DBEdit1Exit() {
+void Tcadastro_fornecedor::CpfRepresentanteEditExit() {
   NumberLeaveRule(
-      *this, DBEdit1, kBlankCpf, [this] { App().MessageBox("Campo CPF est\xE1 em branco."); },
-      IsValidCpf, "Este N\xFAmero de CPF n\xE3o \xE9 V\xE1lido.", DBEdit2);
+      *this, CpfRepresentanteEdit, kBlankCpf,
+      [this] { App().MessageBox("Campo CPF est\xE1 em branco."); }, IsValidCpf,
+      "Este N\xFAmero de CPF n\xE3o \xE9 V\xE1lido.", RgEdit);
 }
 
 void Tcadastro_fornecedor::OkBtnClick() {
@@ -373,14 +374,16 @@ void Tcadastro_fornecedor::OkBtnClick() {
     const char* message;
     EditBox* box;
   };
-  const std::string& person = DBComboBox1.Text();
+  const std::string& person = PessoaBox.Text();
   const Check checks[] = {
-      {EDCADFORRAZAO.Text().empty(), "Informe o Campo Raz\xE3o!", &EDCADFORRAZAO},
-      {person.empty(), "Informe o Campo Tipo de Pessoa!", &DBComboBox1},
-      {person == "F" && EDCADFORCPF.Text() == kBlankCpf, "Informe o seu CPF!", &EDCADFORCPF},
-      {person == "J" && EDCADFORCGC.Text() == kBlankCnpj, "Informe o seu CNPJ!", &EDCADFORCGC},
-      {EDCADFORENDE.Text().empty(), "Informe o Representante de sua Empresa!", &EDCADFORENDE},
-      {DBEdit1.Text() == kBlankCpf, "Informe o CPF do Representante !", &DBEdit1},
+      {RazaoEdit.Text().empty(), "Informe o Campo Raz\xE3o!", &RazaoEdit},
+      {person.empty(), "Informe o Campo Tipo de Pessoa!", &PessoaBox},
+      {person == "F" && CpfEdit.Text() == kBlankCpf, "Informe o seu CPF!", &CpfEdit},
+      {person == "J" && CnpjEdit.Text() == kBlankCnpj, "Informe o seu CNPJ!", &CnpjEdit},
+      {RepresentanteEdit.Text().empty(), "Informe o Representante de sua Empresa!",
+       &RepresentanteEdit},
+      {CpfRepresentanteEdit.Text() == kBlankCpf, "Informe o CPF do Representante !",
+       &CpfRepresentanteEdit},
   };
   for (const Check& c : checks) {
     if (!c.fails) continue;
@@ -412,17 +415,17 @@ void Tcadastro_fornecedor::MeusDadosBtnClick() {
     return true;
   };
   const bool natural = profile->personType == 'F';
-  EditBox& number = natural ? EDCADFORCPF : EDCADFORCGC;
+  EditBox& number = natural ? CpfEdit : CnpjEdit;
   const SessionRepresentative* person = profile->Usual();
-  if (!type(EDCADFORRAZAO, profile->razaoSocial)) return;
-  if (!type(DBComboBox1, natural ? "F" : "J")) return;
+  if (!type(RazaoEdit, profile->razaoSocial)) return;
+  if (!type(PessoaBox, natural ? "F" : "J")) return;
   if (!type(number, profile->document)) return;
   if (person != nullptr) {
-    if (!type(EDCADFORENDE, person->name)) return;
-    if (!type(DBEdit1, person->cpf)) return;
-    if (!type(DBEdit2, person->rg)) return;
+    if (!type(RepresentanteEdit, person->name)) return;
+    if (!type(CpfRepresentanteEdit, person->cpf)) return;
+    if (!type(RgEdit, person->rg)) return;
   }
-  if (!type(DBComboBox2, profile->microempresa ? "SIM" : "N\xC3O")) return;
+  if (!type(EmpresaBox, profile->microempresa ? "SIM" : "N\xC3O")) return;
   OkBtn.SetFocus();
 }
 

@@ -14,7 +14,8 @@
 namespace pregao {
 
 // The supplier registration window: the supplier registers itself for the chosen pregão, in the
-// session's supplier table.
+// session's supplier table. The members are named for what they hold; each control keeps the old
+// form's name as its own (its name: what tests and screen readers find).
 class Tcadastro_fornecedor : public Form {
  public:
   Tcadastro_fornecedor(Application& app, Session& session);
@@ -28,34 +29,34 @@ class Tcadastro_fornecedor : public Form {
   PageControl& Paginas;  // its one page, "&Principal", holds everything below the banner
 
   Panel& BarraNavegacao;
-  Button& dxButton2;  // first
-  Button& dxButton3;  // prior
-  Button& dxButton4;  // next
-  Button& dxButton5;  // last
-  Button& dxButton6;  // insert (hidden)
-  Button& dxButton7;  // edit (hidden)
-  Button& dxButton8;  // delete (hidden)
+  Button& PrimeiroBtn;  // first
+  Button& AnteriorBtn;  // prior
+  Button& ProximoBtn;   // next
+  Button& UltimoBtn;    // last
+  Button& InsereBtn;    // insert (hidden)
+  Button& AlteraBtn;    // edit (hidden)
+  Button& ExcluiBtn;    // delete (hidden)
 
   Label& LabelCodigo;
-  EditBox& EDCADFORCODIGO;
+  EditBox& CodigoEdit;
   Label& LabelRazao;
-  EditBox& EDCADFORRAZAO;
+  EditBox& RazaoEdit;
   Label& LabelPessoa;
-  ComboBox& DBComboBox1;
+  ComboBox& PessoaBox;
   Label& LabelCpf;
-  EditBox& EDCADFORCPF;
+  EditBox& CpfEdit;
   Label& LabelCnpj;
-  EditBox& EDCADFORCGC;
+  EditBox& CnpjEdit;
   Label& LabelRepresentante;
-  EditBox& EDCADFORENDE;
+  EditBox& RepresentanteEdit;
   Label& LabelNumPregao;
-  EditBox& DBEdit3;
+  EditBox& NumPregaoEdit;
   Label& LabelCpfRepresentante;
-  EditBox& DBEdit1;
+  EditBox& CpfRepresentanteEdit;
   Label& LabelRg;
-  EditBox& DBEdit2;
+  EditBox& RgEdit;
   Label& LabelEmpresa;
-  ComboBox& DBComboBox2;
+  ComboBox& EmpresaBox;
 
   Panel& BarraBotoes;
   Button& OkBtn;
@@ -78,13 +79,13 @@ class Tcadastro_fornecedor : public Form {
   // The buttons follow the table's state.
   void DataIBFornecedorStateChange();
   // The person type chooses which of the two number boxes can be reached.
-  void DBComboBox1Exit();
-  void EDCADFORCPFEnter();
-  void EDCADFORCGCEnter();
+  void PessoaBoxExit();
+  void CpfEditEnter();
+  void CnpjEditEnter();
   // Number boxes: a blank number is reported, a wrong one refused with a beep.
-  void EDCADFORCPFExit();
-  void EDCADFORCGCExit();
-  void DBEdit1Exit();
+  void CpfEditExit();
+  void CnpjEditExit();
+  void CpfRepresentanteEditExit();
   // The required fields in a fixed order, then the record is stored.
   void OkBtnClick();
   void FechaBtnClick() { Close(); }
@@ -93,13 +94,13 @@ class Tcadastro_fornecedor : public Form {
   // running (the person type's, the numbers' checks); stops where a rule keeps the focus, else
   // leaves the focus on OK. Nothing is stored until OK.
   void MeusDadosBtnClick();
-  void dxButton2Click() { IBFornecedor.First(); }
-  void dxButton3Click() { IBFornecedor.Prior(); }
-  void dxButton4Click() { IBFornecedor.Next(); }
-  void dxButton5Click() { IBFornecedor.Last(); }
-  void dxButton6Click() { IBFornecedor.Insert(); }
-  void dxButton7Click() { IBFornecedor.Edit(); }
-  void dxButton8Click() { IBFornecedor.Delete(); }
+  void PrimeiroBtnClick() { IBFornecedor.First(); }
+  void AnteriorBtnClick() { IBFornecedor.Prior(); }
+  void ProximoBtnClick() { IBFornecedor.Next(); }
+  void UltimoBtnClick() { IBFornecedor.Last(); }
+  void InsereBtnClick() { IBFornecedor.Insert(); }
+  void AlteraBtnClick() { IBFornecedor.Edit(); }
+  void ExcluiBtnClick() { IBFornecedor.Delete(); }
   // Enter acts as Tab; Esc has no rule here.
   void FormKeyPress(char& key) { EnterActsAsTab(key); }
 };

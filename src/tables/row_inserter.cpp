@@ -16,7 +16,7 @@ namespace pregao {
 
 bool Table::CanInsertPlanned() const {
   if (state_ != TableState::Browse) return false;  // a pending row to settle first
-  if (disabledControls_ == 0 && (!links_.empty() || !observers_.empty())) return false;
+  if (openSteps_ == 0 && (!links_.empty() || !observers_.empty())) return false;
   for (const DataLink* link : links_) {
     if (link->MayHoldChanges()) return false;  // a box would write its text at the post
   }
@@ -43,7 +43,7 @@ void Table::InsertPlanned(const RowPlan& plan, std::span<const NewValue> values,
   bof_ = eof_ = false;
   // What Insert and Post leave to catch up: the state went to insert and back, the rows changed.
   // Otherwise nobody listens.
-  if (disabledControls_ > 0) heldState_ = heldRows_ = true;
+  if (openSteps_ > 0) heldState_ = heldRows_ = true;
   ++storedChanges_;
   if (keeper_ != nullptr) keeper_->RowStored(*this, place, true);
 }

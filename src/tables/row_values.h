@@ -11,9 +11,9 @@
 
 namespace pregao {
 
-// A stored row is one block of bytes: a bitmap with one bit per field (set: the field holds a
-// value), then the values of the fields that hold one, in field order: string = length byte +
-// bytes, float = 8 bytes, date = 4 bytes (days), auto-increment = 4 bytes.
+// A stored row is one block of bytes (a journal's rows too, numbers little-endian): a bitmap, a bit
+// per field (set: it holds a value), then the values held, in field order: string = length byte +
+// bytes, float = 8 bytes (IEEE 754), date = days (i32), auto-increment = i32.
 namespace row_format {
 
 inline constexpr std::size_t kMaxStringSize = 255;  // one length byte per stored string

@@ -107,7 +107,7 @@ void Table::RemoveObserver(TableObserver* observer) {
 void Table::SetState(TableState state) {
   if (state_ == state) return;
   state_ = state;
-  if (disabledControls_ > 0) {
+  if (openSteps_ > 0) {
     heldState_ = true;
     return;
   }
@@ -125,7 +125,7 @@ bool Table::HasBoundControls() const {
 }
 
 void Table::Changed(int field) {
-  if (disabledControls_ > 0) {
+  if (openSteps_ > 0) {
     HoldChange(field);
     return;
   }
@@ -146,13 +146,13 @@ void Table::HoldChange(int field) {
 
 // --- Table: work on many rows at once ---------------------------------------------------------
 
-void Table::DisableControls() {
-  ++disabledControls_;
+void Table::BeginStep() {
+  ++openSteps_;
 }
 
-void Table::EnableControls() {
-  if (disabledControls_ == 0 || --disabledControls_ > 0) return;
-  if (keeper_ != nullptr) keeper_->ChangesSettled(*this);
+void Table::EndStep() {
+  if (openSteps_ == 0 || --openSteps_ > 0) return;
+  if (keeper_ != nullptr) keeper_->StepEnded(*this);
   const bool state = std::exchange(heldState_, false);
   const bool rows = std::exchange(heldRows_, false);
   const std::vector<bool> fields = std::exchange(heldFields_, {});
@@ -166,18 +166,17 @@ void Table::EnableControls() {
   }
 }
 
-DisabledControls::DisabledControls(Table& table)
-    : table_(table), uncaught_(std::uncaught_exceptions()) {
-  table_.DisableControls();
+ChangeStep::ChangeStep(Table& table) : table_(table), uncaught_(std::uncaught_exceptions()) {
+  table_.BeginStep();
 }
 
-DisabledControls::~DisabledControls() noexcept(false) {
+ChangeStep::~ChangeStep() noexcept(false) {
   if (std::uncaught_exceptions() == uncaught_) {
-    table_.EnableControls();
+    table_.EndStep();
     return;
   }
   try {
-    table_.EnableControls();
+    table_.EndStep();
   } catch (...) {
     // The error on its way says what went wrong.
   }

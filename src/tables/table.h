@@ -87,10 +87,9 @@ class RowKeeper {
   // The stored rows are about to change (a row placed, stored or removed, room made, the table
   // closed): a keeper still reading them on another thread finishes first.
   virtual void RowsChanging(const Table& table) { (void)table; }
-  // The table's controls are enabled again (Table::EnableControls): a run of changes made while
-  // they were disabled, each told as it came, has ended. The keeper may have put off making them
-  // last until now.
-  virtual void ChangesSettled(const Table& table) { (void)table; }
+  // A change step ended (Table::EndStep): its changes, each told as it came, are one step. The
+  // keeper may have put off making them last until now.
+  virtual void StepEnded(const Table& table) { (void)table; }
 };
 
 // The in-memory working table: typed fields, rows in placement order, a cursor and a state.
@@ -114,6 +113,9 @@ class Table {
   TableState State() const { return state_; }
   bool Active() const { return state_ != TableState::Closed; }
   bool Editing() const { return state_ == TableState::Edit || state_ == TableState::Insert; }
+  // Throws the closed table's error ("<table>: Cannot perform this operation on a closed
+  // dataset") when the table is closed.
+  void CheckOpen() const;
 
   void Close();        // discards the rows; nothing when already closed
   void CreateEmpty();  // must be closed; opens empty in browse
@@ -182,7 +184,7 @@ class Table {
   // Inserts a row in front of the current one with these values and posts it: what Insert, the
   // values' writes in their order and Post do (InsertRowByFields), with the same rows, cursor,
   // states, numbering and notifications. Where nothing can tell the two apart (the table
-  // browsing, its controls disabled or nobody listening, no box holding a change, each value of
+  // browsing, in a change step or nobody listening, no box holding a change, each value of
   // its field's own kind) the values go straight into the row's block in one pass.
   void InsertRow(std::span<const NewValue> values);
   // Whether InsertRow would take its one pass for these values now.
@@ -202,16 +204,19 @@ class Table {
   // this one.
   void SetNextNumber(std::int32_t number);
 
-  // --- work on many rows at once -----------------------------------------------------------
-  // While a table's controls are disabled (a file read into it, or written from it), the bound
-  // controls of its links, their state-change listeners and its observers hear nothing of its
-  // changes. When the last EnableControls comes, they catch up once: the listeners when the state
-  // changed meanwhile (the state now in place), then the controls and observers when a row, the
-  // cursor or a field changed. Calls nest. The bound controls still write their changed texts
-  // when a row is posted or settled.
-  void DisableControls();
-  void EnableControls();
-  bool ControlsDisabled() const { return disabledControls_ > 0; }
+  // --- change steps ------------------------------------------------------------------------
+  // A change step is a run of changes that whoever follows the table takes as one: a file read
+  // into the table or written from it, a paste, the totals, a price import or an undo in the
+  // price sheet. Meanwhile the bound controls of its links, their state-change listeners and its
+  // observers hear nothing of its changes, and the row keeper hears each change but may put off
+  // making it last. When the last EndStep comes, the keeper hears that the step ended
+  // (RowKeeper::StepEnded), then the others catch up once: the listeners when the state changed
+  // meanwhile (the state now in place), then the controls and observers when a row, the cursor or
+  // a field changed. Steps nest: the outermost one counts. The bound controls still write their
+  // changed texts when a row is posted or settled.
+  void BeginStep();
+  void EndStep();
+  bool InStep() const { return openSteps_ > 0; }
 
   // --- links ----------------------------------------------------------------------------
   // The one keeper told of the changes kept (nullptr: none).
@@ -234,7 +239,6 @@ class Table {
   [[noreturn]] void FailFieldIndex(int field) const;
   [[noreturn]] void FailReadOnly(int field) const;
   bool HasBoundControls() const;
-  void CheckOpen() const;
   [[noreturn]] void Fail(std::string_view message) const;
   void Settle();
   void UpdateControls();
@@ -270,23 +274,23 @@ class Table {
   std::uint64_t storedChanges_ = 0;
   std::size_t boundControls_ = 0;  // over all the links
   int quietControls_ = 0;          // bound controls are writing their texts (post, settling)
-  // What happened while the controls were disabled, for them to catch up.
-  int disabledControls_ = 0;
+  // The change steps open, and what happened in them for the controls to catch up.
+  int openSteps_ = 0;
   bool heldState_ = false;
   bool heldRows_ = false;         // a change of rows, cursor or state
   std::vector<bool> heldFields_;  // field writes alone
 };
 
-// Disables a table's controls for as long as it lives (see Table::DisableControls): they catch up
-// when it ends, by an error too.
-class DisabledControls {
+// A change step of a table for as long as it lives (see Table::BeginStep): it ends when the scope
+// does, by an error too.
+class ChangeStep {
  public:
-  explicit DisabledControls(Table& table);
+  explicit ChangeStep(Table& table);
   // Catching up may fail only by a listener's error, which then goes on to the caller; while an
   // error is already on its way, such a failure has nothing to add to it.
-  ~DisabledControls() noexcept(false);
-  DisabledControls(const DisabledControls&) = delete;
-  DisabledControls& operator=(const DisabledControls&) = delete;
+  ~ChangeStep() noexcept(false);
+  ChangeStep(const ChangeStep&) = delete;
+  ChangeStep& operator=(const ChangeStep&) = delete;
 
  private:
   Table& table_;

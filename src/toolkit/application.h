@@ -1,10 +1,12 @@
 #pragma once
 
-// Application: the title, the windows, the desktop under them and the top-level error handling.
+// Application: the title, the windows, the desktop under them, what prints the documents and the
+// top-level error handling.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "document/printer.h"
 #include "toolkit/desktop.h"
 
 namespace pregao {
@@ -17,9 +19,14 @@ class StatusBar;
 class Application {
  public:
   explicit Application(Desktop& desktop) : desktop_(&desktop) {}
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 
   std::string title = "Pregao";
   Desktop& GetDesktop() const { return *desktop_; }
+  // What prints the documents; by default one that makes no PDF.
+  void SetPrinter(DocumentPrinter& printer) { printer_ = &printer; }
+  DocumentPrinter& Printer() const { return *printer_; }
 
   // The first window registered becomes the main window; closing it ends the application.
   void AddForm(Form& form);
@@ -43,6 +50,8 @@ class Application {
 
  private:
   Desktop* desktop_;
+  DocumentPrinter noPrinter_;
+  DocumentPrinter* printer_ = &noPrinter_;
   std::vector<Form*> forms_;
   bool terminated_ = false;
 };

@@ -1,13 +1,10 @@
 #pragma once
 
-// Desktop, the interface to the platform under the windows, and the file dialogs.
+// Desktop, the interface to the platform under the windows, and what its file dialogs hold.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "document/page_model.h"
 
 namespace pregao {
 
@@ -55,17 +52,8 @@ struct WorkProgress {
   double fraction = 0;           // of the whole work, from 0 to 1
 };
 
-// A SHA-256 digest of bytes given in parts.
-class Sha256 {
- public:
-  virtual ~Sha256() = default;
-  virtual void Add(std::string_view bytes) = 0;
-  // The digest of every byte added, as 64 small hexadecimal digits.
-  virtual std::string Hex() = 0;
-};
-
-// The platform under the windows: message and error boxes, dialogs, sound, event processing,
-// the screen and the display of windows. QtDesktop implements it; ScriptedDesktop serves tests.
+// The platform under the windows: boxes, file dialogs, sound, events, the screen, the clipboard,
+// windows shown, long work's feedback, user settings. QtDesktop implements it, ScriptedDesktop too.
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -112,14 +100,7 @@ class Desktop {
   virtual void BeginModalDisplay(Form& form) { (void)form; }
   virtual void EndModalDisplay(Form& form) { (void)form; }
 
-  // --- documents and the user's settings ------------------------------------------------
-  // The typeface a document is drawn with, measured; by default a plain measure.
-  virtual const TextMeasure& DocumentMeasure() { return plainMeasure_; }
-  // The document as the bytes of a PDF file, A4, its fonts embedded and its text selectable. By
-  // default none can be made: throws Error.
-  virtual std::string PdfOf(const Document& document);
-  // A digest to feed; nullptr when the desktop has none (the files are then named without it).
-  virtual std::unique_ptr<Sha256> NewSha256() { return nullptr; }
+  // --- the user's settings ---------------------------------------------------------------
   // What the user's own settings hold under a key (Windows-1252 texts), kept from run to run;
   // by default nothing is kept.
   virtual std::optional<std::string> ReadSetting(const std::string& key) {
@@ -129,9 +110,6 @@ class Desktop {
   virtual void WriteSetting(const std::string& key, const std::string& value) {
     (void)key, (void)value;
   }
-
- private:
-  PlainMeasure plainMeasure_;
 };
 
 }  // namespace pregao

@@ -194,6 +194,15 @@ void Form::EnterActsAsTab(char& key) {
   }
 }
 
+void Form::EscClosesEnterActsAsTab(char& key) {
+  if (key == 27) {
+    key = 0;
+    Close();
+    return;
+  }
+  EnterActsAsTab(key);
+}
+
 // --- the focus engine ----------------------------------------------------------------------
 
 void Form::FocusControl(Control& target) {

@@ -115,6 +115,9 @@ class Form {
   // button it presses the button instead, unless the button was disabled under the focus. Call it
   // from a key-preview handler.
   void EnterActsAsTab(char& key);
+  // The rule of a window that Esc closes: Esc is swallowed and the window closes, whatever it
+  // shows; Enter acts as Tab.
+  void EscClosesEnterActsAsTab(char& key);
 
   // --- what the user does (the renderer or a test calls these; errors propagate) ------------
   // A typed character: key preview, the focused control's handler, then the box's own rule.

@@ -64,6 +64,18 @@ class WorkFeedback {
   std::chrono::steady_clock::time_point shown_;  // the window's last update
 };
 
+// The wait cursor for as long as this lives, for work that tells no progress (a document drawn).
+class WaitCursor {
+ public:
+  explicit WaitCursor(Desktop& desktop) : desktop_(desktop) { desktop_.SetWaitCursor(true); }
+  ~WaitCursor() { desktop_.SetWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Desktop& desktop_;
+};
+
 // A handler's work on a file for as long as this lives: the desktop hears that it begins and that
 // it ends, by an error too; the handler tells it meanwhile how far the work has come.
 class Working {

@@ -59,7 +59,7 @@ TEST(WindowBindings, WindowsAreMadeInAnyOrderOverOneSession) {
   EXPECT_FALSE(proposal.FechaBtn.enabled);
   session.IBProposta.Cancel();
   EXPECT_FALSE(proposal.OkBtn.enabled);
-  EXPECT_TRUE(proposal.dxButton3.enabled);
+  EXPECT_TRUE(proposal.ProximoBtn.enabled);
 
   Tmenuprincipal menu(app, session);
   EXPECT_EQ(&menu.IBProposta, &proposal.IBProposta);

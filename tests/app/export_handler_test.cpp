@@ -187,7 +187,7 @@ TEST_F(Export, FailuresLeaveTheEarlierFilesWhole) {
   const auto pendingPrice = [this] {
     TCadastro01& w = *session->windows.Cadastro01;
     Menu().IBProposta.Edit();
-    w.EDCADCLICIDADE.UserEdited("-");
+    w.PrecoUnitarioEdit.UserEdited("-");
   };
   const struct {
     const char* what;

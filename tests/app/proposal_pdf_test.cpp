@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/window_set.h"
+#include "common/sha256.h"
 #include "regional/regional.h"
 #include "support/paths.h"
 #include "support/scripted_desktop.h"
@@ -33,9 +34,8 @@ const char* const kPropostas =
     "012/2008|1|000123|CANETA|BIC|10,00|CX\n"
     "012/2008|2|000124|PAPEL A4|CHAMEX|2,5|PCT\n";
 
-// A desktop that "draws" a document as the texts of its pages, and digests bytes by counting
-// them.
-class PrintingDesktop : public ScriptedDesktop {
+// A desktop whose printer "draws" a document as the texts of its pages.
+class PrintingDesktop : public ScriptedDesktop, public DocumentPrinter {
  public:
   std::string PdfOf(const Document& document) override {
     std::string out = "%PDF-test\n";
@@ -45,15 +45,6 @@ class PrintingDesktop : public ScriptedDesktop {
     }
     return out;
   }
-  class Counter : public Sha256 {
-   public:
-    void Add(std::string_view bytes) override { count_ += bytes.size(); }
-    std::string Hex() override { return "digest of " + std::to_string(count_) + " bytes"; }
-
-   private:
-    std::size_t count_ = 0;
-  };
-  std::unique_ptr<Sha256> NewSha256() override { return std::make_unique<Counter>(); }
   // The user's settings, kept for the run.
   std::optional<std::string> ReadSetting(const std::string& key) override {
     const auto found = settings.find(key);
@@ -76,6 +67,7 @@ std::string Read(const std::string& path) {
 class ProposalPdf : public ::testing::Test {
  protected:
   ProposalPdf() : app(desk) {
+    app.SetPrinter(desk);
     SetTodayProvider([] { return MakeDate(2026, 12, 17); });
     CreateWindows(app, windows);
     windows.menuprincipal->Show();
@@ -310,10 +302,9 @@ TEST_F(ProposalPdf, NamesTheReturnFilesOfThisRun) {
   desk.dialogAnswers = {dir.File("a.pdf")};
   ASSERT_TRUE(Press());
   const std::string pdf = Read(dir.File("a.pdf"));
-  EXPECT_NE(
-      pdf.find("1.for\ndigest of " + std::to_string(Read(dir.File("1.for")).size()) + " bytes\n"),
-      std::string::npos)
-      << pdf;
+  Sha256Digest digest;
+  digest.Add(Read(dir.File("1.for")));
+  EXPECT_NE(pdf.find("1.for\n" + digest.FinishHex() + "\n"), std::string::npos) << pdf;
   EXPECT_NE(pdf.find("3.for\n"), std::string::npos);
 
   Table& items = windows.session.IBProposta;

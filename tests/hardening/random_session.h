@@ -308,21 +308,21 @@ class RandomSession {
     if (auto* s = dynamic_cast<Tcadastro_fornecedor*>(&f)) {
       Log(f, "fill in a registration");
       const bool legal = Chance(50);
-      click(s->EDCADFORRAZAO);
+      click(s->RazaoEdit);
       type(Word(1 + Pick(20)) + "\r");
       type(legal ? "J\r" : "F\r");
       type(std::string(legal ? cnpjs[Pick(3)] : cpfs[Pick(3)]) + "\r");
       type(Word(1 + Pick(20)) + "\r\r");
       type(std::string(cpfs[Pick(3)]) + "\r");
       type(Word(Pick(10)) + "\r");
-      if (f.Visible()) User([&] { s->DBComboBox2.UserPicked(static_cast<std::size_t>(Pick(2))); });
+      if (f.Visible()) User([&] { s->EmpresaBox.UserPicked(static_cast<std::size_t>(Pick(2))); });
       if (f.Visible() && Chance(80)) User([&] { f.UserAccessKey('O'); });
       return true;
     }
     if (auto* w = dynamic_cast<TCadastro01*>(&f)) {
       Log(f, "price an item");
-      click(w->dxButton6);
-      click(w->DBComboBox1);
+      click(w->AlteraBtn);
+      click(w->StatusBox);
       type(std::string(Chance(70) ? "COTOU" : "N\xC3O COTOU") + "\r\r" +
            std::to_string(Pick(1000)) + "," + std::to_string(Pick(100)) + "\r" +
            std::to_string(Pick(100000)));
@@ -408,13 +408,13 @@ class RandomSession {
     if (p_.IBProposta().Active()) proposalTouched_ = true;
     if (supplierTouched_) {
       CheckButtons("supplier", p_.IBFornecedor().Editing(), {&s.OkBtn, &s.CancelaBtn},
-                   {&s.FechaBtn, &s.dxButton2, &s.dxButton3, &s.dxButton4, &s.dxButton5});
-      if (s.EDCADFORCODIGO.enabled) Fail("supplier code box enabled");
+                   {&s.FechaBtn, &s.PrimeiroBtn, &s.AnteriorBtn, &s.ProximoBtn, &s.UltimoBtn});
+      if (s.CodigoEdit.enabled) Fail("supplier code box enabled");
     }
     if (proposalTouched_) {
       CheckButtons(
           "proposal", p_.IBProposta().Editing(), {&w.OkBtn, &w.CancelaBtn},
-          {&w.FechaBtn, &w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6});
+          {&w.FechaBtn, &w.PrimeiroBtn, &w.AnteriorBtn, &w.ProximoBtn, &w.UltimoBtn, &w.AlteraBtn});
     }
     for (Form* f : {static_cast<Form*>(&s), static_cast<Form*>(&w)}) {
       for (const auto& c : f->Controls()) {

@@ -186,9 +186,9 @@ TEST(RecoveryJournal, RowsAsThePlainPath) {
   }
 }
 
-// Rows changed in one step with the table's controls disabled (a paste into the price sheet) are
+// Rows changed in one change step of the table (a paste into the price sheet) are
 // flushed once at the step's end, and kept all the same.
-TEST(RecoveryJournal, KeepsTheRowsOfAStepMadeWithTheControlsDisabled) {
+TEST(RecoveryJournal, KeepsTheRowsOfAChangeStep) {
   TempDir dir;
   std::string bytes, image;
   {
@@ -197,7 +197,7 @@ TEST(RecoveryJournal, KeepsTheRowsOfAStepMadeWithTheControlsDisabled) {
     tables.Import();
     journal.ImportFinished("/dados/proposta.for");
     {
-      const DisabledControls step(tables.IBProposta);
+      const ChangeStep step(tables.IBProposta);
       tables.Price(0, "COTOU", 1, 2);
       tables.Price(1, "COTOU", 3, 4);
     }

@@ -928,7 +928,7 @@ TEST_F(PriceSheetTest, OpenedFromTheProposalWindowAndClosedBackOnItsRow) {
   EXPECT_EQ(sheet.CellText(2, C::kBrand), "");
 
   // While a row is being edited in the proposal window, the sheet does not open.
-  User([&] { proposal.dxButton6Click(); });
+  User([&] { proposal.AlteraBtnClick(); });
   EXPECT_FALSE(proposal.PlanilhaBtn.enabled);
   EXPECT_FALSE(proposal.UserAccessKey('N'));
 }

@@ -24,7 +24,7 @@ using Texts = std::vector<std::string>;
 
 const char* const kClosed = "IBProposta: Cannot perform this operation on a closed dataset";
 
-// The enabled flags of dxButton1..dxButton4, dxButton6, OkBtn, CancelaBtn and FechaBtn.
+// The enabled flags of PrimeiroBtn..UltimoBtn, AlteraBtn, OkBtn, CancelaBtn and FechaBtn.
 const char* const kAllEnabled = "11111111";
 const char* const kBrowsing = "11111001";
 const char* const kEditing = "00000110";
@@ -52,8 +52,8 @@ class ProposalWindow : public ::testing::Test {
   std::string Focus() const { return w.ActiveControl() ? w.ActiveControl()->Name() : ""; }
   std::string Buttons() const {
     std::string flags;
-    for (const Button* b : {&w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6,
-                            &w.OkBtn, &w.CancelaBtn, &w.FechaBtn}) {
+    for (const Button* b : {&w.PrimeiroBtn, &w.AnteriorBtn, &w.ProximoBtn, &w.UltimoBtn,
+                            &w.AlteraBtn, &w.OkBtn, &w.CancelaBtn, &w.FechaBtn}) {
       flags += b->enabled ? '1' : '0';
     }
     return flags;
@@ -104,9 +104,9 @@ TEST_F(ProposalWindow, ButtonsFollowTheTableWhetherTheWindowShowsOrNot) {
     std::function<void()> action;
     const char* buttons;
   } steps[] = {
-      {"Alterar", [&] { Press(w.dxButton6); }, kEditing},
+      {"Alterar", [&] { Press(w.AlteraBtn); }, kEditing},
       {"Cancelar", [&] { Press(w.CancelaBtn); }, kBrowsing},
-      {"typing into a box", [&] { TypeInto(w.DBEdit3, "x"); }, kEditing},
+      {"typing into a box", [&] { TypeInto(w.MarcaEdit, "x"); }, kEditing},
       {"Esc", [&] { User([&] { Type(w, "\x1b"); }); }, kEditing},
       {"a post while hidden", [&] { IBProposta.Post(); }, kBrowsing},
       {"an edit while hidden", [&] { IBProposta.Edit(); }, kEditing},
@@ -138,23 +138,23 @@ TEST_F(ProposalWindow, OkChecksStatusQuantityAndPricesInOrder) {
     const char* message;
     const EditBox* focus;
   } cases[] = {
-      {true, "", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
-      {true, "COTADO", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
-      {true, "   ", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
+      {true, "", "1", "2", "Informe o Campo Status!", &w.StatusBox},
+      {true, "COTADO", "1", "2", "Informe o Campo Status!", &w.StatusBox},
+      {true, "   ", "1", "2", "Informe o Campo Status!", &w.StatusBox},
       // The box keeps more than its field holds, and OK reads the box: the "X" counts.
-      {true, "COTOU          X", "1", "2", "Informe o Campo Status!", &w.DBComboBox1},
-      {false, "COTOU", "1", "2", "Informe o Campo Quantidade!", &w.DBEdit5},
-      {true, "N\xC3O COTOU", "", "", "Informe o Pre\xE7o Unit\xE1rio!", &w.EDCADCLICIDADE},
-      {true, "COTOU", "1", "", "Informe o Pre\xE7o Total!", &w.DBEdit6},
+      {true, "COTOU          X", "1", "2", "Informe o Campo Status!", &w.StatusBox},
+      {false, "COTOU", "1", "2", "Informe o Campo Quantidade!", &w.QuantidadeEdit},
+      {true, "N\xC3O COTOU", "", "", "Informe o Pre\xE7o Unit\xE1rio!", &w.PrecoUnitarioEdit},
+      {true, "COTOU", "1", "", "Informe o Pre\xE7o Total!", &w.PrecoTotalEdit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.message) + " / " + c.status);
     desk.events.clear();
     User([&] { c.quantity ? IBProposta.First() : IBProposta.Last(); });
-    Press(w.dxButton6);
-    TypeInto(w.DBComboBox1, c.status);
-    TypeInto(w.EDCADCLICIDADE, c.unit);
-    TypeInto(w.DBEdit6, c.total);
+    Press(w.AlteraBtn);
+    TypeInto(w.StatusBox, c.status);
+    TypeInto(w.PrecoUnitarioEdit, c.unit);
+    TypeInto(w.PrecoTotalEdit, c.total);
     Press(w.OkBtn);
     EXPECT_EQ(desk.Messages(), Texts{c.message});
     for (const auto& e : desk.events) {
@@ -187,16 +187,16 @@ TEST_F(ProposalWindow, OkStoresTheBoxesTextsWithTheStatusUntrimmed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    Press(w.dxButton6);
+    Press(w.AlteraBtn);
     if (c.typed != nullptr) {
-      TypeInto(w.DBComboBox1, c.typed);
+      TypeInto(w.StatusBox, c.typed);
     } else {
-      User([&] { w.UserMouseDown(w.DBComboBox1); });
-      w.DBComboBox1.UserPicked(1);
+      User([&] { w.UserMouseDown(w.StatusBox); });
+      w.StatusBox.UserPicked(1);
     }
-    EXPECT_EQ(w.DBComboBox1.Text(), c.shown);  // small letters typed come out in capitals
-    TypeInto(w.EDCADCLICIDADE, "10,5");
-    TypeInto(w.DBEdit6, "13236,75");
+    EXPECT_EQ(w.StatusBox.Text(), c.shown);  // small letters typed come out in capitals
+    TypeInto(w.PrecoUnitarioEdit, "10,5");
+    TypeInto(w.PrecoTotalEdit, "13236,75");
     // Alt+O leaves the focus in the total's box: its text is checked and posted unwritten.
     desk.events.clear();
     User([&] { w.UserAccessKey('o'); });
@@ -204,7 +204,7 @@ TEST_F(ProposalWindow, OkStoresTheBoxesTextsWithTheStatusUntrimmed) {
     EXPECT_TRUE(desk.Boxes().empty());
     EXPECT_EQ(IBProposta.State(), TableState::Browse);
     EXPECT_EQ(IBProposta.AsText(Field("STATUS")), c.stored);
-    EXPECT_EQ(w.DBComboBox1.Text(), c.stored);  // the box shows the row stored
+    EXPECT_EQ(w.StatusBox.Text(), c.stored);  // the box shows the row stored
     EXPECT_EQ(IBProposta.AsNumber(Field("PR_UNITA")), 10.5);
     EXPECT_EQ(IBProposta.AsNumber(Field("PR_TOTAL")), 13236.75);
     EXPECT_TRUE(
@@ -235,8 +235,8 @@ TEST_F(ProposalWindow, EnterWalksTheTabOrderPassingDisabledControls) {
 
   // A row completed from the keyboard alone: Enter presses OK, which is then disabled under the
   // focus; the next Enter goes on to Fechar, and Enter there closes the window.
-  Press(w.dxButton6);
-  TypeInto(w.DBComboBox1, "COTOU\r");
+  Press(w.AlteraBtn);
+  TypeInto(w.StatusBox, "COTOU\r");
   EXPECT_EQ(Focus(), "DBEdit5");
   User([&] { Type(w, "\r1\r2\r"); });
   EXPECT_EQ(Focus(), "OkBtn");
@@ -267,8 +267,8 @@ TEST_F(ProposalWindow, EveryCloseShowsAndFocusesTheExportButton) {
       {"Esc", [&](Form&) { User([&] { Type(w, "\x1b"); }); }, TableState::Browse},
       {"Esc while editing",
        [&](Form&) {
-         TypeInto(w.DBEdit3, "acme\r");
-         TypeInto(w.EDCADCLICIDADE, "12\x1b");
+         TypeInto(w.MarcaEdit, "acme\r");
+         TypeInto(w.PrecoUnitarioEdit, "12\x1b");
        },
        TableState::Edit},
   };
@@ -298,8 +298,8 @@ TEST_F(ProposalWindow, EveryCloseShowsAndFocusesTheExportButton) {
 TEST_F(ProposalWindow, PriceBoxesRefuseKeysAndTextsThatAreNoNumber) {
   AddItems({"1"});
   w.Show();
-  TypeInto(w.EDCADCLICIDADE, "1a.5E,+-x");
-  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "15E,+-");
+  TypeInto(w.PrecoUnitarioEdit, "1a.5E,+-x");
+  EXPECT_EQ(w.PrecoUnitarioEdit.Text(), "15E,+-");
   EXPECT_EQ(desk.Count(Kind::Beep), 3);
   Cancelar();
 
@@ -309,10 +309,10 @@ TEST_F(ProposalWindow, PriceBoxesRefuseKeysAndTextsThatAreNoNumber) {
     std::function<void()> then;
     const char* error;
   } cases[] = {
-      {&w.EDCADCLICIDADE, "-", [&] { w.UserTab(false); }, "'-' " PR_UNITA},
-      {&w.DBEdit6, ",", [&] { Type(w, "\r"); }, "',' " PR_TOTAL},
-      {&w.DBEdit6, "-", [&] { w.UserAccessKey('O'); }, "'-' " PR_TOTAL},
-      {&w.EDCADCLICIDADE, ",",
+      {&w.PrecoUnitarioEdit, "-", [&] { w.UserTab(false); }, "'-' " PR_UNITA},
+      {&w.PrecoTotalEdit, ",", [&] { Type(w, "\r"); }, "',' " PR_TOTAL},
+      {&w.PrecoTotalEdit, "-", [&] { w.UserAccessKey('O'); }, "'-' " PR_TOTAL},
+      {&w.PrecoUnitarioEdit, ",",
        [&] {
          w.UserMouseDown(w.OkBtn);
          w.UserClick(w.OkBtn);
@@ -322,9 +322,9 @@ TEST_F(ProposalWindow, PriceBoxesRefuseKeysAndTextsThatAreNoNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     desk.events.clear();
-    TypeInto(w.DBComboBox1, "COTOU");
-    TypeInto(w.EDCADCLICIDADE, "5");
-    TypeInto(w.DBEdit6, "5");
+    TypeInto(w.StatusBox, "COTOU");
+    TypeInto(w.PrecoUnitarioEdit, "5");
+    TypeInto(w.PrecoTotalEdit, "5");
     TypeInto(*c.box, c.typed);
     c.box->selectAllRequested = false;
     EXPECT_FALSE(User(c.then));
@@ -347,18 +347,18 @@ TEST_F(ProposalWindow, PricesAreEditedWithoutThousandsSeparators) {
   IBProposta.SetNumber(Field("PR_TOTAL"), 1234567.5);
   IBProposta.Post();
   w.Show();
-  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1.234,50");
-  User([&] { w.UserMouseDown(w.EDCADCLICIDADE); });
-  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1234,50");
+  EXPECT_EQ(w.PrecoUnitarioEdit.Text(), "1.234,50");
+  User([&] { w.UserMouseDown(w.PrecoUnitarioEdit); });
+  EXPECT_EQ(w.PrecoUnitarioEdit.Text(), "1234,50");
   User([&] { Type(w, "\b9"); });
-  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1234,59");
-  User([&] { w.UserMouseDown(w.DBEdit6); });  // the total is entered and left untouched
-  EXPECT_EQ(w.EDCADCLICIDADE.Text(), "1.234,59");
-  EXPECT_EQ(w.DBEdit6.Text(), "1234567,50");
-  User([&] { w.UserMouseDown(w.DBEdit5); });  // the quantity cannot be changed: display text
-  EXPECT_EQ(w.DBEdit5.Text(), "1.234,50");
-  EXPECT_EQ(w.DBEdit6.Text(), "1.234.567,50");
-  TypeInto(w.DBComboBox1, "COTOU");
+  EXPECT_EQ(w.PrecoUnitarioEdit.Text(), "1234,59");
+  User([&] { w.UserMouseDown(w.PrecoTotalEdit); });  // the total is entered and left untouched
+  EXPECT_EQ(w.PrecoUnitarioEdit.Text(), "1.234,59");
+  EXPECT_EQ(w.PrecoTotalEdit.Text(), "1234567,50");
+  User([&] { w.UserMouseDown(w.QuantidadeEdit); });  // the quantity cannot be changed: display text
+  EXPECT_EQ(w.QuantidadeEdit.Text(), "1.234,50");
+  EXPECT_EQ(w.PrecoTotalEdit.Text(), "1.234.567,50");
+  TypeInto(w.StatusBox, "COTOU");
   Press(w.OkBtn);
   EXPECT_TRUE(desk.Boxes().empty());
   EXPECT_EQ(IBProposta.State(), TableState::Browse);
@@ -369,12 +369,12 @@ TEST_F(ProposalWindow, PricesAreEditedWithoutThousandsSeparators) {
 TEST_F(ProposalWindow, AlterarOnAnEmptyTableOpensARowThatOkCannotStore) {
   IBProposta.CreateEmpty();
   w.Show();
-  Press(w.dxButton6);
+  Press(w.AlteraBtn);
   EXPECT_EQ(IBProposta.State(), TableState::Insert);
   EXPECT_EQ(Buttons(), kEditing);
-  TypeInto(w.DBComboBox1, "COTOU");
-  TypeInto(w.EDCADCLICIDADE, "1");
-  TypeInto(w.DBEdit6, "1");
+  TypeInto(w.StatusBox, "COTOU");
+  TypeInto(w.PrecoUnitarioEdit, "1");
+  TypeInto(w.PrecoTotalEdit, "1");
   Press(w.OkBtn);
   EXPECT_EQ(desk.Messages(), Texts{"Informe o Campo Quantidade!"});  // its box is read-only
   EXPECT_EQ(Focus(), "DBEdit5");
@@ -386,8 +386,8 @@ TEST_F(ProposalWindow, AlterarOnAnEmptyTableOpensARowThatOkCannotStore) {
 TEST_F(ProposalWindow, BeforeAnyImportTheTableIsClosed) {
   w.Show();
   EXPECT_EQ(Buttons(), kAllEnabled);
-  EXPECT_EQ(w.EDCADCLICODIGO.Text(), "");
-  for (Button* b : {&w.dxButton1, &w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton6}) {
+  EXPECT_EQ(w.ItemEdit.Text(), "");
+  for (Button* b : {&w.PrimeiroBtn, &w.AnteriorBtn, &w.ProximoBtn, &w.UltimoBtn, &w.AlteraBtn}) {
     EXPECT_FALSE(User([&] { w.UserClick(*b); })) << b->Name();
   }
   EXPECT_EQ(desk.Errors(), Texts(5, kClosed));
@@ -401,15 +401,11 @@ TEST_F(ProposalWindow, BeforeAnyImportTheTableIsClosed) {
 
 TEST_F(ProposalWindow, EveryBoxIsBoundToItsField) {
   const std::vector<std::pair<const EditBox*, const char*>> expected{
-      {&w.DBEdit2, "NUM_PREGAO"},
-      {&w.EDCADCLICODIGO, "Nitem"},
-      {&w.EDCADCLIFANTASIA, "DESCRICAO"},
-      {&w.DBEdit3, "MARCA"},
-      {&w.EDCADCLIENDE, "UNIDADE"},
-      {&w.DBComboBox1, "STATUS"},
-      {&w.DBEdit5, "QTD"},
-      {&w.EDCADCLICIDADE, "PR_UNITA"},
-      {&w.DBEdit6, "PR_TOTAL"},
+      {&w.NumPregaoEdit, "NUM_PREGAO"}, {&w.ItemEdit, "Nitem"},
+      {&w.DescricaoEdit, "DESCRICAO"},  {&w.MarcaEdit, "MARCA"},
+      {&w.UnidadeEdit, "UNIDADE"},      {&w.StatusBox, "STATUS"},
+      {&w.QuantidadeEdit, "QTD"},       {&w.PrecoUnitarioEdit, "PR_UNITA"},
+      {&w.PrecoTotalEdit, "PR_TOTAL"},
   };
   for (const auto& [box, field] : expected) {
     SCOPED_TRACE(box->Name());
@@ -422,7 +418,7 @@ TEST_F(ProposalWindow, EveryBoxIsBoundToItsField) {
     if (dynamic_cast<const EditBox*>(c.get()) != nullptr) ++boxes;
   }
   EXPECT_EQ(boxes, static_cast<int>(expected.size()));
-  EXPECT_EQ(w.DBComboBox1.items, (Texts{"COTOU", "N\xC3O COTOU"}));
+  EXPECT_EQ(w.StatusBox.items, (Texts{"COTOU", "N\xC3O COTOU"}));
   EXPECT_EQ(w.BarraMensagem.caption, " ");
   EXPECT_EQ(w.BarraMensagem.alignment, TextAlign::Left);
 }
@@ -431,10 +427,10 @@ TEST_F(ProposalWindow, NavigationMovesTheTable) {
   AddItems({"1", "2", "3"});  // each inserted in front: 3, 2, 1
   w.Show();
   const std::vector<std::pair<Button*, const char*>> steps{
-      {&w.dxButton4, "1"}, {&w.dxButton2, "2"}, {&w.dxButton1, "3"}, {&w.dxButton3, "2"}};
+      {&w.UltimoBtn, "1"}, {&w.AnteriorBtn, "2"}, {&w.PrimeiroBtn, "3"}, {&w.ProximoBtn, "2"}};
   for (const auto& [button, shown] : steps) {
     Press(*button);
-    EXPECT_EQ(w.EDCADCLICODIGO.Text(), shown) << button->Name();
+    EXPECT_EQ(w.ItemEdit.Text(), shown) << button->Name();
   }
   EXPECT_TRUE(desk.Errors().empty());
 }

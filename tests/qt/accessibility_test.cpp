@@ -113,14 +113,14 @@ class AccessibilityTest : public QObject {
       const char* name;
     };
     const Expected expected[] = {
-        {&w.EDCADFORCODIGO, QAccessible::EditableText, "C\xF3\x64igo"},
-        {&w.DBComboBox1, QAccessible::ComboBox, "Tipo de Pessoa"},
-        {&w.EDCADFORCPF, QAccessible::EditableText, "CPF"},
-        {&w.DBEdit1, QAccessible::EditableText, "CPF"},
-        {&w.DBEdit2, QAccessible::EditableText, "RG"},
-        {&w.DBEdit3, QAccessible::EditableText, "N\xBA Preg\xE3o"},
-        {&w.DBComboBox2, QAccessible::ComboBox, "Micro Empresa?"},
-        {&w.dxButton4, QAccessible::Button, "Pr\xF3ximo"},
+        {&w.CodigoEdit, QAccessible::EditableText, "C\xF3\x64igo"},
+        {&w.PessoaBox, QAccessible::ComboBox, "Tipo de Pessoa"},
+        {&w.CpfEdit, QAccessible::EditableText, "CPF"},
+        {&w.CpfRepresentanteEdit, QAccessible::EditableText, "CPF"},
+        {&w.RgEdit, QAccessible::EditableText, "RG"},
+        {&w.NumPregaoEdit, QAccessible::EditableText, "N\xBA Preg\xE3o"},
+        {&w.EmpresaBox, QAccessible::ComboBox, "Micro Empresa?"},
+        {&w.ProximoBtn, QAccessible::Button, "Pr\xF3ximo"},
         {&w.OkBtn, QAccessible::Button, "OK"},
         {&w.Paginas, QAccessible::PageTabList, "Principal"},
     };
@@ -130,7 +130,7 @@ class AccessibilityTest : public QObject {
       QCOMPARE(iface->text(QAccessible::Name), ToQString(e.name));
     }
     // The representative's CPF box is labelled by its own label, not the company's.
-    QAccessibleInterface* cpf = Of(p_->desktop.FocusWidgetOf(w.DBEdit1));
+    QAccessibleInterface* cpf = Of(p_->desktop.FocusWidgetOf(w.CpfRepresentanteEdit));
     const auto labelled = cpf->relations(QAccessible::Label);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.first().first->object(), p_->desktop.WidgetOf(w.LabelCpfRepresentante));
@@ -140,15 +140,15 @@ class AccessibilityTest : public QObject {
   void shownTextsAreRead() {
     Tcadastro_fornecedor& w = *p_->windows.cadastro_fornecedor;
     w.IBFornecedor.CreateEmpty();
-    w.EDCADFORCPF.readOnly = false;
+    w.CpfEdit.readOnly = false;
     p_->app.Run([&] { w.Show(); });
     p_->desktop.Refresh();
-    QAccessibleInterface* cpf = Of(p_->desktop.FocusWidgetOf(w.EDCADFORCPF));
+    QAccessibleInterface* cpf = Of(p_->desktop.FocusWidgetOf(w.CpfEdit));
     QCOMPARE(cpf->text(QAccessible::Value), QStringLiteral("___.___.___-__"));
     QAccessibleTextInterface* text = cpf->textInterface();
     QVERIFY(text != nullptr);
     QCOMPARE(text->characterCount(), 14);
-    p_->app.Run([&] { w.EDCADFORCPF.UserEdited("123.45 .   -  "); });
+    p_->app.Run([&] { w.CpfEdit.UserEdited("123.45 .   -  "); });
     p_->desktop.Refresh();
     QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("123.45_.___-__"));
     QVERIFY(cpf->state().editable);

@@ -130,14 +130,14 @@ class CompanyWindowTest : public QObject {
     window->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), window);
     QCOMPARE(OverlapsDrawn(p_->desktop.FocusWidgetOf(f.MeusDadosBtn)->parentWidget()), QString());
-    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(f.EDCADFORRAZAO));
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(f.RazaoEdit));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     QCoreApplication::processEvents();
     QCOMPARE(f.ActiveControl(), &f.OkBtn);
     QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(f.OkBtn));
-    QCOMPARE(f.EDCADFORCPF.Text(), std::string("529.982.247-25"));
-    QCOMPARE(f.DBEdit1.Text(), std::string("111.444.777-35"));
-    auto* cpf = qobject_cast<QLineEdit*>(p_->desktop.FocusWidgetOf(f.EDCADFORCPF));
+    QCOMPARE(f.CpfEdit.Text(), std::string("529.982.247-25"));
+    QCOMPARE(f.CpfRepresentanteEdit.Text(), std::string("111.444.777-35"));
+    auto* cpf = qobject_cast<QLineEdit*>(p_->desktop.FocusWidgetOf(f.CpfEdit));
     QVERIFY(cpf != nullptr);
     QCOMPARE(cpf->text(), QStringLiteral("529.982.247-25"));
     QVERIFY(f.IBFornecedor.Editing());

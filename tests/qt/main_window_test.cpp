@@ -129,7 +129,7 @@ class MainWindowTest : public QObject {
     robot_->windows.push_back({p_->windows.Cadastro01.get(), [&](QWidget*) {
                                  TCadastro01& w = *p_->windows.Cadastro01;
                                  auto* box = qobject_cast<QLineEdit*>(
-                                     p_->desktop.WidgetOf(w.EDCADCLICIDADE));
+                                     p_->desktop.WidgetOf(w.PrecoUnitarioEdit));
                                  texts << box->text();
                                  QTest::mouseClick(box, Qt::LeftButton);
                                  texts << box->text();

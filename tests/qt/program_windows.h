@@ -49,6 +49,7 @@ class ProgramWindowsOn {
 
   static Tmenuprincipal& Create(ProgramWindowsOn& p) {
     p.desktop.SetApplication(p.app);
+    p.app.SetPrinter(p.desktop);
     CreateWindows(p.app, p.windows);
     return *p.windows.menuprincipal;
   }

@@ -19,6 +19,7 @@
 
 #include "document/proposal_document.h"
 #include "keyboard.h"
+#include "platform/user_settings.h"
 #include "program_windows.h"
 #include "qtui/document_fonts.h"
 #include "regional/regional.h"
@@ -50,6 +51,11 @@ constexpr const char* kConfigFolder = "APPDATA";
 #else
 constexpr const char* kConfigFolder = "XDG_CONFIG_HOME";
 #endif
+
+// The file of the user's settings, as Qt names it.
+QString SettingsFile() {
+  return QDir::fromNativeSeparators(QString::fromUtf8(platform::UserSettingsFile()));
+}
 
 bool HavePdfToText() {
   return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
@@ -89,7 +95,7 @@ class ProposalPdfTest : public QObject {
     rows_.reset();
     p_.reset();
     SetTodayProvider({});
-    QFile::remove(UserSettingsFile());
+    QFile::remove(SettingsFile());
   }
 
   // The button comes with the export button, in free space: every other control stays where it
@@ -215,7 +221,7 @@ class ProposalPdfTest : public QObject {
     QVERIFY(ticked);  // the check box remembered
     QCOMPARE(window.EdValidade.Text(), std::string("60"));
     QVERIFY(!QFile::exists(path));
-    const QString settings = UserSettingsFile();
+    const QString settings = SettingsFile();
     QVERIFY(settings.startsWith(QDir::fromNativeSeparators(qEnvironmentVariable(kConfigFolder))));
     QVERIFY2(Bytes(settings).contains("Curitiba/PR"), qPrintable(settings));
   }

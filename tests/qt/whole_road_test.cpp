@@ -34,7 +34,7 @@ QByteArray Bytes(const QString& path) {
 
 // The item shown in the proposal window: its pregão and its number.
 std::string Item(const TCadastro01& p) {
-  return p.DBEdit2.Text() + " " + p.EDCADCLICODIGO.Text();
+  return p.NumPregaoEdit.Text() + " " + p.ItemEdit.Text();
 }
 
 // The process's current folder moved for a while.
@@ -91,15 +91,15 @@ class WholeRoadTest : public QObject {
     // 3. The supplier window: a new registration for that pregão, from the keyboard.
     Tcadastro_fornecedor& f = *p_->windows.cadastro_fornecedor;
     const auto registerSupplier = [&](QWidget*) {
-      QCOMPARE(f.ActiveControl(), &f.EDCADFORRAZAO);
+      QCOMPARE(f.ActiveControl(), &f.RazaoEdit);
       Keys(QString::fromUtf8("padaria são joão ltda"));
       Key(Qt::Key_Return);
       Keys(QStringLiteral("J"));  // a legal entity: to the CNPJ box
       Key(Qt::Key_Return);
-      QCOMPARE(f.ActiveControl(), &f.EDCADFORCGC);
+      QCOMPARE(f.ActiveControl(), &f.CnpjEdit);
       Keys(QStringLiteral("11222333000181"));
       Key(Qt::Key_Return);  // its check digits pass
-      QCOMPARE(f.ActiveControl(), &f.EDCADFORENDE);
+      QCOMPARE(f.ActiveControl(), &f.RepresentanteEdit);
       Keys(QString::fromUtf8("josé da silva"));
       Key(Qt::Key_Return);
       Key(Qt::Key_Return);  // over the pregão's number
@@ -107,7 +107,7 @@ class WholeRoadTest : public QObject {
       Key(Qt::Key_Return);
       Keys(QStringLiteral("mg-12.345.678"));
       Key(Qt::Key_Return);
-      QCOMPARE(f.ActiveControl(), &f.DBComboBox2);
+      QCOMPARE(f.ActiveControl(), &f.EmpresaBox);
       Key(Qt::Key_Down);                // "Micro Empresa?" SIM, the list's first
       Key(Qt::Key_O, Qt::AltModifier);  // "&OK"
       QCOMPARE(f.IBFornecedor.State(), TableState::Browse);
@@ -124,11 +124,11 @@ class WholeRoadTest : public QObject {
       // arrow keys pick "NÃO COTOU" from the list; both prices 0; Enter presses "&OK".
       QCOMPARE(Item(p), std::string("045/2026 2"));
       Key(Qt::Key_Tab, Qt::ShiftModifier);
-      QCOMPARE(p.ActiveControl(), &p.dxButton6);
+      QCOMPARE(p.ActiveControl(), &p.AlteraBtn);
       Key(Qt::Key_Return);
       QCOMPARE(p.IBProposta.State(), TableState::Edit);
       for (int i = 0; i < 6; ++i) Key(Qt::Key_Return);
-      QCOMPARE(p.ActiveControl(), &p.DBComboBox1);
+      QCOMPARE(p.ActiveControl(), &p.StatusBox);
       Key(Qt::Key_Down);
       Key(Qt::Key_Down);
       Key(Qt::Key_Return);
@@ -145,7 +145,7 @@ class WholeRoadTest : public QObject {
       Key(Qt::Key_R, Qt::AltModifier);
       QCOMPARE(Item(p), std::string("045/2026 1"));
       for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
-      QCOMPARE(p.ActiveControl(), &p.DBComboBox1);
+      QCOMPARE(p.ActiveControl(), &p.StatusBox);
       Keys(QStringLiteral("cotou"));
       Key(Qt::Key_Return);
       Key(Qt::Key_Return);
@@ -160,7 +160,7 @@ class WholeRoadTest : public QObject {
       Key(Qt::Key_R, Qt::AltModifier);
       QCOMPARE(Item(p), std::string("012/2008 3"));
       for (int i = 0; i < 5; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
-      QCOMPARE(p.ActiveControl(), &p.DBEdit3);
+      QCOMPARE(p.ActiveControl(), &p.MarcaEdit);
       Keys(QString::fromUtf8("união"));
       Key(Qt::Key_Return);
       Key(Qt::Key_Return);
@@ -178,7 +178,7 @@ class WholeRoadTest : public QObject {
       Key(Qt::Key_L, Qt::AltModifier);
       QCOMPARE(Item(p), std::string("012/2008 1"));
       for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
-      QCOMPARE(p.ActiveControl(), &p.DBComboBox1);
+      QCOMPARE(p.ActiveControl(), &p.StatusBox);
       Keys(QStringLiteral("COTOU"));
       Key(Qt::Key_Return);
       Key(Qt::Key_Return);

@@ -82,11 +82,11 @@ TEST_F(CompanyData, MeusDadosGivesTheSupplierFileThatTypingGives) {
     // Alt+D, as a click: the boxes filled as typed, the focus on OK, nothing stored yet.
     app.Run([&] { f.UserAccessKey('D'); });
     EXPECT_EQ(f.ActiveControl(), &f.OkBtn);
-    EXPECT_EQ(f.EDCADFORRAZAO.Text(), "PADARIA S\xC3O JO\xC3O LTDA");
-    EXPECT_EQ(f.EDCADFORCGC.Text(), "11.222.333/0001-81");
-    EXPECT_EQ(f.EDCADFORENDE.Text(), "JOS\xC9 DA SILVA");
-    EXPECT_EQ(f.DBEdit1.Text(), "123.456.789-09");
-    EXPECT_EQ(f.DBComboBox2.Text(), "SIM");
+    EXPECT_EQ(f.RazaoEdit.Text(), "PADARIA S\xC3O JO\xC3O LTDA");
+    EXPECT_EQ(f.CnpjEdit.Text(), "11.222.333/0001-81");
+    EXPECT_EQ(f.RepresentanteEdit.Text(), "JOS\xC9 DA SILVA");
+    EXPECT_EQ(f.CpfRepresentanteEdit.Text(), "123.456.789-09");
+    EXPECT_EQ(f.EmpresaBox.Text(), "SIM");
     EXPECT_TRUE(f.IBFornecedor.Editing());
     Type(f, "\r");  // Enter on OK
     EXPECT_EQ(f.IBFornecedor.State(), TableState::Browse);
@@ -133,7 +133,7 @@ TEST_F(CompanyData, MeusDadosWithoutDataSaysSoAndTypesNothing) {
     Click(fornecedor, fornecedor.MeusDadosBtn);  // no database
     OpenDatabase();
     Click(fornecedor, fornecedor.MeusDadosBtn);  // a database, no data kept
-    EXPECT_EQ(fornecedor.EDCADFORRAZAO.Text(), "");
+    EXPECT_EQ(fornecedor.RazaoEdit.Text(), "");
     said = desk.Messages();
     fornecedor.Close();
   };

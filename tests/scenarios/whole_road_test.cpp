@@ -51,7 +51,7 @@ class WholeRoad : public ::testing::Test {
   static const Control* Focus(const Form& form) { return form.ActiveControl(); }
   // The item shown in the proposal window: its pregão and its number.
   static std::string Item(const TCadastro01& p) {
-    return p.DBEdit2.Text() + " " + p.EDCADCLICODIGO.Text();
+    return p.NumPregaoEdit.Text() + " " + p.ItemEdit.Text();
   }
 
   ScriptedDesktop desk;
@@ -85,20 +85,20 @@ TEST_F(WholeRoad, FromThePublishedFilesToTheReturnFiles) {
   // 3. The supplier window: a new registration for that pregão, filled in from the keyboard.
   desk.modalScripts["Tcadastro_fornecedor"] = [&](Form&) {
     Tcadastro_fornecedor& f = fornecedor;
-    EXPECT_EQ(Focus(f), &f.EDCADFORRAZAO);
-    EXPECT_EQ(f.DBEdit3.Text(), "012/2008");
+    EXPECT_EQ(Focus(f), &f.RazaoEdit);
+    EXPECT_EQ(f.NumPregaoEdit.Text(), "012/2008");
     Type(f, "padaria s\xE3o jo\xE3o ltda\r");
     Type(f, "J\r");  // a legal entity: on to the CNPJ box
-    ASSERT_EQ(Focus(f), &f.EDCADFORCGC);
+    ASSERT_EQ(Focus(f), &f.CnpjEdit);
     Type(f, "11222333000181\r");  // its check digits pass: on to the representative
-    EXPECT_EQ(f.EDCADFORCGC.Text(), "11.222.333/0001-81");
-    ASSERT_EQ(Focus(f), &f.EDCADFORENDE);
+    EXPECT_EQ(f.CnpjEdit.Text(), "11.222.333/0001-81");
+    ASSERT_EQ(Focus(f), &f.RepresentanteEdit);
     Type(f, "jos\xE9 da silva\r\r");  // Enter passes over the pregão's number
-    ASSERT_EQ(Focus(f), &f.DBEdit1);
+    ASSERT_EQ(Focus(f), &f.CpfRepresentanteEdit);
     Type(f, "12345678909\r");  // the representative's CPF passes too: on to the RG
     Type(f, "mg-12.345.678\r");
-    ASSERT_EQ(Focus(f), &f.DBComboBox2);
-    Pick(f.DBComboBox2, 0);  // "Micro Empresa?" SIM
+    ASSERT_EQ(Focus(f), &f.EmpresaBox);
+    Pick(f.EmpresaBox, 0);  // "Micro Empresa?" SIM
     Click(f, f.OkBtn);
     EXPECT_EQ(f.IBFornecedor.State(), TableState::Browse);
     Click(f, f.FechaBtn);
@@ -111,34 +111,34 @@ TEST_F(WholeRoad, FromThePublishedFilesToTheReturnFiles) {
     TCadastro01& p = proposta;
     // The beans: "&Alterar", "NÃO COTOU" picked from the list, both prices 0.
     EXPECT_EQ(Item(p), "045/2026 2");
-    Click(p, p.dxButton6);
-    Click(p, p.DBComboBox1);
-    Pick(p.DBComboBox1, 1);
+    Click(p, p.AlteraBtn);
+    Click(p, p.StatusBox);
+    Pick(p.StatusBox, 1);
     Type(p, "\r\r0\r0");  // Enter passes over the quantity
     Click(p, p.OkBtn);
     EXPECT_EQ(p.IBProposta.State(), TableState::Browse);
 
     // "P&róximo", the coffee: the status typed in small letters starts editing the row; Alt+O.
-    Click(p, p.dxButton3);
+    Click(p, p.ProximoBtn);
     EXPECT_EQ(Item(p), "045/2026 1");
-    Click(p, p.DBComboBox1);
+    Click(p, p.StatusBox);
     Type(p, "cotou\r\r8,50\r102");
-    EXPECT_EQ(p.DBComboBox1.Text(), "COTOU");
+    EXPECT_EQ(p.StatusBox.Text(), "COTOU");
     Alt(p, 'o');
     EXPECT_EQ(p.IBProposta.State(), TableState::Browse);
 
     // "P&róximo", the sugar: a brand of its own, everything else by Enter, OK included.
-    Click(p, p.dxButton3);
+    Click(p, p.ProximoBtn);
     EXPECT_EQ(Item(p), "012/2008 3");
-    Click(p, p.DBEdit3);
+    Click(p, p.MarcaEdit);
     Type(p, "uni\xE3o\r\rCOTOU\r\r4,35\r21,75\r\r");
     EXPECT_EQ(p.IBProposta.State(), TableState::Browse);
 
     // "Ú&ltimo", the pen: the paper in between is never edited.
-    Click(p, p.dxButton4);
+    Click(p, p.UltimoBtn);
     EXPECT_EQ(Item(p), "012/2008 1");
-    Click(p, p.dxButton6);
-    Click(p, p.DBComboBox1);
+    Click(p, p.AlteraBtn);
+    Click(p, p.StatusBox);
     Type(p, "COTOU\r\r1,2\r12");
     Click(p, p.OkBtn);
     EXPECT_EQ(p.IBProposta.State(), TableState::Browse);

@@ -77,7 +77,7 @@ TEST_P(Registration, Trace) {
   EXPECT_EQ(focus != nullptr ? focus->Name() : "", trace.focus);
   EXPECT_EQ(d.w.IBFornecedor.State(), trace.state);
   EXPECT_EQ(supplier_traces::EnabledButtons(d.w), trace.buttons);
-  EXPECT_FALSE(d.w.EDCADFORCODIGO.enabled && trace.imported);
+  EXPECT_FALSE(d.w.CodigoEdit.enabled && trace.imported);
   EXPECT_EQ(supplier_traces::Records(d.w.IBFornecedor,
                                      [](const Table& t) { return FormatFornecedorLine(t); }),
             trace.records);

@@ -261,7 +261,7 @@ std::string EnabledButtons(const Window& w) {
   add(w.OkBtn.enabled, "OK");
   add(w.CancelaBtn.enabled, "Cancelar");
   add(w.FechaBtn.enabled, "Fechar");
-  add(w.dxButton2.enabled && w.dxButton3.enabled && w.dxButton4.enabled && w.dxButton5.enabled,
+  add(w.PrimeiroBtn.enabled && w.AnteriorBtn.enabled && w.ProximoBtn.enabled && w.UltimoBtn.enabled,
       "nav");
   return out;
 }

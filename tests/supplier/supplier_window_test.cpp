@@ -54,16 +54,16 @@ TEST_F(SupplierWindow, TabOrderIsTheDeclaredOne) {
 
 TEST_F(SupplierWindow, EveryBoxIsBoundToItsField) {
   const std::vector<std::pair<const EditBox*, const char*>> expected{
-      {&w.EDCADFORCODIGO, "codigo"},
-      {&w.EDCADFORRAZAO, "RAZAO"},
-      {&w.DBComboBox1, "Pessoa"},
-      {&w.EDCADFORCPF, "CPF"},
-      {&w.EDCADFORCGC, "CNPJ"},
-      {&w.EDCADFORENDE, "REPRESENTANTE"},
-      {&w.DBEdit3, "Num_pregao"},
-      {&w.DBEdit1, "CPF_RPR"},
-      {&w.DBEdit2, "RG"},
-      {&w.DBComboBox2, "Empresa"},
+      {&w.CodigoEdit, "codigo"},
+      {&w.RazaoEdit, "RAZAO"},
+      {&w.PessoaBox, "Pessoa"},
+      {&w.CpfEdit, "CPF"},
+      {&w.CnpjEdit, "CNPJ"},
+      {&w.RepresentanteEdit, "REPRESENTANTE"},
+      {&w.NumPregaoEdit, "Num_pregao"},
+      {&w.CpfRepresentanteEdit, "CPF_RPR"},
+      {&w.RgEdit, "RG"},
+      {&w.EmpresaBox, "Empresa"},
   };
   for (const auto& [box, field] : expected) {
     SCOPED_TRACE(box->Name());
@@ -77,9 +77,9 @@ TEST_F(SupplierWindow, EveryBoxIsBoundToItsField) {
   }
   EXPECT_EQ(boxes, static_cast<int>(expected.size()));
   // The number boxes take their masks from their fields.
-  EXPECT_EQ(w.EDCADFORCPF.Text(), "   .   .   -  ");
-  EXPECT_EQ(w.EDCADFORCGC.Text(), "  .   .   /    -  ");
-  EXPECT_EQ(w.DBEdit1.Text(), "   .   .   -  ");
+  EXPECT_EQ(w.CpfEdit.Text(), "   .   .   -  ");
+  EXPECT_EQ(w.CnpjEdit.Text(), "  .   .   /    -  ");
+  EXPECT_EQ(w.CpfRepresentanteEdit.Text(), "   .   .   -  ");
 }
 
 // Every control lies inside its parent, and no two controls on the page overlap.
@@ -121,10 +121,10 @@ TEST_F(SupplierWindow, NavigationMovesTheTable) {
   w.Show();
   w.UserClick(w.CancelaBtn);  // the new registration the window started
   const std::vector<std::pair<Button*, const char*>> steps{
-      {&w.dxButton5, "A"}, {&w.dxButton3, "B"}, {&w.dxButton2, "C"}, {&w.dxButton4, "B"}};
+      {&w.UltimoBtn, "A"}, {&w.AnteriorBtn, "B"}, {&w.PrimeiroBtn, "C"}, {&w.ProximoBtn, "B"}};
   for (const auto& [button, shown] : steps) {
     app.Run([&] { w.UserClick(*button); });
-    EXPECT_EQ(w.EDCADFORRAZAO.Text(), shown) << button->Name();
+    EXPECT_EQ(w.RazaoEdit.Text(), shown) << button->Name();
   }
   EXPECT_TRUE(desk.Errors().empty());
 }
@@ -134,21 +134,21 @@ TEST_F(SupplierWindow, HiddenButtonsInsertEditAndDeleteAndAnswerNoAccessKey) {
   Table& t = w.IBFornecedor;
   w.Show();
   w.UserClick(w.CancelaBtn);
-  for (Button* b : {&w.dxButton6, &w.dxButton7, &w.dxButton8}) EXPECT_FALSE(b->CanFocus());
+  for (Button* b : {&w.InsereBtn, &w.AlteraBtn, &w.ExcluiBtn}) EXPECT_FALSE(b->CanFocus());
 
-  w.dxButton6Click();
+  w.InsereBtnClick();
   EXPECT_EQ(t.State(), TableState::Insert);
   EXPECT_EQ(t.RowCount(), 3u);
   w.UserClick(w.CancelaBtn);
   EXPECT_EQ(t.State(), TableState::Browse);
   EXPECT_EQ(t.RowCount(), 2u);
 
-  w.dxButton7Click();
+  w.AlteraBtnClick();
   EXPECT_EQ(t.State(), TableState::Edit);
   w.UserClick(w.CancelaBtn);
   EXPECT_EQ(t.State(), TableState::Browse);
 
-  w.dxButton8Click();
+  w.ExcluiBtnClick();
   EXPECT_EQ(t.RowCount(), 1u);
 
   // Alt+N and Alt+X find no shown button; Alt+A presses "&Anterior", not the hidden "&Alterar".
@@ -160,7 +160,7 @@ TEST_F(SupplierWindow, HiddenButtonsInsertEditAndDeleteAndAnswerNoAccessKey) {
 
 TEST_F(SupplierWindow, FecharClosesAndEscDoesNot) {
   w.Show();
-  w.EDCADFORRAZAO.SetFocus();
+  w.RazaoEdit.SetFocus();
   Type(w, "\x1b");
   EXPECT_TRUE(w.Visible());
   w.UserClick(w.FechaBtn);
@@ -170,7 +170,7 @@ TEST_F(SupplierWindow, FecharClosesAndEscDoesNot) {
 
 TEST_F(SupplierWindow, ClosedTableRefusesNavigation) {
   w.Show();
-  for (Button* b : {&w.dxButton2, &w.dxButton3, &w.dxButton4, &w.dxButton5}) {
+  for (Button* b : {&w.PrimeiroBtn, &w.AnteriorBtn, &w.ProximoBtn, &w.UltimoBtn}) {
     EXPECT_FALSE(app.Run([&] { w.UserClick(*b); })) << b->Name();
   }
   EXPECT_EQ(desk.Errors(), std::vector<std::string>(4, kClosed));

@@ -1,7 +1,7 @@
 // A whole new row at once (Table::InsertRow, RowInserter) against its plain path
 // (InsertRowByFields): random
 // rows of every field kind, strings too long or holding a byte 0, values of another kind, moves
-// of the cursor between them, with the controls disabled and not, give the same rows, cursor,
+// of the cursor between them, in a change step and not, give the same rows, cursor,
 // states, numbers and notifications.
 #include <gtest/gtest.h>
 
@@ -74,20 +74,20 @@ std::vector<std::string> Contents(const Table& t) {
   return out;
 }
 
-// Two open tables of the same fields, heard alike, their controls disabled or not: one to fill
+// Two open tables of the same fields, heard alike, in a change step or not: one to fill
 // the fast way, one the plain way.
 struct TwoTables {
   TwoTables(const std::vector<FieldDef>& fields, bool disable)
       : fast("T", fields), plain("T", fields), disabled(disable) {
     for (Table* t : {&fast, &plain}) {
       t->CreateEmpty();
-      if (disabled) t->DisableControls();
+      if (disabled) t->BeginStep();
     }
   }
   // Once filled: the same rows, cursor and state, and the same heard.
   void ExpectSame() {
     for (Table* t : {&fast, &plain}) {
-      if (disabled) t->EnableControls();
+      if (disabled) t->EndStep();
     }
     EXPECT_EQ(Contents(fast), Contents(plain));
     EXPECT_EQ(fastHeard.heard, plainHeard.heard);
@@ -186,7 +186,7 @@ TEST_P(InsertRowTest, OnePassAndFieldByFieldAgree) {
     }
     t.ExpectSame();
     EXPECT_GT(t.fast.RowCount(), 300u);
-    // With the controls disabled most rows take the one pass; with them heard, none does.
+    // In a change step most rows take the one pass; with them heard, none does.
     if (GetParam()) {
       EXPECT_GT(onePass, 250);
     } else {
@@ -224,7 +224,7 @@ TEST_P(InsertRowTest, RowInserterAndFieldByFieldAgree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlsDisabledOrNot, InsertRowTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(InAChangeStepOrNot, InsertRowTest, ::testing::Bool());
 
 // Room made for rows changes nothing but the room: rows inserted anywhere, deleted, the table
 // closed and filled again, read the same with it and without.

@@ -1,10 +1,10 @@
-#include "toolkit/desktop.h"
+#include "document/printer.h"
 
 #include "regional/run_time_errors.h"
 
 namespace pregao {
 
-std::string Desktop::PdfOf(const Document& document) {
+std::string DocumentPrinter::PdfOf(const Document& document) {
   (void)document;
   throw Error("PDF documents are not available");
 }

@@ -1,5 +1,5 @@
-// A table's controls disabled while many rows change: its links' controls, listeners and
-// observers hear nothing meanwhile and catch up once at the end.
+// A change step of a table while many rows change: its links' controls, listeners and observers
+// hear nothing meanwhile and catch up once at the end.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -48,7 +48,7 @@ class Listener : public BoundControl, public TableObserver {
   Table* table_;
 };
 
-class DisabledControlsTest : public ::testing::Test {
+class ChangeStepTest : public ::testing::Test {
  protected:
   void SetUp() override {
     t.CreateEmpty();
@@ -67,20 +67,21 @@ class DisabledControlsTest : public ::testing::Test {
   Listener l{t};
 };
 
-// Rows inserted, posted, walked and left pending while disabled: nothing is heard until the last
-// enable, then the listener once with the state in place, the controls and the observer once.
-TEST_F(DisabledControlsTest, CatchUpOnceAtTheEnd) {
-  t.DisableControls();
+// Rows inserted, posted, walked and left pending in a step: nothing is heard until the
+// outermost step ends, then the listener once with the state in place, the controls and the
+// observer once.
+TEST_F(ChangeStepTest, CatchUpOnceAtTheEnd) {
+  t.BeginStep();
   AddRows(3);
-  t.DisableControls();  // nested
+  t.BeginStep();  // nested
   for (t.First(); !t.Eof(); t.Next()) {
   }
   t.Insert();
-  t.EnableControls();
-  EXPECT_TRUE(t.ControlsDisabled());
+  t.EndStep();
+  EXPECT_TRUE(t.InStep());
   EXPECT_EQ(l.heard, Heard{});
-  t.EnableControls();
-  EXPECT_FALSE(t.ControlsDisabled());
+  t.EndStep();
+  EXPECT_FALSE(t.InStep());
   EXPECT_EQ(l.heard, (Heard{"state editing", "data", "observer"}));
   EXPECT_EQ(t.RowCount(), 4u);
   // Enabled again, every change is told as it happens.
@@ -90,29 +91,29 @@ TEST_F(DisabledControlsTest, CatchUpOnceAtTheEnd) {
 }
 
 // Field writes alone are caught up field by field; with nothing changed there is nothing to hear.
-TEST_F(DisabledControlsTest, FieldWritesAloneAndNothingAtAll) {
+TEST_F(ChangeStepTest, FieldWritesAloneAndNothingAtAll) {
   AddRows(1);
   t.Edit();
   l.heard.clear();
-  t.DisableControls();
-  t.EnableControls();
+  t.BeginStep();
+  t.EndStep();
   EXPECT_EQ(l.heard, Heard{});
-  t.DisableControls();
+  t.BeginStep();
   t.SetText(2, "CIDADE");
   t.SetText(kNum, "1");
   t.SetText(2, "OUTRA");
-  t.EnableControls();
+  t.EndStep();
   EXPECT_EQ(l.heard, (Heard{"field 0", "observer", "field 2", "observer"}));
 }
 
 // Settling a row still has the bound controls write their changed texts first.
-TEST_F(DisabledControlsTest, ControlsStillWriteOnSettling) {
+TEST_F(ChangeStepTest, ControlsStillWriteOnSettling) {
   AddRows(2);
   t.Edit();
   l.updates = 0;
   l.update = [this] { t.SetText(kNum, "X"); };
   {
-    const DisabledControls quiet(t);
+    const ChangeStep quiet(t);
     t.First();
   }
   EXPECT_EQ(l.updates, 1);
@@ -121,9 +122,9 @@ TEST_F(DisabledControlsTest, ControlsStillWriteOnSettling) {
 
 // The scope catches up when it ends by an error too. A listener's own error while catching up goes
 // on to the caller, unless another error is already on its way: that one arrives.
-TEST_F(DisabledControlsTest, ScopeEndsByAnError) {
+TEST_F(ChangeStepTest, ScopeEndsByAnError) {
   const auto fill = [this](bool fail) {
-    const DisabledControls quiet(t);
+    const ChangeStep quiet(t);
     AddRows(1);
     if (fail) throw std::logic_error("reading");
   };
@@ -132,13 +133,13 @@ TEST_F(DisabledControlsTest, ScopeEndsByAnError) {
   l.failListener = true;
   EXPECT_THROW(fill(false), std::runtime_error);
   EXPECT_THROW(fill(true), std::logic_error);
-  EXPECT_FALSE(t.ControlsDisabled());
+  EXPECT_FALSE(t.InStep());
   EXPECT_EQ(t.RowCount(), 3u);
 }
 
 // A control that tells its link of its changes is asked to write only while it holds one; one
 // that does not tell is asked at every post.
-TEST_F(DisabledControlsTest, PostAsksOnlyControlsThatMayHoldChanges) {
+TEST_F(ChangeStepTest, PostAsksOnlyControlsThatMayHoldChanges) {
   struct Telling : BoundControl {
     void UpdateRecord() override { ++updates; }
     void DataChanged() override {}
