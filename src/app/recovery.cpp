@@ -9,28 +9,9 @@
 
 namespace pregao {
 
-namespace {
-
-// A path as the program shows text: in its code page, a character it has no byte for as "?".
-std::string Shown(const std::string& utf8) {
-  if (const std::optional<std::string> text = Utf8ToCp1252(utf8)) return *text;
-  std::string text;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text += c;
-    } else if ((byte & 0xC0) != 0x80) {
-      text += '?';  // the first byte of a character beyond ASCII
-    }
-  }
-  return text;
-}
-
-}  // namespace
-
 std::string RecoveryOffText(const std::string& folder, int error) {
   std::string text = "N\xE3o foi poss\xEDvel gravar o arquivo de recupera\xE7\xE3o";
-  if (!folder.empty()) text += " em " + Shown(folder);
+  if (!folder.empty()) text += " em " + Utf8ShownIn1252(folder);
   text += " (" + InOutError::MessageFor(error) + ").\r";
   text += "A recupera\xE7\xE3o dos dados est\xE1 desligada nesta sess\xE3o.";
   return text;
@@ -49,7 +30,7 @@ std::string JournalNotUsedText(JournalCondition condition, const std::string& se
       text += "est\xE1 danificado";
       break;
   }
-  text += " e n\xE3o foi usado.\rEle foi guardado como " + Shown(setAsideAs) + ".";
+  text += " e n\xE3o foi usado.\rEle foi guardado como " + Utf8ShownIn1252(setAsideAs) + ".";
   return text;
 }
 

@@ -128,27 +128,8 @@ std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers, const std::st
   return std::nullopt;
 }
 
-namespace {
-
-// A path as the program shows text, in its code page ("?" for what it has no byte for).
-std::string ShownPath(const std::string& utf8) {
-  if (std::optional<std::string> text = Utf8ToCp1252(utf8)) return *text;
-  std::string text;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text += c;
-    } else if ((byte & 0xC0) != 0x80) {
-      text += '?';
-    }
-  }
-  return text;
-}
-
-}  // namespace
-
 std::string KeptDataText(const StoreOpening& o) {
-  const std::string file = ShownPath(o.fileName);
+  const std::string file = Utf8ShownIn1252(o.fileName);
   const std::string off =
       "\rOs dados da empresa n\xE3o ser\xE3o guardados nesta sess\xE3o; o resto do programa "
       "funciona normalmente.";
@@ -174,7 +155,8 @@ std::string KeptDataText(const StoreOpening& o) {
           : o.condition == StoreCondition::NotOurs ? " n\xE3o \xE9 deste programa"
                                                    : " est\xE1 danificado";
   text += " e n\xE3o foi usado.";
-  if (!o.setAsideAs.empty()) text += "\rEle foi guardado como " + ShownPath(o.setAsideAs) + ".";
+  if (!o.setAsideAs.empty())
+    text += "\rEle foi guardado como " + Utf8ShownIn1252(o.setAsideAs) + ".";
   text += o.database != nullptr ? "\rUm banco de dados novo, vazio, foi criado em seu lugar." : off;
   return text;
 }

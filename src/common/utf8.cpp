@@ -2,6 +2,7 @@
 #include "common/utf8.h"
 
 #include <array>
+#include <utility>
 
 namespace pregao {
 
@@ -126,6 +127,20 @@ std::optional<std::string> Utf8ToCp1252(std::string_view s) {
     out += *byte;
   }
   return out;
+}
+
+std::string Utf8ShownIn1252(std::string_view utf8) {
+  if (std::optional<std::string> text = Utf8ToCp1252(utf8)) return *std::move(text);
+  std::string text;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      text += c;
+    } else if ((byte & 0xC0) != 0x80) {
+      text += '?';  // the first byte of a character beyond ASCII
+    }
+  }
+  return text;
 }
 
 }  // namespace pregao

@@ -16,6 +16,9 @@ std::optional<char> UnicodeTo1252(char32_t ch);
 // UTF-8 as Windows-1252; nullopt when a character has no Windows-1252 byte or the text is not
 // valid UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view text);
+// UTF-8 as the program shows a text it did not make (a path, a message of the system): in
+// Windows-1252, each character the code page has no byte for as "?".
+std::string Utf8ShownIn1252(std::string_view text);
 
 // Whether text is valid UTF-8 (each character in its shortest form, no surrogate, none above
 // U+10FFFF), and whether it holds a character of more than one byte. One pass over the text.

@@ -66,24 +66,9 @@ std::string Join(const std::string& folder, std::string_view name) {
   return path;
 }
 
-// A path as the program shows text, in its code page ("?" for what it has no byte for).
-std::string Shown(const std::string& utf8) {
-  if (std::optional<std::string> text = Utf8ToCp1252(utf8)) return *text;
-  std::string text;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text += c;
-    } else if ((byte & 0xC0) != 0x80) {
-      text += '?';
-    }
-  }
-  return text;
-}
-
 std::string ErrorText(const std::string& fileName, sqlite3* db, int code) {
-  std::string text = "Erro no banco de dados " + Shown(fileName) + ": ";
-  text += Shown(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+  std::string text = "Erro no banco de dados " + Utf8ShownIn1252(fileName) + ": ";
+  text += Utf8ShownIn1252(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
   return text;
 }
 
@@ -331,8 +316,7 @@ std::string Statement::Text(int column) {
   const std::string utf8(bytes != nullptr ? bytes : "",
                          static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
   // Text written by another tool may hold characters the code page has none for: shown as "?".
-  if (std::optional<std::string> text = Utf8ToCp1252(utf8)) return *text;
-  return Shown(utf8);
+  return Utf8ShownIn1252(utf8);
 }
 
 std::int64_t Statement::Integer(int column) {

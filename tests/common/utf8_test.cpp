@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace pregao {
 namespace {
 
@@ -32,6 +34,19 @@ TEST(Utf8Test, CheckTellsValidTextAndCharactersOfSeveralBytes) {
       EXPECT_EQ(check.multiByte, c.multiByte) << c.text;
     }
   }
+}
+
+TEST(Utf8Test, ShownIn1252GivesAQuestionMarkForEachCharacterTheCodePageLacks) {
+  const struct {
+    std::string_view utf8;
+    std::string_view shown;
+  } cases[] = {
+      {"/home/jos\xC3\xA9/pregao.db", "/home/jos\xE9/pregao.db"},   // every character has a byte
+      {"C:\\Users\\\xE7\x8E\x8B\\Pregao", "C:\\Users\\?\\Pregao"},  // one of three bytes
+      {"\xF0\x9F\x93\x84 a \xE2\x89\xA5 b", "? a ? b"},             // four bytes, then three
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ShownIn1252(c.utf8), c.shown) << c.utf8;
 }
 
 }  // namespace
