@@ -12,6 +12,8 @@
 #include "common/cp1252.h"
 #include "common/trim.h"
 #include "document/money_words.h"
+#include "document/paper_texts.h"
+#include "document/points_to_check.h"
 #include "regional/decimal.h"
 #include "regional/regional.h"
 #include "tables/definitions.h"
@@ -30,23 +32,6 @@ constexpr double kContentTop = 50;
 constexpr double kMarginBottom = 42;
 constexpr double kCellPad = 3;     // at each side of a cell's text
 constexpr double kCellPadTop = 2;  // above and below a row's texts
-
-std::string Digits(std::string_view text) {
-  std::string digits;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') digits += c;
-  }
-  return digits;
-}
-
-std::string Punctuated(std::string_view text, std::size_t count, std::string_view pattern) {
-  const std::string digits = Digits(text);
-  if (digits.size() != count) return std::string(BlankTrimmed(text));
-  std::string out;
-  std::size_t d = 0;
-  for (const char c : pattern) out += c == '9' ? digits[d++] : c;
-  return out;
-}
 
 // The table of items: heading and alignment of each column; the widths are the document's
 // (ColumnWidths).
@@ -277,17 +262,6 @@ std::string Labelled(const char* label, std::string_view value) {
   return text;
 }
 
-// The points to check of an item: those of the review, and one of the document's own.
-constexpr std::size_t kUnprintable = kReviewPointCount;
-constexpr std::size_t kPointKinds = kReviewPointCount + 1;
-
-std::string_view PointText(std::size_t kind) {
-  if (kind == kUnprintable) {
-    return "valor fora do formato de impress\xE3o (impresso como guardado)";
-  }
-  return ReviewPointText(static_cast<ReviewPoint>(kind));
-}
-
 // The paper prints money of up to 36 digits with up to 24 decimals: a value's shortest decimal
 // text within them, or none.
 constexpr int kPaperDigits = 36;
@@ -325,110 +299,6 @@ std::string NumberCell(const Table& t, std::size_t row, int field, bool money, b
   unprintable = true;
   return FloatToText(value);
 }
-
-// A count or an item number with the thousands marked: 1999 gives "1.999".
-std::string Thousands(std::uint64_t n) {
-  return BrazilianNumber(Decimal::Whole(n), 0);
-}
-
-// An item's number as a whole number, when its text is one (digits alone, up to 18).
-std::optional<std::uint64_t> ItemNumber(std::string_view text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  std::uint64_t n = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return n;
-}
-
-// An item's number as the points write it: with the thousands marked ("1.999"), or as it stands
-// when it is written with leading zeros ("0012").
-std::string ShownItem(std::string_view text, std::uint64_t n) {
-  if (text.size() > 1 && text.front() == '0') return std::string(text);
-  return Thousands(n);
-}
-
-// The items as runs of consecutive numbers, in the order given: "1–5, 8, 10, 11, 20–30" (the dash
-// an en dash); an item whose number is no whole number stands alone, as it is.
-std::string ItemRanges(const std::vector<std::string>& items) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < items.size()) {
-    if (!out.empty()) out += ", ";
-    const std::optional<std::uint64_t> first = ItemNumber(items[i]);
-    if (!first) {
-      out += items[i++];
-      continue;
-    }
-    std::size_t j = i + 1;
-    std::uint64_t last = *first;
-    for (; j < items.size(); ++j) {
-      const std::optional<std::uint64_t> n = ItemNumber(items[j]);
-      if (!n || *n != last + 1) break;
-      last = *n;
-    }
-    out += ShownItem(items[i], *first);
-    if (j - i == 2) {
-      out += ", " + ShownItem(items[j - 1], last);
-    } else if (j - i > 2) {
-      out += "\x96" + ShownItem(items[j - 1], last);
-    }
-    i = j;
-  }
-  return out;
-}
-
-// A point shared by more items than this is written once, with the items as ranges; the points
-// of one item or of a few are written item by item, first.
-constexpr std::size_t kGroupedAbove = 3;
-
-// The lines of "Pontos a conferir": the items' points, each item's number and its points in the
-// order of the table.
-class PointsToCheck {
- public:
-  // An item's points, in the order of their kinds; none is nothing.
-  void AddItem(const std::string& item, std::vector<std::size_t> kinds) {
-    if (kinds.empty()) return;
-    for (const std::size_t kind : kinds) byKind_[kind].push_back(item);
-    items_.push_back({item, std::move(kinds)});
-  }
-
-  bool Empty() const { return items_.empty(); }
-
-  // The points of a few items, one line for each item, then each point shared by many in a line
-  // of its own: "Sem status: itens 1–1.999 (1.999 itens)." (the dash an en dash).
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const ItemPoints& item : items_) {
-      std::string text;
-      for (const std::size_t kind : item.kinds) {
-        if (Grouped(kind)) continue;
-        text += text.empty() ? "Item " + item.item + ": " : std::string("; ");
-        text += PointText(kind);
-      }
-      if (!text.empty()) lines.push_back(text + '.');
-    }
-    for (std::size_t kind = 0; kind < kPointKinds; ++kind) {
-      if (!Grouped(kind)) continue;
-      std::string text(PointText(kind));
-      text[0] = UpperCase1252(text[0]);
-      text += ": itens " + ItemRanges(byKind_[kind]) + " (" + Thousands(byKind_[kind].size()) +
-              " itens).";
-      lines.push_back(std::move(text));
-    }
-    return lines;
-  }
-
- private:
-  bool Grouped(std::size_t kind) const { return byKind_[kind].size() > kGroupedAbove; }
-  struct ItemPoints {
-    std::string item;
-    std::vector<std::size_t> kinds;
-  };
-  std::vector<ItemPoints> items_;
-  std::array<std::vector<std::string>, kPointKinds> byKind_;
-};
 
 void SupplierSection(Flow& flow, const Table& f, const Fields& k, std::optional<std::size_t> row) {
   flow.Paragraph("FORNECEDOR", TextStyle::Bold);
@@ -562,7 +432,7 @@ void LayOutProposal(Document& doc, const TextMeasure& measure, const Table& p, s
     for (const ReviewPoint point : ReviewItemAt(items, r).List()) {
       kinds.push_back(static_cast<std::size_t>(point));
     }
-    if (unprintable) kinds.push_back(kUnprintable);
+    if (unprintable) kinds.push_back(kUnprintablePoint);
     points.AddItem(cells[0], std::move(kinds));
   }
   flow.BeginTable(ColumnWidths(table, flow.ContentWidth(), measure));
@@ -714,24 +584,6 @@ std::vector<std::string> ProposalPregoes(const Table& IBpregao, const Table& IBP
     numbers.push_back(std::move(proposal.number));
   }
   return numbers;
-}
-
-std::string DateInWords(Date date) {
-  static constexpr std::array<const char*, 12> kMonths = {
-      "janeiro", "fevereiro", "mar\xE7o", "abril",   "maio",     "junho",
-      "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
-  const std::chrono::year_month_day ymd = ToYearMonthDay(date);
-  return std::to_string(static_cast<unsigned>(ymd.day())) + " de " +
-         kMonths[static_cast<unsigned>(ymd.month()) - 1] + " de " +
-         std::to_string(static_cast<int>(ymd.year()));
-}
-
-std::string FormattedCpf(std::string_view text) {
-  return Punctuated(text, 11, "999.999.999-99");
-}
-
-std::string FormattedCnpj(std::string_view text) {
-  return Punctuated(text, 14, "99.999.999/9999-99");
 }
 
 }  // namespace pregao

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/page_model.h"
+#include "document/paper_texts.h"
 #include "regional/regional.h"
 #include "tables/table.h"
 
@@ -58,13 +59,5 @@ Document BuildProposalDocument(const Table& IBpregao, const Table& IBProposta,
 // The numbers of the pregões the proposal holds, in its order (see BuildProposalDocument).
 std::vector<std::string> ProposalPregoes(const Table& IBpregao, const Table& IBProposta,
                                          bool includeNotQuoted);
-
-// "17 de dezembro de 2026".
-std::string DateInWords(Date date);
-
-// A CPF or CNPJ with its punctuation, whatever punctuation it was stored with: 11 digits as
-// "999.999.999-99", 14 as "99.999.999/9999-99"; any other text as it stands, blanks trimmed.
-std::string FormattedCpf(std::string_view text);
-std::string FormattedCnpj(std::string_view text);
 
 }  // namespace pregao
