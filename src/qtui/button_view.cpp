@@ -27,13 +27,7 @@ class ButtonView final : public ControlView {
   }
 
   bool Released(QMouseEvent* event, bool over) override {
-    // The button comes up first; its own clicked signal runs nothing. Whether the press acts is
-    // the model's to say.
-    static_cast<QObject&>(button_).event(event);
-    Control& control = GetControl();
-    Form& form = control.GetForm();
-    Host().Forward(form, [&] { form.UserMouseUp(control, over); });
-    return true;
+    return ReleaseToModel(button_, event, over);
   }
 
  protected:
@@ -61,13 +55,9 @@ class CheckBoxView final : public ControlView {
   }
 
   bool Released(QMouseEvent* event, bool over) override {
-    // The box comes up first (and may turn itself over); whether the press turns it over is the
-    // model's to say, and the sync that follows the model's call shows the model's state.
-    static_cast<QObject&>(box_).event(event);
-    Control& control = GetControl();
-    Form& form = control.GetForm();
-    Host().Forward(form, [&] { form.UserMouseUp(control, over); });
-    return true;
+    // The box may turn itself over as it comes up: the sync that follows the model's call shows
+    // the model's state.
+    return ReleaseToModel(box_, event, over);
   }
 
  protected:

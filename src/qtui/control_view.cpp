@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include "qtui/qt_text.h"
@@ -105,6 +106,14 @@ void ControlView::Watch(QWidget* widget, std::uint8_t roles) {
 
 bool ControlView::Released(QMouseEvent*, bool) {
   return false;
+}
+
+bool ControlView::ReleaseToModel(QObject& widget, QMouseEvent* event, bool over) {
+  widget.event(event);
+  Control& control = GetControl();
+  Form& form = control.GetForm();
+  Host().Forward(form, [&] { form.UserMouseUp(control, over); });
+  return true;
 }
 
 void ControlView::Sync() {

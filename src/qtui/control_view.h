@@ -108,6 +108,10 @@ class ControlView {
   void SetWidgets(QWidget* widget, QWidget* focus, QWidget* container = nullptr);
   void Watch(QWidget* widget, std::uint8_t roles);
   ViewHost& Host() const { return *host_; }
+  // A release on a widget that the model presses (a button, a check box): the widget comes up
+  // first, its own signals running nothing; whether the press acts is the model's to say. The
+  // release goes no further.
+  bool ReleaseToModel(QObject& widget, QMouseEvent* event, bool over);
 
   // The kind's colours once font or colour changed; background is invalid for the default.
   virtual void Style(const QColor& background) = 0;
