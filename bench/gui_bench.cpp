@@ -116,7 +116,7 @@ struct Program {
   void Import(const std::string& pregaoFile, const std::string& proposalFile) {
     desktop.files = {pregaoFile, proposalFile};
     desktop.messages.clear();
-    Click(menu->Button1);
+    Click(menu->ImportarBtn);
     if (!desktop.errors.empty()) throw std::runtime_error(desktop.errors.front());
     if (desktop.messages.size() != 3) throw std::runtime_error("the import did not finish");
   }
@@ -252,7 +252,7 @@ void GuiExport(benchmark::State& state) {
     state.SkipWithError(e.what());
     return;
   }
-  program.menu->JvXPButton1.visible = true;
+  program.menu->CopiarArquivosBtn.visible = true;
   program.desktop.Refresh();
   for (auto _ : state) {
     state.PauseTiming();
@@ -261,7 +261,7 @@ void GuiExport(benchmark::State& state) {
     program.desktop.files = {out.begin(), out.end()};
     program.desktop.messages.clear();
     state.ResumeTiming();
-    program.Click(program.menu->JvXPButton1);
+    program.Click(program.menu->CopiarArquivosBtn);
     if (!program.desktop.errors.empty() || program.desktop.messages.size() != 1) {
       state.SkipWithError("the export did not finish");
       break;

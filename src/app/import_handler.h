@@ -16,8 +16,8 @@ struct ImportContext {
   FileDialog& OpenDialog1;
   Desktop& desktop;
   std::string title;                                 // the message boxes' caption
-  std::function<void(const std::string&)> showPath;  // arqvorda
-  std::function<void()> focusSearch;                 // dxButton2
+  std::function<void(const std::string&)> showPath;  // ArquivoEdit
+  std::function<void()> focusSearch;                 // BuscarPregaoBtn
   // The tables hold what the import read: told once the files are read, or when a failure ends
   // the import, before the focus moves or the error is shown. May be empty.
   std::function<void()> finished;

@@ -50,18 +50,18 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
       Dataproposta(session.Dataproposta),
       Image1(Add<Picture>("Image1")),
       Label10(Add<Label>("Label10")),
-      arqvorda(Add<EditBox>("arqvorda")),
-      Button1(Add<Button>("Button1")),
-      dxButton2(Add<Button>("dxButton2")),
-      numpreg(Add<EditBox>("numpreg")),
-      dxButton1(Add<Button>("dxButton1")),
-      dxButton9(Add<Button>("dxButton9")),
-      dxButton10(Add<Button>("dxButton10")),
-      dxButton11(Add<Button>("dxButton11")),
+      ArquivoEdit(Add<EditBox>("arqvorda")),
+      ImportarBtn(Add<Button>("Button1")),
+      BuscarPregaoBtn(Add<Button>("dxButton2")),
+      NumeroPregaoEdit(Add<EditBox>("numpreg")),
+      PrimeiroBtn(Add<Button>("dxButton1")),
+      AnteriorBtn(Add<Button>("dxButton9")),
+      ProximoBtn(Add<Button>("dxButton10")),
+      UltimoBtn(Add<Button>("dxButton11")),
       DBGrid1(Add<Grid>("DBGrid1")),
       edcnpj(Add<EditBox>("edcnpj")),
-      JvXPButton1(Add<Button>("JvXPButton1")),
-      dxButton3(Add<Button>("dxButton3")),
+      CopiarArquivosBtn(Add<Button>("JvXPButton1")),
+      SairBtn(Add<Button>("dxButton3")),
       StatusBar1(Add<StatusBar>("StatusBar1")),
       PropostaPdfBtn(Add<Button>("PropostaPdfBtn")),
       MinhaEmpresaBtn(Add<Button>("MinhaEmpresaBtn")),
@@ -90,33 +90,34 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
 
   Label10.SetBounds(28, 75, 0, 0);
   Label10.caption = "Selecione o Arquivo a ser Importado:";
-  Label10.focusControl = &arqvorda;
+  Label10.focusControl = &ArquivoEdit;
 
-  arqvorda.SetBounds(252, 73, 409, 19);
-  arqvorda.upperCase = true;
-  arqvorda.tabOrder = 11;
+  ArquivoEdit.SetBounds(252, 73, 409, 19);
+  ArquivoEdit.upperCase = true;
+  ArquivoEdit.tabOrder = 11;
 
-  Button1.SetBounds(669, 70, 89, 25);
-  Button1.caption = "Importar";
-  Button1.hint = "Importar o Arquivo Selecionado";
-  Button1.showHint = true;
-  Button1.flat = true;
-  Button1.picture = pictures::Import;
-  Button1.tabOrder = 12;
-  Button1.tabStop = false;
+  ImportarBtn.SetBounds(669, 70, 89, 25);
+  ImportarBtn.caption = "Importar";
+  ImportarBtn.hint = "Importar o Arquivo Selecionado";
+  ImportarBtn.showHint = true;
+  ImportarBtn.flat = true;
+  ImportarBtn.picture = pictures::Import;
+  ImportarBtn.tabOrder = 12;
+  ImportarBtn.tabStop = false;
 
-  dxButton2.Declare(4, 97, 132, 40, " &Buscar Preg\xE3o     ", pictures::Search, kBigButtonFont);
-  HintedButton(dxButton2, "Localiza o Preg\xE3o a ser Trabalhado", 0);
-  NumberBox(numpreg, 141, 101, 231, 2);
-  numpreg.accessibleName = "N\xFAmero do Preg\xE3o";
-  dxButton1.Declare(282, 138, 110, 33, "&Primeiro", pictures::First, kNavigationFont);
-  HintedButton(dxButton1, "Primeiro Registro", 4);
-  dxButton9.Declare(392, 138, 110, 33, "&Anterior", pictures::Prior, kNavigationFont);
-  HintedButton(dxButton9, "Registro Anterior", 5);
-  dxButton10.Declare(502, 138, 110, 33, "P&r\xF3ximo", pictures::Next, kNavigationFont);
-  HintedButton(dxButton10, "Pr\xF3ximo Registro", 6);
-  dxButton11.Declare(612, 138, 110, 33, "\xDA&ltimo", pictures::Last, kNavigationFont);
-  HintedButton(dxButton11, "\xDAltimo Registro", 7);
+  BuscarPregaoBtn.Declare(4, 97, 132, 40, " &Buscar Preg\xE3o     ", pictures::Search,
+                          kBigButtonFont);
+  HintedButton(BuscarPregaoBtn, "Localiza o Preg\xE3o a ser Trabalhado", 0);
+  NumberBox(NumeroPregaoEdit, 141, 101, 231, 2);
+  NumeroPregaoEdit.accessibleName = "N\xFAmero do Preg\xE3o";
+  PrimeiroBtn.Declare(282, 138, 110, 33, "&Primeiro", pictures::First, kNavigationFont);
+  HintedButton(PrimeiroBtn, "Primeiro Registro", 4);
+  AnteriorBtn.Declare(392, 138, 110, 33, "&Anterior", pictures::Prior, kNavigationFont);
+  HintedButton(AnteriorBtn, "Registro Anterior", 5);
+  ProximoBtn.Declare(502, 138, 110, 33, "P&r\xF3ximo", pictures::Next, kNavigationFont);
+  HintedButton(ProximoBtn, "Pr\xF3ximo Registro", 6);
+  UltimoBtn.Declare(612, 138, 110, 33, "\xDA&ltimo", pictures::Last, kNavigationFont);
+  HintedButton(UltimoBtn, "\xDAltimo Registro", 7);
 
   DBGrid1.SetBounds(138, 176, 639, 121);
   DBGrid1.link = &Datapregao;
@@ -133,12 +134,13 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
 
   NumberBox(edcnpj, -1, 176, 137, 9);
   edcnpj.accessibleName = "CNPJ";
-  JvXPButton1.Declare(3, 186, 132, 71, "&Copiar os Arquivos Com Preg\xE3o para Dispositivo.   ",
-                      pictures::CopyToDevice, kBigButtonFont);
-  HintedButton(JvXPButton1, "Efetua C\xF3pia dos dados", 10);
-  JvXPButton1.visible = false;
-  dxButton3.Declare(3, 260, 132, 40, "&Sair                  ", pictures::Exit, kBigButtonFont);
-  HintedButton(dxButton3, "Sair do Sistema", 1);
+  CopiarArquivosBtn.Declare(3, 186, 132, 71,
+                            "&Copiar os Arquivos Com Preg\xE3o para Dispositivo.   ",
+                            pictures::CopyToDevice, kBigButtonFont);
+  HintedButton(CopiarArquivosBtn, "Efetua C\xF3pia dos dados", 10);
+  CopiarArquivosBtn.visible = false;
+  SairBtn.Declare(3, 260, 132, 40, "&Sair                  ", pictures::Exit, kBigButtonFont);
+  HintedButton(SairBtn, "Sair do Sistema", 1);
 
   StatusBar1.SetBounds(0, 300, 784, 20);
   StatusBar1.parentFont = false;
@@ -172,18 +174,18 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   OnShow = [this] { FormShow(); };
   OnClose = [this] { FormClose(); };
   OnKeyPress = [this](char& key) { FormKeyPress(key); };
-  Button1.OnClick = [this] { Button1Click(); };
-  JvXPButton1.OnClick = [this] { JvXPButton1Click(); };
-  dxButton2.OnClick = [this] { dxButton2Click(); };
-  numpreg.OnChange = [this] { numpregChange(); };
-  numpreg.OnExit = [this] { numpregExit(); };
-  numpreg.OnKeyPress = [this](char& key) { numpregKeyPress(key); };
+  ImportarBtn.OnClick = [this] { ImportarBtnClick(); };
+  CopiarArquivosBtn.OnClick = [this] { CopiarArquivosBtnClick(); };
+  BuscarPregaoBtn.OnClick = [this] { BuscarPregaoBtnClick(); };
+  NumeroPregaoEdit.OnChange = [this] { NumeroPregaoEditChange(); };
+  NumeroPregaoEdit.OnExit = [this] { NumeroPregaoEditExit(); };
+  NumeroPregaoEdit.OnKeyPress = [this](char& key) { NumeroPregaoEditKeyPress(key); };
   DBGrid1.OnDblClick = [this] { DBGrid1DblClick(); };
-  dxButton1.OnClick = [this] { dxButton1Click(); };
-  dxButton9.OnClick = [this] { dxButton9Click(); };
-  dxButton10.OnClick = [this] { dxButton10Click(); };
-  dxButton11.OnClick = [this] { dxButton11Click(); };
-  dxButton3.OnClick = [this] { dxButton3Click(); };
+  PrimeiroBtn.OnClick = [this] { PrimeiroBtnClick(); };
+  AnteriorBtn.OnClick = [this] { AnteriorBtnClick(); };
+  ProximoBtn.OnClick = [this] { ProximoBtnClick(); };
+  UltimoBtn.OnClick = [this] { UltimoBtnClick(); };
+  SairBtn.OnClick = [this] { SairBtnClick(); };
   PropostaPdfBtn.OnClick = [this] { PropostaPdfBtnClick(); };
 }
 
@@ -266,46 +268,46 @@ void Tmenuprincipal::FormClose() {
   if (OnEnded) OnEnded();
 }
 
-void Tmenuprincipal::dxButton2Click() {
-  numpreg.visible = true;
-  numpreg.SetFocus();
+void Tmenuprincipal::BuscarPregaoBtnClick() {
+  NumeroPregaoEdit.visible = true;
+  NumeroPregaoEdit.SetFocus();
 }
 
-void Tmenuprincipal::numpregChange() {
+void Tmenuprincipal::NumeroPregaoEditChange() {
   // The answer is not used: a match moves the grid, no match leaves it where it is.
-  IBpregao.Locate(PregaoField::NUM_PREGAO, numpreg.Text());
+  IBpregao.Locate(PregaoField::NUM_PREGAO, NumeroPregaoEdit.Text());
 }
 
-void Tmenuprincipal::numpregExit() {
+void Tmenuprincipal::NumeroPregaoEditExit() {
   if (showSupplierWindow) showSupplierWindow();
   if (showProposalWindow) showProposalWindow();
 }
 
-void Tmenuprincipal::numpregKeyPress(char& key) {
+void Tmenuprincipal::NumeroPregaoEditKeyPress(char& key) {
   if (key == 27) Close();
 }
 
 void Tmenuprincipal::DBGrid1DblClick() {
-  numpreg.visible = true;
-  numpreg.SetText(IBpregao.AsText(IBpregao.FieldIndex(PregaoField::NUM_PREGAO)));
+  NumeroPregaoEdit.visible = true;
+  NumeroPregaoEdit.SetText(IBpregao.AsText(IBpregao.FieldIndex(PregaoField::NUM_PREGAO)));
   edcnpj.SetText(IBpregao.AsText(IBpregao.FieldIndex(PregaoField::CNPJ_PREF)));
-  numpreg.SetFocus();
+  NumeroPregaoEdit.SetFocus();
 }
 
-void Tmenuprincipal::Button1Click() {
+void Tmenuprincipal::ImportarBtnClick() {
   ImportContext ctx{session_,
                     OpenDialog1,
                     App().GetDesktop(),
                     App().title,
-                    [this](const std::string& path) { arqvorda.SetText(path); },
-                    [this] { dxButton2.SetFocus(); },
+                    [this](const std::string& path) { ArquivoEdit.SetText(path); },
+                    [this] { BuscarPregaoBtn.SetFocus(); },
                     [this] {
                       if (OnImported) OnImported();
                     }};
   ImportPublishedFiles(ctx);
 }
 
-void Tmenuprincipal::JvXPButton1Click() {
+void Tmenuprincipal::CopiarArquivosBtnClick() {
   std::vector<FileDigest> written;
   returnFiles_ = {};
   ExportContext ctx{session_, SaveDialog1, App().GetDesktop(), App().title, &written};
@@ -325,9 +327,9 @@ void Tmenuprincipal::PropostaPdfBtnClick() {
 }
 
 void Tmenuprincipal::ShowExportButton() {
-  JvXPButton1.visible = true;
+  CopiarArquivosBtn.visible = true;
   PropostaPdfBtn.visible = true;
-  JvXPButton1.SetFocus();
+  CopiarArquivosBtn.SetFocus();
 }
 
 }  // namespace pregao

@@ -15,7 +15,8 @@
 namespace pregao {
 
 // The main window: the import, the choice of a pregão, and the road through the supplier and
-// proposal windows, over the session's tables.
+// proposal windows, over the session's tables. The members are named for what they hold; each
+// control keeps the old form's name as its own (what tests and screen readers find).
 class Tmenuprincipal : public Form {
  public:
   static constexpr int DesignWidth = 800;
@@ -43,18 +44,18 @@ class Tmenuprincipal : public Form {
 
   Picture& Image1;
   Label& Label10;
-  EditBox& arqvorda;
-  Button& Button1;
-  Button& dxButton2;
-  EditBox& numpreg;
-  Button& dxButton1;
-  Button& dxButton9;
-  Button& dxButton10;
-  Button& dxButton11;
+  EditBox& ArquivoEdit;
+  Button& ImportarBtn;
+  Button& BuscarPregaoBtn;
+  EditBox& NumeroPregaoEdit;
+  Button& PrimeiroBtn;
+  Button& AnteriorBtn;
+  Button& ProximoBtn;
+  Button& UltimoBtn;
   Grid& DBGrid1;
   EditBox& edcnpj;
-  Button& JvXPButton1;
-  Button& dxButton3;
+  Button& CopiarArquivosBtn;
+  Button& SairBtn;
   StatusBar& StatusBar1;
   // "Proposta em PDF", shown with the export button, in the free space above it; it follows the
   // export button in the tab order.
@@ -72,18 +73,18 @@ class Tmenuprincipal : public Form {
   void FormShow();
   void FormKeyPress(char& key);
   void FormClose();
-  void dxButton2Click();
-  void numpregChange();
-  void numpregExit();
-  void numpregKeyPress(char& key);
+  void BuscarPregaoBtnClick();
+  void NumeroPregaoEditChange();
+  void NumeroPregaoEditExit();
+  void NumeroPregaoEditKeyPress(char& key);
   void DBGrid1DblClick();
-  void dxButton1Click() { IBpregao.First(); }
-  void dxButton9Click() { IBpregao.Prior(); }
-  void dxButton10Click() { IBpregao.Next(); }
-  void dxButton11Click() { IBpregao.Last(); }
-  void dxButton3Click() { Close(); }
-  void Button1Click();
-  void JvXPButton1Click();
+  void PrimeiroBtnClick() { IBpregao.First(); }
+  void AnteriorBtnClick() { IBpregao.Prior(); }
+  void ProximoBtnClick() { IBpregao.Next(); }
+  void UltimoBtnClick() { IBpregao.Last(); }
+  void SairBtnClick() { Close(); }
+  void ImportarBtnClick();
+  void CopiarArquivosBtnClick();
   void PropostaPdfBtnClick();
   // The export button (with "Proposta em PDF") shown, and the export button focused (told when the
   // proposal window closes).

@@ -44,7 +44,7 @@ void StartRecovery(Windows& windows, RecoveryJournal& journal) {
   journal.onTurnedOff = [&app, folder = journal.Folder()](int error) {
     app.MessageBox(RecoveryOffText(folder, error));
   };
-  menu.OnImported = [&journal, &menu] { journal.ImportFinished(menu.arqvorda.Text()); };
+  menu.OnImported = [&journal, &menu] { journal.ImportFinished(menu.ArquivoEdit.Text()); };
   menu.OnEnded = [&journal] { journal.End(); };
 
   const std::optional<JournalCondition> left = journal.FindLeft();
@@ -66,7 +66,7 @@ void StartRecovery(Windows& windows, RecoveryJournal& journal) {
       return;
     }
     if (const std::optional<std::string> path = journal.RecoverLeft()) {
-      menu.arqvorda.SetText(*path);
+      menu.ArquivoEdit.SetText(*path);
       return;
     }
     condition = JournalCondition::Damaged;

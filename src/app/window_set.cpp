@@ -60,7 +60,7 @@ void CreateWindows(Application& app, Windows& w) {
     return ProposalDataWindow(app, w).Ask(c);
   };
   // The supplier window reads the main window's number box and speaks through the message window.
-  supplier.numpregText = [&menu] { return menu.numpreg.Text(); };
+  supplier.numpregText = [&menu] { return menu.NumeroPregaoEdit.Text(); };
   supplier.showMessageWindow = [&message](const std::string& text) {
     ShowMessageWindow(message, text);
   };
@@ -96,16 +96,17 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
     Tmenuprincipal& menu = *w.menuprincipal;
     Session& session = w.session;
     w.FormMinhaEmpresa->registeredSupplier = [&menu, &session] {
-      return RegisteredSupplier(session.IBFornecedor, menu.numpreg.Text());
+      return RegisteredSupplier(session.IBFornecedor, menu.NumeroPregaoEdit.Text());
     };
   }
   w.FormMinhaEmpresa->database = w.database.get();
   return *w.FormMinhaEmpresa;
 }
 
-std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers, const std::string& numpreg) {
+std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,
+                                                 const std::string& NumeroPregaoEdit) {
   if (!suppliers.Active()) return std::nullopt;
-  const std::string number(BlankTrimmed(numpreg));
+  const std::string number(BlankTrimmed(NumeroPregaoEdit));
   const int field = suppliers.FieldIndex(FornecedorField::Num_pregao);
   for (std::size_t row = suppliers.RowCount(); row-- > 0;) {
     if (std::string(BlankTrimmed(suppliers.TextAt(row, field))) != number) continue;

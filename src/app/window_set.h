@@ -56,7 +56,8 @@ std::string KeptDataText(const StoreOpening& opening);
 
 // The supplier registered for the pregão whose number is given (the last one posted), as a
 // profile: razão social, person type and number, the representative and micro enterprise.
-std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers, const std::string& numpreg);
+std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,
+                                                 const std::string& NumeroPregaoEdit);
 
 // The window of the proposal's conditions, made the first time it is asked for.
 TFormDadosProposta& ProposalDataWindow(Application& app, Windows& windows);

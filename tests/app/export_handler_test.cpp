@@ -70,13 +70,13 @@ class Export : public ::testing::Test {
   void Import(const char* pregoes = kPregoes) {
     Desk().dialogAnswers = {published.Write("pregao.for", pregoes),
                             published.Write("proposta.for", kPropostas)};
-    ASSERT_TRUE(session->app.Run([&] { Menu().Button1Click(); }));
+    ASSERT_TRUE(session->app.Run([&] { Menu().ImportarBtnClick(); }));
     Desk().events.clear();
   }
   // Runs the export with the save dialogs answered in turn (nullopt: cancelled).
   bool RunExport(Answers answers) {
     Desk().dialogAnswers = std::move(answers);
-    return session->app.Run([&] { Menu().JvXPButton1Click(); });
+    return session->app.Run([&] { Menu().CopiarArquivosBtnClick(); });
   }
   Texts SavePresets() {
     Texts presets;
@@ -118,11 +118,11 @@ TEST_F(Export, WritesTheThreeFilesThenSaysSo) {
   f.Post();
   m.IBpregao.Last();  // the grid elsewhere: the names still come from the first row
 
-  m.JvXPButton1.visible = true;
+  m.CopiarArquivosBtn.visible = true;
   Desk().dialogAnswers = {Out("1.for"), Out("2.for"), Out("3.for")};
   session->app.Run([&] {
-    m.UserMouseDown(m.JvXPButton1);
-    m.UserClick(m.JvXPButton1);
+    m.UserMouseDown(m.CopiarArquivosBtn);
+    m.UserClick(m.CopiarArquivosBtn);
   });
 
   EXPECT_EQ(SavePresets(), (Texts{"1_Ret_Pregao_012_2008OUTRA", "2_Ret_Proposta_012_2008OUTRA",

@@ -50,8 +50,8 @@ class MainWindow : public ::testing::Test {
     Tmenuprincipal& m = Start();
     desk.dialogAnswers = {dir.Write("pregao.for", kPregoes), dir.Write("proposta.for", kPropostas)};
     User([&] {
-      m.UserMouseDown(m.Button1);
-      m.UserClick(m.Button1);
+      m.UserMouseDown(m.ImportarBtn);
+      m.UserClick(m.ImportarBtn);
     });
     desk.events.clear();
     return m;
@@ -88,9 +88,9 @@ TEST_F(MainWindow, StartsWithTheSearchButtonAndClosedTables) {
   EXPECT_EQ(order, (Texts{"Tmenuprincipal", "TCadastro01", "Tcadastro_fornecedor", "TFormPergunta",
                           "TFormMensagem", "TPlanilhaPrecos"}));
   EXPECT_EQ(Focus(), "dxButton2");
-  EXPECT_FALSE(m.numpreg.visible);
+  EXPECT_FALSE(m.NumeroPregaoEdit.visible);
   EXPECT_FALSE(m.edcnpj.visible);
-  EXPECT_FALSE(m.JvXPButton1.visible);
+  EXPECT_FALSE(m.CopiarArquivosBtn.visible);
   EXPECT_FALSE(m.IBpregao.Active());
   EXPECT_EQ(m.clientWidth, 784);
   EXPECT_EQ(Regional().decimalSeparator, ',');
@@ -131,9 +131,9 @@ TEST_F(MainWindow, ScreenCheckWarnsAndShrinks) {
 TEST_F(MainWindow, ShrinkScalesControlsAndFonts) {
   desk.screen = {640, 480};
   Tmenuprincipal& m = Start();
-  EXPECT_EQ(m.dxButton1.left, 226);  // 282 x 0.8, rounded
-  EXPECT_EQ(m.dxButton1.width, 88);
-  EXPECT_EQ(m.numpreg.font.pixels, 19);  // 24 x 0.8
+  EXPECT_EQ(m.PrimeiroBtn.left, 226);  // 282 x 0.8, rounded
+  EXPECT_EQ(m.PrimeiroBtn.width, 88);
+  EXPECT_EQ(m.NumeroPregaoEdit.font.pixels, 19);  // 24 x 0.8
 }
 
 // A window that would leave the screen moves back onto it, no further than it must, and the shrunk
@@ -157,7 +157,7 @@ TEST_F(MainWindow, OnASmallScreenEveryWindowAndControlIsWithinReach) {
     CreateWindows(a, w);
     Tmenuprincipal& m = *w.menuprincipal;
     m.Show();
-    a.Run([&] { m.dxButton2Click(); });
+    a.Run([&] { m.BuscarPregaoBtnClick(); });
     a.Run([&] { Type(m, "\r"); });
     shown.push_back(&m);
     ASSERT_EQ(shown.size(), 3u);
@@ -186,9 +186,8 @@ TEST_F(MainWindow, OnASmallScreenEveryWindowAndControlIsWithinReach) {
   Windows w;
   CreateWindows(a, w);
   const Tmenuprincipal& m = *w.menuprincipal;
-  EXPECT_EQ(
-      (std::vector<int>{m.dxButton3.left, m.dxButton3.top, m.dxButton3.width, m.dxButton3.height}),
-      (std::vector<int>{2, 208, 106, 32}));
+  EXPECT_EQ((std::vector<int>{m.SairBtn.left, m.SairBtn.top, m.SairBtn.width, m.SairBtn.height}),
+            (std::vector<int>{2, 208, 106, 32}));
   EXPECT_EQ((std::vector<int>{m.StatusBar1.left, m.StatusBar1.top, m.StatusBar1.width,
                               m.StatusBar1.height}),
             (std::vector<int>{0, 240, 627, 16}));
@@ -200,8 +199,8 @@ TEST_F(MainWindow, ImportListsBothFilesBackwardsWithItsNotices) {
   const std::string propostas = dir.Write("proposta.for", kPropostas);
   desk.dialogAnswers = {pregoes, propostas};
   User([&] {
-    m.UserMouseDown(m.Button1);
-    m.UserClick(m.Button1);
+    m.UserMouseDown(m.ImportarBtn);
+    m.UserClick(m.ImportarBtn);
   });
   EXPECT_EQ(desk.Boxes(), (Texts{"Arquivo de Preg\xE3o Importado com Sucesso!",
                                  "Agora Importe o Arquivo de Proposta!",
@@ -220,7 +219,7 @@ TEST_F(MainWindow, ImportListsBothFilesBackwardsWithItsNotices) {
   ASSERT_EQ(desk.Count(Kind::OpenDialog), 2);
   EXPECT_EQ(desk.events[3].caption, pregoes);
   EXPECT_EQ(m.OpenDialog1.fileName, propostas);
-  EXPECT_EQ(m.arqvorda.Text(), UpperCase1252(propostas));
+  EXPECT_EQ(m.ArquivoEdit.Text(), UpperCase1252(propostas));
 }
 
 // A failure ends the import where it happens: the tables keep what came before, the path box
@@ -291,15 +290,15 @@ TEST_F(MainWindow, ImportFailuresKeepWhatCameBefore) {
       }
       if (answer.name) path = d.dialogAnswers.back().name.value();
     }
-    a.Run([&] { m.Button1Click(); });
-    EXPECT_EQ(m.arqvorda.Text(), UpperCase1252(path));
+    a.Run([&] { m.ImportarBtnClick(); });
+    EXPECT_EQ(m.ArquivoEdit.Text(), UpperCase1252(path));
     EXPECT_EQ(d.Boxes(), c.boxes);
     EXPECT_EQ(m.IBpregao.RowCount(), c.pregoes);
     EXPECT_EQ(m.IBProposta.RowCount(), c.propostas);
     for (Table* t : w.session.Tables()) {
       EXPECT_EQ(t->State(), TableState::Browse) << t->Name();
     }
-    EXPECT_EQ(m.ActiveControl(), &m.dxButton2);  // where it was: the focus did not move
+    EXPECT_EQ(m.ActiveControl(), &m.BuscarPregaoBtn);  // where it was: the focus did not move
   }
 }
 
@@ -307,10 +306,10 @@ TEST_F(MainWindow, MissingFileIsReportedAndThePathStays) {
   Tmenuprincipal& m = Start();
   const std::string missing = dir.File("nao_existe.for");
   desk.dialogAnswers = {missing};
-  User([&] { m.Button1Click(); });
+  User([&] { m.ImportarBtnClick(); });
   EXPECT_EQ(desk.Errors(), Texts{"File not found\nnao_existe.for"});
   EXPECT_EQ(desk.events.back().caption, "Pregao");
-  EXPECT_EQ(m.arqvorda.Text(), UpperCase1252(missing));
+  EXPECT_EQ(m.ArquivoEdit.Text(), UpperCase1252(missing));
   EXPECT_TRUE(m.IBpregao.Active());
 }
 
@@ -319,7 +318,7 @@ TEST_F(MainWindow, MissingFileIsReportedAndThePathStays) {
 TEST_F(MainWindow, AFailingLineIsNamedByItsFileAndNumber) {
   Tmenuprincipal& m = Start();
   desk.dialogAnswers = {Fixture("pregao_crlf.for"), Fixture("proposta_virgula.for")};
-  User([&] { m.Button1Click(); });
+  User([&] { m.ImportarBtnClick(); });
   EXPECT_EQ(desk.Errors(),
             Texts{"'10,' is not a valid floating point value\nproposta_virgula.for, linha 4"});
   EXPECT_EQ(m.IBpregao.RowCount(), 2u);
@@ -331,7 +330,7 @@ TEST_F(MainWindow, TypingANumberMovesTheGridWhenItMatches) {
   m.IBpregao.Last();
   User([&] { Type(m, "\r"); });  // Enter on the search button presses it
   ASSERT_EQ(Focus(), "numpreg");
-  EXPECT_TRUE(m.numpreg.visible);
+  EXPECT_TRUE(m.NumeroPregaoEdit.visible);
   const std::size_t last = m.IBpregao.RowCount() - 1;
   Texts seen;
   for (char ch : std::string("013/2008X")) {
@@ -348,11 +347,11 @@ TEST_F(MainWindow, TypingANumberMovesTheGridWhenItMatches) {
 
 TEST_F(MainWindow, NumberRuleBeforeAnyImportShowsTheClosedTableError) {
   Tmenuprincipal& m = Start();
-  User([&] { m.dxButton2Click(); });
+  User([&] { m.BuscarPregaoBtnClick(); });
   User([&] { Type(m, "1"); });
   EXPECT_EQ(desk.Errors(), Texts{"IBpregao: Cannot perform this operation on a closed dataset"});
-  EXPECT_EQ(m.numpreg.Text(), "1");
-  User([&] { m.dxButton10Click(); });
+  EXPECT_EQ(m.NumeroPregaoEdit.Text(), "1");
+  User([&] { m.ProximoBtnClick(); });
   EXPECT_EQ(desk.Errors().size(), 2u);
 }
 
@@ -361,7 +360,7 @@ TEST_F(MainWindow, DoubleClickChoosesTheFirstOfTwoEqualNumbers) {
   // Rows: 012/2008 OUTRA, 013/2008, 012/2008 CIDADE. Double click on the last one.
   m.IBpregao.Last();
   User([&] { m.UserDoubleClick(m.DBGrid1); });
-  EXPECT_EQ(m.numpreg.Text(), "012/2008");
+  EXPECT_EQ(m.NumeroPregaoEdit.Text(), "012/2008");
   EXPECT_EQ(m.IBpregao.RecNo(), 0u);
   EXPECT_EQ(m.edcnpj.Text(), "11.222.333/0001-81");
   EXPECT_EQ(Focus(), "numpreg");
@@ -375,25 +374,25 @@ TEST_F(MainWindow, DoubleClickChoosesTheFirstOfTwoEqualNumbers) {
 TEST_F(MainWindow, DoubleClickOnTheEmptyGridBeforeAnyImport) {
   Tmenuprincipal& m = Start();
   User([&] { m.UserDoubleClick(m.DBGrid1); });
-  EXPECT_TRUE(m.numpreg.visible);
-  EXPECT_EQ(m.numpreg.Text(), "");
+  EXPECT_TRUE(m.NumeroPregaoEdit.visible);
+  EXPECT_EQ(m.NumeroPregaoEdit.Text(), "");
   EXPECT_EQ(Focus(), "numpreg");
   EXPECT_TRUE(desk.Errors().empty());
 }
 
 TEST_F(MainWindow, LeavingTheNumberOpensSupplierThenProposal) {
   Tmenuprincipal& m = Started();
-  User([&] { m.dxButton2Click(); });
+  User([&] { m.BuscarPregaoBtnClick(); });
   User([&] { Type(m, "\r"); });  // empty number: both windows all the same
   EXPECT_EQ(Modals(), (Texts{"Tcadastro_fornecedor", "TCadastro01"}));
   // Closing the proposal window shows the export button and gives it the focus.
-  EXPECT_TRUE(m.JvXPButton1.visible);
+  EXPECT_TRUE(m.CopiarArquivosBtn.visible);
   EXPECT_EQ(Focus(), "JvXPButton1");
   // A press on a navigation button from the number box opens both windows first.
   desk.events.clear();
   User([&] { m.UserDoubleClick(m.DBGrid1); });
   desk.events.clear();
-  User([&] { m.UserMouseDown(m.dxButton1); });
+  User([&] { m.UserMouseDown(m.PrimeiroBtn); });
   EXPECT_EQ(Modals(), (Texts{"Tcadastro_fornecedor", "TCadastro01"}));
   EXPECT_EQ(Focus(), "JvXPButton1");
 }
@@ -402,7 +401,7 @@ TEST_F(MainWindow, EscInTheNumberBoxEndsTheProgram) {
   Tmenuprincipal& m = Started();
   User([&] { Type(m, "\x1B"); });  // on the search button: nothing
   EXPECT_FALSE(app.Terminated());
-  User([&] { m.dxButton2Click(); });
+  User([&] { m.BuscarPregaoBtnClick(); });
   User([&] { Type(m, "\x1B"); });
   EXPECT_TRUE(app.Terminated());
   EXPECT_FALSE(m.Visible());

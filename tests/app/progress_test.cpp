@@ -48,7 +48,7 @@ class Progress : public ::testing::Test {
   Tmenuprincipal& Menu() { return *windows.menuprincipal; }
   bool Import(const std::string& proposals) {
     desk.dialogAnswers = {pregao, proposals};
-    return app.Run([&] { Menu().Button1Click(); });
+    return app.Run([&] { Menu().ImportarBtnClick(); });
   }
   // The events but the event processing, in order, as "kind caption text".
   std::vector<std::string> Trace() const {
@@ -112,7 +112,7 @@ TEST_F(Progress, ABigImportShowsTheWindowASmallOneDoesNot) {
   EXPECT_EQ(Trace(), expected);
   EXPECT_EQ(work.Window().Arquivo.caption, "grande.for");
   EXPECT_EQ(Menu().IBProposta.RowCount(), 20000u);
-  EXPECT_EQ(Menu().ActiveControl(), &Menu().dxButton2);
+  EXPECT_EQ(Menu().ActiveControl(), &Menu().BuscarPregaoBtn);
 }
 
 // A big file that fails at its last line: the window is gone before the error box, which says
@@ -133,7 +133,7 @@ TEST_F(Progress, ABigExportShowsTheWindowForItsBigFile) {
   ASSERT_TRUE(Import(dir.Write("grande.for", BigProposals(20000))));
   desk.events.clear();
   desk.dialogAnswers = {dir.File("1.for"), dir.File("2.for"), dir.File("3.for")};
-  ASSERT_TRUE(app.Run([&] { Menu().JvXPButton1Click(); }));
+  ASSERT_TRUE(app.Run([&] { Menu().CopiarArquivosBtnClick(); }));
   EXPECT_EQ(Trace(), (std::vector<std::string>{
                          "dialog", "wait cursor on", "wait cursor off", "dialog", "wait cursor on",
                          "progress shown", "progress hidden", "wait cursor off", "dialog",

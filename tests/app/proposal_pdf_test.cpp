@@ -77,7 +77,7 @@ class ProposalPdf : public ::testing::Test {
   Tmenuprincipal& Menu() { return *windows.menuprincipal; }
   void Import(const char* propostas = kPropostas) {
     desk.dialogAnswers = {dir.Write("pregao.for", kPregoes), dir.Write("proposta.for", propostas)};
-    ASSERT_TRUE(app.Run([&] { Menu().Button1Click(); }));
+    ASSERT_TRUE(app.Run([&] { Menu().ImportarBtnClick(); }));
     Menu().ShowExportButton();
     desk.events.clear();
   }
@@ -297,7 +297,7 @@ TEST_F(ProposalPdf, NamesTheReturnFilesOfThisRun) {
   Import();
   SetStatus("COTOU");
   desk.dialogAnswers = {dir.File("1.for"), dir.File("2.for"), dir.File("3.for")};
-  ASSERT_TRUE(app.Run([&] { Menu().JvXPButton1Click(); }));
+  ASSERT_TRUE(app.Run([&] { Menu().CopiarArquivosBtnClick(); }));
   Answer([this](TFormDadosProposta& w) { ClickOk(w); });
   desk.dialogAnswers = {dir.File("a.pdf")};
   ASSERT_TRUE(Press());
@@ -325,7 +325,7 @@ TEST_F(ProposalPdf, ARowInEditIsNotWhatTheFilesHold) {
   Import();
   SetStatus("COTOU");
   desk.dialogAnswers = {dir.File("1.for"), dir.File("2.for"), dir.File("3.for")};
-  ASSERT_TRUE(app.Run([&] { Menu().JvXPButton1Click(); }));
+  ASSERT_TRUE(app.Run([&] { Menu().CopiarArquivosBtnClick(); }));
   Table& items = windows.session.IBProposta;
   items.First();
   items.Edit();
@@ -351,7 +351,7 @@ TEST_F(ProposalPdf, ARowInEditIsNotWhatTheFilesHold) {
   items.SetText(items.FieldIndex("STATUS"), "N\xC3O COTOU");
   items.Post();
   desk.dialogAnswers = {dir.File("1.for"), dir.File("2.for"), dir.File("3.for")};
-  ASSERT_TRUE(app.Run([&] { Menu().JvXPButton1Click(); }));
+  ASSERT_TRUE(app.Run([&] { Menu().CopiarArquivosBtnClick(); }));
   desk.dialogAnswers = {dir.File("c.pdf")};
   ASSERT_TRUE(Press());
   pdf = Read(dir.File("c.pdf"));

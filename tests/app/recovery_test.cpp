@@ -57,11 +57,11 @@ struct ProgramRun {
   bool Asked() const { return desk.Count(Kind::Modal) > 0; }
   void Import(const std::string& pregoes, const std::string& propostas) {
     desk.dialogAnswers = {pregoes, propostas};
-    app.Run([&] { Menu().UserClick(Menu().Button1); });
+    app.Run([&] { Menu().UserClick(Menu().ImportarBtn); });
   }
   void Export(const TempDir& dir, const std::string& tag) {
     desk.dialogAnswers = {dir.File(tag + "1"), dir.File(tag + "2"), dir.File(tag + "3")};
-    app.Run([&] { Menu().JvXPButton1Click(); });
+    app.Run([&] { Menu().CopiarArquivosBtnClick(); });
   }
 
   ScriptedDesktop desk;
@@ -83,7 +83,7 @@ class Recovery : public ::testing::Test {
   std::string CutRun(const std::string& folder) {
     ProgramRun run(folder);
     run.Import(Fixture("road_pregao.for"), Fixture("road_proposta.for"));
-    pathShown = run.Menu().arqvorda.Text();
+    pathShown = run.Menu().ArquivoEdit.Text();
     Table& fornecedor = run.windows.session.IBFornecedor;
     fornecedor.Insert();
     fornecedor.SetText(fornecedor.FieldIndex("RAZAO"), "PADARIA S\xC3O JO\xC3O");
@@ -99,7 +99,7 @@ class Recovery : public ::testing::Test {
     const std::string kept = run.Image();
     proposta.Edit();  // still being typed when the run stops
     proposta.SetText(proposta.FieldIndex("MARCA"), "NUNCA POSTADA");
-    run.app.Run([&] { run.Menu().arqvorda.SetText("C:\\OUTRO.FOR"); });  // typed, not imported
+    run.app.Run([&] { run.Menu().ArquivoEdit.SetText("C:\\OUTRO.FOR"); });  // typed, not imported
     return kept;
   }
   std::set<std::string> Files() { return FilesIn(dir.File("estado")); }
@@ -116,7 +116,7 @@ TEST_F(Recovery, SimPutsBackTheTablesAsTheyWereAfterTheLastPost) {
             "O programa n\xE3o foi encerrado normalmente.\rRecuperar os dados da sess\xE3o "
             "anterior?");
   EXPECT_EQ(run.Image(), before);
-  EXPECT_EQ(run.Menu().arqvorda.Text(), pathShown);
+  EXPECT_EQ(run.Menu().ArquivoEdit.Text(), pathShown);
   EXPECT_EQ(run.desk.Boxes(), std::vector<std::string>{});
   for (const Table* t : JournalTables(run.windows)) {
     EXPECT_EQ(t->State(), TableState::Browse) << t->Name();
@@ -153,7 +153,7 @@ TEST_F(Recovery, NaoStartsEmptyAndSetsTheJournalAside) {
     ProgramRun run(Folder(), 'N');
     EXPECT_TRUE(run.Asked());
     for (const Table* t : JournalTables(run.windows)) EXPECT_FALSE(t->Active()) << t->Name();
-    EXPECT_EQ(run.Menu().arqvorda.Text(), "");
+    EXPECT_EQ(run.Menu().ArquivoEdit.Text(), "");
     ASSERT_EQ(Files().size(), 1u);
     EXPECT_TRUE(RecoveryJournal::IsSetAsideName(*Files().begin()));
   }
@@ -179,10 +179,10 @@ TEST_F(Recovery, ANormalEndLeavesNoJournal) {
     const char* how;
     std::function<void(Tmenuprincipal&)> end;
   } ways[] = {
-      {"Sair", [](Tmenuprincipal& m) { m.UserClick(m.dxButton3); }},
+      {"Sair", [](Tmenuprincipal& m) { m.UserClick(m.SairBtn); }},
       {"Esc in the number box",
        [](Tmenuprincipal& m) {
-         m.UserClick(m.dxButton2);
+         m.UserClick(m.BuscarPregaoBtn);
          Type(m, "\x1B");
        }},
       {"the window closed", [](Tmenuprincipal& m) { m.Close(); }},
@@ -201,7 +201,7 @@ TEST_F(Recovery, ANormalEndLeavesNoJournal) {
   }
   {
     ProgramRun run(Folder());
-    run.app.Run([&] { run.Menu().UserClick(run.Menu().dxButton2); });
+    run.app.Run([&] { run.Menu().UserClick(run.Menu().BuscarPregaoBtn); });
   }
   EXPECT_EQ(Files(), std::set<std::string>{});
 }

@@ -140,7 +140,7 @@ TEST(CrashRecovery, ProgramsKilledAtRandomPointsComeBackAsAfterTheirLastPost) {
       m.OnImported = [&, keep = m.OnImported] {
         keep();
         imported = true;
-        path = m.arqvorda.Text();
+        path = m.ArquivoEdit.Text();
       };
       m.OnEnded = [&, keep = m.OnEnded] {
         keep();
@@ -184,7 +184,7 @@ TEST(CrashRecovery, ProgramsKilledAtRandomPointsComeBackAsAfterTheirLastPost) {
     }
     ++recovered;
     EXPECT_EQ(ImageOf(p), kept) << "killed after step " << killAt;
-    EXPECT_EQ(p.Menu().arqvorda.Text(), ReadBytes(dir.File("path")));
+    EXPECT_EQ(p.Menu().ArquivoEdit.Text(), ReadBytes(dir.File("path")));
     for (const Table* t : JournalTables(p.windows)) EXPECT_EQ(t->RecNo(), 0u) << t->Name();
     p.Export(dir.File("again1"), dir.File("again2"), dir.File("again3"));
     for (const char* n : {"1", "2", "3"}) {

@@ -180,7 +180,7 @@ TEST_F(FailingDevices, ImportReadErrorKeepsTheRowsBeforeIt) {
   for (const std::size_t at : offsets) {
     SCOPED_TRACE("read error at byte " + std::to_string(at));
     program.desk.events.clear();
-    program.Menu().dxButton1.SetFocus();
+    program.Menu().PrimeiroBtn.SetFocus();
     {
       FailingDevice device({.readFailsAt = at});
       EXPECT_FALSE(program.Import(pregoes, propostas));
@@ -199,7 +199,7 @@ TEST_F(FailingDevices, ImportReadErrorKeepsTheRowsBeforeIt) {
       EXPECT_EQ(RowsOf(program.IBProposta()),
                 rowsBefore(propostaBytes, at - pregaoBytes.size(), fullPropostas));
     }
-    EXPECT_EQ(program.Menu().ActiveControl(), &program.Menu().dxButton1);
+    EXPECT_EQ(program.Menu().ActiveControl(), &program.Menu().PrimeiroBtn);
     for (Table* t : {&program.IBpregao(), &program.IBProposta(), &program.IBFornecedor()}) {
       EXPECT_EQ(t->State(), TableState::Browse) << t->Name();
     }

@@ -170,7 +170,7 @@ TEST(HostileFiles, AFileRemovedBetweenTheTwoDialogsIsNotFound) {
   EXPECT_EQ(FirstLines(p.desk.Boxes()), (Texts{kImported, kNext, "File not found"}));
   EXPECT_EQ(Column(p.IBpregao(), "NUM_PREGAO"), "012/2008");
   EXPECT_EQ(p.IBProposta().RowCount(), 0u);
-  EXPECT_EQ(p.Menu().arqvorda.Text(), UpperCase1252(proposta));
+  EXPECT_EQ(p.Menu().ArquivoEdit.Text(), UpperCase1252(proposta));
   ExpectBrowsing(p);
 }
 

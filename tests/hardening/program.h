@@ -41,12 +41,12 @@ struct Program {
   // "Importar" with the two open dialogs answered by these names; whether it ended normally.
   bool Import(const std::string& pregaoFile, const std::string& propostaFile) {
     desk.dialogAnswers = {pregaoFile, propostaFile};
-    return app.Run([&] { Menu().Button1Click(); });
+    return app.Run([&] { Menu().ImportarBtnClick(); });
   }
   // The export with the three save dialogs answered by these names.
   bool Export(const std::string& one, const std::string& two, const std::string& three) {
     desk.dialogAnswers = {one, two, three};
-    return app.Run([&] { Menu().JvXPButton1Click(); });
+    return app.Run([&] { Menu().CopiarArquivosBtnClick(); });
   }
 
   ScriptedDesktop desk;

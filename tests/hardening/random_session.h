@@ -337,7 +337,7 @@ class RandomSession {
     Log(m, "import " + Answer(p_.desk.dialogAnswers[0].name) + " " +
                Answer(p_.desk.dialogAnswers[1].name));
     const int dialogs = p_.desk.Count(ScriptedDesktop::Kind::OpenDialog);
-    const bool done = p_.app.Run([&] { m.UserClick(m.Button1); });
+    const bool done = p_.app.Run([&] { m.UserClick(m.ImportarBtn); });
     // A press spent elsewhere runs no import; a successful one moves the focus, which may show
     // the supplier and proposal windows, where the user leaves rows as they please.
     if (done || p_.desk.Count(ScriptedDesktop::Kind::OpenDialog) == dialogs) return;
@@ -347,10 +347,10 @@ class RandomSession {
   }
 
   void Export(Tmenuprincipal& m) {
-    if (!m.JvXPButton1.Showing() && !Chance(10)) return;
+    if (!m.CopiarArquivosBtn.Showing() && !Chance(10)) return;
     p_.desk.dialogAnswers = {SaveAnswer(1), SaveAnswer(2), SaveAnswer(3)};
     Log(m, "export");
-    User([&] { m.JvXPButton1Click(); });
+    User([&] { m.CopiarArquivosBtnClick(); });
   }
 
   // An export that ended with its notice, by whatever way the step reached it: its three files.

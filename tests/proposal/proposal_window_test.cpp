@@ -94,7 +94,7 @@ class ProposalWindow : public ::testing::Test {
 TEST_F(ProposalWindow, ButtonsFollowTheTableWhetherTheWindowShowsOrNot) {
   EXPECT_EQ(Buttons(), kAllEnabled);  // as designed, until the table's state first changes
   desk.dialogAnswers = {Fixture("pregao_crlf.for"), Fixture("proposta_lf.for")};
-  User([&] { m.Button1Click(); });
+  User([&] { m.ImportarBtnClick(); });
   ASSERT_EQ(IBProposta.RowCount(), 3u);
   EXPECT_FALSE(w.Visible());
   EXPECT_EQ(Buttons(), kBrowsing);
@@ -274,13 +274,13 @@ TEST_F(ProposalWindow, EveryCloseShowsAndFocusesTheExportButton) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    m.JvXPButton1.visible = false;
-    User([&] { m.dxButton2.SetFocus(); });
+    m.CopiarArquivosBtn.visible = false;
+    User([&] { m.BuscarPregaoBtn.SetFocus(); });
     desk.modalScripts["TCadastro01"] = c.user;
     User([&] { w.ShowModal(); });
     EXPECT_FALSE(w.Visible());
-    EXPECT_TRUE(m.JvXPButton1.visible);
-    EXPECT_EQ(m.ActiveControl(), &m.JvXPButton1);
+    EXPECT_TRUE(m.CopiarArquivosBtn.visible);
+    EXPECT_EQ(m.ActiveControl(), &m.CopiarArquivosBtn);
     EXPECT_EQ(IBProposta.State(), c.after);
   }
   // The edit is still pending: the brand that was written stays, the price that Esc took back

@@ -63,14 +63,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(),
              QString::fromUtf8("Nº Pregão"));
     QCOMPARE(grid->currentIndex().row(), 0);
-    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.WidgetOf(p_->menu.dxButton2));
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.WidgetOf(p_->menu.BuscarPregaoBtn));
   }
 
   // The search button shows the number box; typing a number moves the grid when it matches.
   void typedNumberMovesTheGrid() {
     Import();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter presses "Buscar"
-    auto* number = qobject_cast<QLineEdit*>(p_->desktop.WidgetOf(p_->menu.numpreg));
+    auto* number = qobject_cast<QLineEdit*>(p_->desktop.WidgetOf(p_->menu.NumeroPregaoEdit));
     QVERIFY(number->isVisible());
     QCOMPARE(QApplication::focusWidget(), number);
     QTableView* grid = qobject_cast<QTableView*>(p_->desktop.WidgetOf(p_->menu.DBGrid1));
@@ -102,10 +102,11 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(seen, (QStringList{"Tcadastro_fornecedor", "TCadastro01"}));
     // Closing the proposal window shows the export button and gives it the focus.
-    QCOMPARE(p_->menu.ActiveControl(), &p_->menu.JvXPButton1);
-    QVERIFY(p_->desktop.WidgetOf(p_->menu.JvXPButton1)->isVisible());
+    QCOMPARE(p_->menu.ActiveControl(), &p_->menu.CopiarArquivosBtn);
+    QVERIFY(p_->desktop.WidgetOf(p_->menu.CopiarArquivosBtn)->isVisible());
     p_->desktop.WidgetOf(p_->menu)->activateWindow();
-    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(p_->menu.JvXPButton1));
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 p_->desktop.FocusWidgetOf(p_->menu.CopiarArquivosBtn));
     QVERIFY(!p_->desktop.WidgetOf(*p_->windows.Cadastro01)->isVisible());
   }
 
@@ -208,7 +209,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(robot_->errors, QStringList{robot_->boxes.back()});
     QCOMPARE(p_->menu.IBpregao.RowCount(), 3u);
     QCOMPARE(p_->menu.IBProposta.RowCount(), 0u);
-    QVERIFY(p_->menu.arqvorda.Text().ends_with("/?\?/PROPOSTA.FOR"));
+    QVERIFY(p_->menu.ArquivoEdit.Text().ends_with("/?\?/PROPOSTA.FOR"));
     QCOMPARE(robot_->unexpected, QStringList{});
   }
 
@@ -221,7 +222,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(focus, Qt::Key_P, Qt::AltModifier);
     QCOMPARE(p_->menu.IBpregao.RecNo(), 0u);
     QCOMPARE(QApplication::focusWidget(), focus);
-    QCOMPARE(p_->menu.ActiveControl(), &p_->menu.dxButton2);
+    QCOMPARE(p_->menu.ActiveControl(), &p_->menu.BuscarPregaoBtn);
   }
 
   // The price sheet over the real widgets: Alt+N on the proposal window opens it on that window's
@@ -283,7 +284,7 @@ class MainWindowTest : public QObject {
                                "012/2008|1|000123|CANETA|BIC|10,00|CX\r\n"
                                "012/2008|2|000124|PAPEL|CHAMEX|2,5|PCT\r\n")};
     if (!proposal.isEmpty()) robot_->files.back() = proposal;
-    QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.Button1), Qt::LeftButton);
+    QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.ImportarBtn), Qt::LeftButton);
     QTRY_COMPARE(robot_->boxes.size(), 3);
     // The window manager gives the main window back its activation when the boxes close.
     p_->desktop.WidgetOf(p_->menu)->activateWindow();
@@ -293,9 +294,9 @@ class MainWindowTest : public QObject {
   // The export button, shown as the proposal window's closing shows it, pressed with the mouse.
   // The export has ended when the press returns.
   void PressExport() {
-    p_->menu.JvXPButton1.visible = true;
+    p_->menu.CopiarArquivosBtn.visible = true;
     p_->desktop.Refresh();
-    QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.JvXPButton1), Qt::LeftButton);
+    QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.CopiarArquivosBtn), Qt::LeftButton);
   }
   // A folder whose name Windows-1252 cannot spell.
   static QString UnspellableFolder(const QTemporaryDir& in) {

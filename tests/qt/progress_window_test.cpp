@@ -59,7 +59,7 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(Text(widget, "Quantidade"), QStringLiteral("3.145.728 de 4.194.304 bytes (75%)"));
     QCOMPARE(widget->findChild<QWidget*>(QStringLiteral("Andamento"))->width(), 288);
 
-    QWidget* importar = desktop_->WidgetOf(m_->Button1);
+    QWidget* importar = desktop_->WidgetOf(m_->ImportarBtn);
     QTest::mouseClick(importar, Qt::LeftButton);
     QTest::keyClick(desktop_->WidgetOf(*m_), Qt::Key_S, Qt::AltModifier);
     QTest::keyClick(widget, Qt::Key_Escape);
@@ -95,7 +95,7 @@ class ProgressWindowTest : public QObject {
                        desktop_->WidgetOf(work->Window())->isVisible()});
     });
     sampler.start();
-    QTest::mouseClick(desktop_->WidgetOf(m_->Button1), Qt::LeftButton);
+    QTest::mouseClick(desktop_->WidgetOf(m_->ImportarBtn), Qt::LeftButton);
     QTRY_COMPARE(robot.boxes.size(), 3);
     sampler.stop();
     QCOMPARE(robot.boxes.last(), QStringLiteral("Arquivo de Proposta Importado com Sucesso!"));

@@ -114,12 +114,12 @@ class ProposalPdfTest : public QObject {
     p_->desktop.Refresh();
     QWidget* pdf = p_->desktop.WidgetOf(m.PropostaPdfBtn);
     QVERIFY(pdf->isVisible());
-    QCOMPARE(QApplication::focusWidget(), p_->desktop.WidgetOf(m.JvXPButton1));
+    QCOMPARE(QApplication::focusWidget(), p_->desktop.WidgetOf(m.CopiarArquivosBtn));
     for (const auto& c : m.Controls()) {
       if (c.get() == &m.PropostaPdfBtn) continue;
       QWidget* w = p_->desktop.WidgetOf(*c);
       const Geometry now{w->geometry(), w->isVisible()};
-      const bool shownWithIt = c.get() == &m.JvXPButton1;
+      const bool shownWithIt = c.get() == &m.CopiarArquivosBtn;
       QCOMPARE(now.rect, before[c->Name()].rect);
       QCOMPARE(now.visible, before[c->Name()].visible || shownWithIt);
       // No control of the window under it, edcnpj (shown by a double click) included.
@@ -129,9 +129,9 @@ class ProposalPdfTest : public QObject {
     }
     QVERIFY(QRect(0, 0, m.clientWidth, m.clientHeight).contains(pdf->geometry()));
     QVERIFY(m.TabOrderList() == order);
-    const auto at = std::find(order.begin(), order.end(), &m.JvXPButton1);
+    const auto at = std::find(order.begin(), order.end(), &m.CopiarArquivosBtn);
     QVERIFY(at + 1 < order.end() && *(at + 1) == &m.PropostaPdfBtn);
-    QCOMPARE(m.PropostaPdfBtn.tabOrder, m.JvXPButton1.tabOrder);
+    QCOMPARE(m.PropostaPdfBtn.tabOrder, m.CopiarArquivosBtn.tabOrder);
     for (const auto& c : m.Controls()) {
       if (c.get() != &m.PropostaPdfBtn) QVERIFY(c->AccessKey() != m.PropostaPdfBtn.AccessKey());
     }
@@ -237,7 +237,7 @@ class ProposalPdfTest : public QObject {
       files << out.filePath(QString::fromLatin1(name));
       robot_->files.push_back(files.back());
     }
-    QTest::mouseClick(p_->desktop.WidgetOf(m.JvXPButton1), Qt::LeftButton);
+    QTest::mouseClick(p_->desktop.WidgetOf(m.CopiarArquivosBtn), Qt::LeftButton);
     QVERIFY(robot_->boxes.contains(QString::fromUtf8("Pregão Transferido.")));
 
     const auto makePdf = [&](const QString& path) {

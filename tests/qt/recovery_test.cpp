@@ -99,7 +99,7 @@ class ProgramRun {
     for (const char* n : {"1", "2", "3"}) {
       robot_->files.push_back(folder + "/" + tag + QString::fromLatin1(n) + ".for");
     }
-    program_->app.Run([&] { Menu().JvXPButton1Click(); });
+    program_->app.Run([&] { Menu().CopiarArquivosBtnClick(); });
   }
   // The topmost window of the program and the widget that holds its focus, where a user's keys go.
   QWidget* KeyTarget() {
@@ -127,11 +127,12 @@ class Road : public QObject {
     Tmenuprincipal& m = run.Menu();
     actions_.push_back([this, &m] {
       run_.GetRobot().files = {Fixture("road_pregao.for"), Fixture("road_proposta.for")};
-      QTest::mouseClick(run_.Desktop().WidgetOf(m.Button1), Qt::LeftButton);
+      QTest::mouseClick(run_.Desktop().WidgetOf(m.ImportarBtn), Qt::LeftButton);
     });
     for (int episode = 1 + Pick(3); episode > 0; --episode) {
-      actions_.push_back(
-          [this, &m] { QTest::mouseClick(run_.Desktop().WidgetOf(m.dxButton2), Qt::LeftButton); });
+      actions_.push_back([this, &m] {
+        QTest::mouseClick(run_.Desktop().WidgetOf(m.BuscarPregaoBtn), Qt::LeftButton);
+      });
       Text(Pick(2) == 0 ? "045/2026" : "012/2008");
       Key(Qt::Key_Return);  // leaving the number box shows the supplier window
       if (Pick(10) < 7) {
@@ -243,7 +244,7 @@ int RunSession(unsigned seed, const QString& folder) {
   m.OnImported = [&, keep = m.OnImported] {
     keep();
     imported = true;
-    path = m.arqvorda.Text();
+    path = m.ArquivoEdit.Text();
   };
   Road road(run, seed);
   const std::size_t at = std::mt19937(seed ^ 0x6b696c6cu)() % (road.Length() + 1);
@@ -276,7 +277,7 @@ int Recover(char answer, const QString& folder) {
   Tmenuprincipal& m = run.Menu();
   WriteBytes(folder + "/asked", asked ? "yes" : "no");
   WriteBytes(folder + "/recovered", run.Image());
-  WriteBytes(folder + "/shown", m.arqvorda.Text());
+  WriteBytes(folder + "/shown", m.ArquivoEdit.Text());
   std::string rows;
   for (const Table* t : JournalTables(run.GetWindows())) rows += std::to_string(t->RecNo()) + " ";
   WriteBytes(folder + "/rows", rows);

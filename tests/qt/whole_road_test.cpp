@@ -74,16 +74,16 @@ class WholeRoadTest : public QObject {
 
     // 1. "Importar": the robot types the two files' names into the open dialog in turn.
     robot_->files = {Fixture("road_pregao.for"), Fixture("road_proposta.for")};
-    QTest::mouseClick(p_->desktop.WidgetOf(m.Button1), Qt::LeftButton);
+    QTest::mouseClick(p_->desktop.WidgetOf(m.ImportarBtn), Qt::LeftButton);
     QCOMPARE(robot_->boxes.size(), 3);
     // The window manager gives the main window back its activation when the boxes close.
     p_->desktop.WidgetOf(m)->activateWindow();
-    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.dxButton2));
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.BuscarPregaoBtn));
 
     // 2. Enter presses " &Buscar Pregão     "; the pregão file's first line is typed by its
     // number, and the grid moves to its row, the second, once the number is whole.
     Key(Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.numpreg));
+    QCOMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.NumeroPregaoEdit));
     Keys(QStringLiteral("012/2008"));
     auto* grid = qobject_cast<QTableView*>(p_->desktop.WidgetOf(m.DBGrid1));
     QCOMPARE(grid->currentIndex().row(), 1);
@@ -195,9 +195,9 @@ class WholeRoadTest : public QObject {
     Key(Qt::Key_Return);
     QVERIFY(robot_->windows.empty());
     QVERIFY(!p_->desktop.WidgetOf(p)->isVisible());
-    QCOMPARE(m.ActiveControl(), &m.JvXPButton1);
+    QCOMPARE(m.ActiveControl(), &m.CopiarArquivosBtn);
     p_->desktop.WidgetOf(m)->activateWindow();
-    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.JvXPButton1));
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.CopiarArquivosBtn));
 
     // 5. Enter presses the export button; the three save dialogs are cancelled, so the proposed
     // names, built from the first pregão row (045/2026 of CONCEIÇÃO DO PARÁ), land in the current

@@ -44,8 +44,8 @@ class CompanyData : public ::testing::Test {
   // The road's pregão imported and chosen.
   void ChoosePregao() {
     desk.dialogAnswers = {Fixture("road_pregao.for"), Fixture("road_proposta.for")};
-    Click(menu, menu.Button1);
-    Click(menu, menu.dxButton2);
+    Click(menu, menu.ImportarBtn);
+    Click(menu, menu.BuscarPregaoBtn);
     Type(menu, "012/2008");
   }
 
@@ -94,11 +94,11 @@ TEST_F(CompanyData, MeusDadosGivesTheSupplierFileThatTypingGives) {
   };
   desk.modalScripts["TCadastro01"] = [&](Form& p) { p.Close(); };
   Type(menu, "\r");
-  ASSERT_TRUE(menu.JvXPButton1.visible);
+  ASSERT_TRUE(menu.CopiarArquivosBtn.visible);
   TempDir out;
   {
     InFolder here(out.File(""));
-    Click(menu, menu.JvXPButton1);
+    Click(menu, menu.CopiarArquivosBtn);
   }
   // The road's supplier file was written from the keyboard (tests/scenarios/whole_road_test.cpp).
   EXPECT_EQ(ReadBytes(out.File("3_Ret_Fornecedor_045_2026CONCEI\xC3\x87\xC3\x83O DO PAR\xC3\x81")),

@@ -68,15 +68,15 @@ class WholeRoad : public ::testing::Test {
 TEST_F(WholeRoad, FromThePublishedFilesToTheReturnFiles) {
   // 1. "Importar": the pregão file, then the proposal file, each chosen in the open dialog.
   desk.dialogAnswers = {Fixture("road_pregao.for"), Fixture("road_proposta.for")};
-  Click(menu, menu.Button1);
+  Click(menu, menu.ImportarBtn);
   ASSERT_EQ(menu.IBpregao.RowCount(), 2u);
   ASSERT_EQ(menu.IBProposta.RowCount(), 5u);
-  EXPECT_EQ(Focus(menu), &menu.dxButton2);
+  EXPECT_EQ(Focus(menu), &menu.BuscarPregaoBtn);
 
   // 2. " &Buscar Pregão     " shows the number box; typing the number of the pregão file's
   // first line moves the grid to its row, the second, once the number is whole.
-  Click(menu, menu.dxButton2);
-  ASSERT_EQ(Focus(menu), &menu.numpreg);
+  Click(menu, menu.BuscarPregaoBtn);
+  ASSERT_EQ(Focus(menu), &menu.NumeroPregaoEdit);
   Type(menu, "012/200");
   EXPECT_EQ(menu.IBpregao.RecNo(), 0u);
   Type(menu, "8");
@@ -148,15 +148,15 @@ TEST_F(WholeRoad, FromThePublishedFilesToTheReturnFiles) {
 
   // Enter moves on to the grid: leaving the number box shows both windows in turn.
   Type(menu, "\r");
-  EXPECT_TRUE(menu.JvXPButton1.visible);
-  ASSERT_EQ(Focus(menu), &menu.JvXPButton1);
+  EXPECT_TRUE(menu.CopiarArquivosBtn.visible);
+  ASSERT_EQ(Focus(menu), &menu.CopiarArquivosBtn);
 
   // 5. The export, its three save dialogs cancelled: the proposed names, built from the first
   // pregão row (045/2026 of CONCEIÇÃO DO PARÁ), land in the current folder.
   TempDir out;
   {
     InFolder here(out.File(""));
-    Click(menu, menu.JvXPButton1);
+    Click(menu, menu.CopiarArquivosBtn);
   }
   Texts presets;
   for (const auto& e : desk.events) {
