@@ -67,18 +67,14 @@ void CreateWindows(Application& app, Windows& w) {
   // The company's data: kept in the database, typed into the supplier's boxes on request.
   menu.showCompanyWindow = [&app, &w] {
     if (w.database == nullptr) {
-      app.MessageBox(
-          "Os dados da empresa n\xE3o est\xE3o dispon\xEDveis: o banco de dados n\xE3o "
-          "p\xF4\x64\x65 ser aberto nesta sess\xE3o.");
+      app.MessageBox(std::string(kKeptDataUnavailable));
       return;
     }
     CompanyWindow(app, w).Open();
   };
   supplier.companyProfile = [&w](std::string& why) -> std::optional<CompanyProfile> {
     if (w.database == nullptr) {
-      why =
-          "Os dados da empresa n\xE3o est\xE3o dispon\xEDveis: o banco de dados n\xE3o "
-          "p\xF4\x64\x65 ser aberto nesta sess\xE3o.";
+      why = kKeptDataUnavailable;
       return std::nullopt;
     }
     std::optional<CompanyProfile> profile = ReadCompanyProfile(*w.database);

@@ -2,6 +2,8 @@
 
 // The program's windows with the session they share, their creation in order and their end.
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/company_window.h"
 #include "app/main_window.h"
@@ -51,6 +53,10 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& windows);
 // Opens the database in the user's data folder for the run; what keeps it from use (or what was
 // set aside) is told once in a message box, and the run goes on without it.
 void OpenKeptData(Application& app, Windows& windows, const std::string& folder);
+// What a window of the kept data says when the database is not open this run.
+inline constexpr std::string_view kKeptDataUnavailable =
+    "Os dados da empresa n\xE3o est\xE3o dispon\xEDveis: o banco de dados n\xE3o "
+    "p\xF4\x64\x65 ser aberto nesta sess\xE3o.";
 // The text of that message; empty when the database opened as it was.
 std::string KeptDataText(const StoreOpening& opening);
 
