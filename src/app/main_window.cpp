@@ -65,6 +65,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
       StatusBar1(Add<StatusBar>("StatusBar1")),
       PropostaPdfBtn(Add<Button>("PropostaPdfBtn")),
       MinhaEmpresaBtn(Add<Button>("MinhaEmpresaBtn")),
+      DocumentosBtn(Add<Button>("DocumentosBtn")),
       session_(session) {
   caption = app.title;
   border = BorderStyle::None;
@@ -165,6 +166,15 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   MinhaEmpresaBtn.tabStop = false;
   MinhaEmpresaBtn.OnClick = [this] {
     if (showCompanyWindow) showCompanyWindow();
+  };
+  DocumentosBtn.Declare(520, 100, 88, 33, "D&ocumentos", PictureId::None, kNavigationFont);
+  DocumentosBtn.hint =
+      "Carta de credenciamento e declaraçõ"
+      "es do pregão";
+  DocumentosBtn.showHint = true;
+  DocumentosBtn.tabStop = false;
+  DocumentosBtn.OnClick = [this] {
+    if (showDocumentsWindow) showDocumentsWindow();
   };
   SaveDialogPdf.title = "Salvar a Proposta";
   SaveDialogPdf.filterName = "Documentos PDF";

@@ -67,6 +67,10 @@ class Tmenuprincipal : public Form {
   // opens the window of the company's data, bound at start-up.
   Button& MinhaEmpresaBtn;
   std::function<void()> showCompanyWindow;
+  // "Documentos", in the free space left of "Minha Empresa", out of the tab order (Alt+O); opens
+  // the window of the envelope's documents, bound at start-up.
+  Button& DocumentosBtn;
+  std::function<void()> showDocumentsWindow;
 
   // Handlers.
   void FormCreate();

@@ -81,18 +81,22 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
       company = f.StringAt(*supplier, f.FieldIndex(FornecedorField::RAZAO));
     }
   }
-  const std::string proposed = ProposedProposalName(number, company);
-  FileDialog& dialog = ctx.dialog;
+  SaveDocumentAsPdf(ctx.desktop, ctx.dialog, ProposedProposalName(number, company), ctx.printer,
+                    document);
+}
+
+void SaveDocumentAsPdf(Desktop& desktop, FileDialog& dialog, const std::string& proposed,
+                       DocumentPrinter& printer, const Document& document) {
   dialog.fileName = proposed;
-  const DialogResult result = ctx.desktop.RunSaveDialog(dialog);
+  const DialogResult result = desktop.RunSaveDialog(dialog);
   if (result == DialogResult::Unspellable) throw InOutError(EINVAL);
   if (result == DialogResult::Cancelled) return;
   const std::string path = ReturnFilePath(dialog.fileName, proposed, dialog.defaultExt);
 
   std::string bytes;
   {
-    WaitCursor wait(ctx.desktop);
-    bytes = ctx.printer.PdfOf(document);
+    WaitCursor wait(desktop);
+    bytes = printer.PdfOf(document);
   }
   ExchangeWriter file(path);
   file.Write(bytes);

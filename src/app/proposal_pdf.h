@@ -50,6 +50,12 @@ struct ProposalPdfContext {
 // quoted, the option to include them off, give kNoQuotedItem and no file.
 void MakeProposalPdf(ProposalPdfContext& ctx);
 
+// The save dialog preset with the proposed name, and the document written as a PDF under the name
+// it holds when it closes: cancelled, nothing is written; a name Windows-1252 cannot spell fails
+// with InOutError EINVAL.
+void SaveDocumentAsPdf(Desktop& desktop, FileDialog& dialog, const std::string& proposed,
+                       DocumentPrinter& printer, const Document& document);
+
 inline constexpr const char* kNoQuotedItem =
     "Nenhum item cotado: marque \"Incluir itens n\xE3o cotados\" para imprimir os itens.";
 

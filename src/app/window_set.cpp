@@ -14,6 +14,8 @@ namespace pregao {
 Windows::~Windows() {
   // Each window lets go of what it bound in the session's links as it goes (its handlers and its
   // controls), and going changes no table: nothing is announced to a window that is gone.
+  FormModeloDocumento.reset();
+  FormDocumentos.reset();
   FormMinhaEmpresa.reset();
   PlanilhaPrecos.reset();
   FormDadosProposta.reset();
@@ -72,6 +74,13 @@ void CreateWindows(Application& app, Windows& w) {
     }
     CompanyWindow(app, w).Open();
   };
+  menu.showDocumentsWindow = [&app, &w] {
+    if (w.database == nullptr) {
+      app.MessageBox(std::string(kKeptDataUnavailable));
+      return;
+    }
+    DocumentsWindow(app, w).Open();
+  };
   supplier.companyProfile = [&w](std::string& why) -> std::optional<CompanyProfile> {
     if (w.database == nullptr) {
       why = kKeptDataUnavailable;
@@ -97,6 +106,43 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
   }
   w.FormMinhaEmpresa->database = w.database.get();
   return *w.FormMinhaEmpresa;
+}
+
+TFormDocumentos& DocumentsWindow(Application& app, Windows& w) {
+  if (w.FormDocumentos == nullptr) {
+    w.FormDocumentos = std::make_unique<TFormDocumentos>(app);
+    app.AddForm(*w.FormDocumentos);
+    w.FormModeloDocumento = std::make_unique<TFormModeloDocumento>(app);
+    app.AddForm(*w.FormModeloDocumento);
+    Session& session = w.session;
+    TFormModeloDocumento& editor = *w.FormModeloDocumento;
+    w.FormDocumentos->currentPregao = [&session] { return CurrentPregaoOnPaper(session.IBpregao); };
+    w.FormDocumentos->registeredSupplier = [&session] {
+      return RegisteredSupplier(session.IBFornecedor,
+                                CurrentPregaoOnPaper(session.IBpregao).number);
+    };
+    w.FormDocumentos->editModel = [&editor](const DeclarationModel& model) {
+      return editor.Edit(model);
+    };
+  }
+  w.FormDocumentos->database = w.database.get();
+  w.FormModeloDocumento->database = w.database.get();
+  return *w.FormDocumentos;
+}
+
+PregaoOnPaper CurrentPregaoOnPaper(const Table& IBpregao) {
+  PregaoOnPaper p;
+  if (!IBpregao.Active() || IBpregao.RowCount() == 0) return p;
+  const std::size_t row = IBpregao.RecNo();
+  const auto text = [&IBpregao, row](const char* field) {
+    return std::string(BlankTrimmed(IBpregao.StringAt(row, IBpregao.FieldIndex(field))));
+  };
+  p.number = text(PregaoField::NUM_PREGAO);
+  p.municipality = text(PregaoField::PREFEITURA);
+  p.municipalityCnpj = text(PregaoField::CNPJ_PREF);
+  const int date = IBpregao.FieldIndex(PregaoField::DATA);
+  if (!IBpregao.IsNullAt(row, date)) p.date = IBpregao.DateAt(row, date);
+  return p;
 }
 
 std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/company_window.h"
+#include "app/documents_window.h"
 #include "app/main_window.h"
 #include "app/proposal_data_window.h"
 #include "dialogs/message_windows.h"
@@ -37,6 +38,9 @@ struct Windows {
   std::unique_ptr<TPlanilhaPrecos> PlanilhaPrecos;
   // "Minha Empresa", made when first asked for.
   std::unique_ptr<TFormMinhaEmpresa> FormMinhaEmpresa;
+  // "Documentos do Preg„o" and the editor of its models, made when first asked for.
+  std::unique_ptr<TFormDocumentos> FormDocumentos;
+  std::unique_ptr<TFormModeloDocumento> FormModeloDocumento;
 
   ~Windows();
 };
@@ -64,6 +68,12 @@ std::string KeptDataText(const StoreOpening& opening);
 // profile: raz√£o social, person type and number, the representative and micro enterprise.
 std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,
                                                  const std::string& NumeroPregaoEdit);
+
+// The window "Documentos do Preg„o" with its editor of models, made the first time it is asked for.
+TFormDocumentos& DocumentsWindow(Application& app, Windows& windows);
+
+// The preg„o of the current row of IBpregao as the papers name it; blank when there is none.
+PregaoOnPaper CurrentPregaoOnPaper(const Table& IBpregao);
 
 // The window of the proposal's conditions, made the first time it is asked for.
 TFormDadosProposta& ProposalDataWindow(Application& app, Windows& windows);

@@ -18,6 +18,10 @@ StyleFacts StyleOf(TextStyle style) {
       return {7.5, true, false};
     case TextStyle::Digest:
       return {7, false, true};
+    case TextStyle::Letter:
+      return {11, false, false};
+    case TextStyle::LetterBold:
+      return {11, true, false};
   }
   return {9.5, false, false};
 }

@@ -10,7 +10,8 @@ namespace pregao {
 
 // The kinds of text a document uses; their sizes and weights are the document's (StyleOf), the
 // typeface is the renderer's.
-enum class TextStyle { Body, Bold, Title, Small, Table, TableBold, Digest };
+// Letter and LetterBold: the running text of a letter or a declaration.
+enum class TextStyle { Body, Bold, Title, Small, Table, TableBold, Digest, Letter, LetterBold };
 
 struct StyleFacts {
   double points;  // the type's size

@@ -10,6 +10,8 @@ namespace pregao {
 
 // "17 de dezembro de 2026".
 std::string DateInWords(Date date);
+// Where a paper left undated is dated by hand.
+inline constexpr std::string_view kDateByHand = "____ de ________________ de ______";
 
 // A CPF or CNPJ with its punctuation, whatever punctuation it was stored with: 11 digits as
 // "999.999.999-99", 14 as "99.999.999/9999-99"; any other text as it stands, blanks trimmed.

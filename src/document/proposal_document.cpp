@@ -12,6 +12,7 @@
 #include "common/cp1252.h"
 #include "common/trim.h"
 #include "document/money_words.h"
+#include "document/page_flow.h"
 #include "document/paper_texts.h"
 #include "document/points_to_check.h"
 #include "regional/decimal.h"
@@ -24,12 +25,6 @@ namespace pregao {
 
 namespace {
 
-constexpr double kMarginLeft = 42;
-constexpr double kMarginRight = 42;
-constexpr double kHeaderTop = 26;
-constexpr double kHeaderRule = 38;
-constexpr double kContentTop = 50;
-constexpr double kMarginBottom = 42;
 constexpr double kCellPad = 3;     // at each side of a cell's text
 constexpr double kCellPadTop = 2;  // above and below a row's texts
 
@@ -106,43 +101,10 @@ Widths ColumnWidths(const std::vector<Cells>& rows, double lineWidth, const Text
   return widths;
 }
 
-// Lines flowing down the pages of one proposal.
-class Flow {
+// Lines flowing down the pages of one proposal, with its table of items.
+class Flow : public PageFlow {
  public:
-  Flow(Document& document, const TextMeasure& measure)
-      : doc_(document), measure_(measure), first_(document.pages.size()) {
-    NewPage();
-  }
-
-  double ContentWidth() const { return doc_.width - kMarginLeft - kMarginRight; }
-  double Bottom() const { return doc_.height - kMarginBottom; }
-  double LineHeight(TextStyle style) const { return measure_.LineHeight(style); }
-  const TextMeasure& Measure() const { return measure_; }
-
-  // A new page when less than height is left on this one.
-  void Need(double height) {
-    if (y_ + height > Bottom() && y_ > kContentTop) NewPage();
-  }
-  void Space(double height) { y_ += height; }
-
-  // A paragraph wrapped to the content's width (less indent); it may run over to the next page
-  // between its lines.
-  void Paragraph(std::string_view text, TextStyle style, Align align = Align::Left,
-                 double indent = 0) {
-    for (std::string& line : WrapText(text, ContentWidth() - indent, style, measure_)) {
-      const double h = LineHeight(style);
-      Need(h);
-      Page().texts.push_back(
-          {kMarginLeft + indent, y_, ContentWidth() - indent, style, align, std::move(line)});
-      y_ += h;
-    }
-  }
-  // How tall a paragraph will be.
-  double ParagraphHeight(std::string_view text, TextStyle style, double indent = 0) const {
-    return static_cast<double>(WrapText(text, ContentWidth() - indent, style, measure_).size()) *
-           LineHeight(style);
-  }
-  void Rule(double x1, double x2) { Page().rules.push_back({x1, y_, x2, y_}); }
+  using PageFlow::PageFlow;
 
   // The table, its columns this wide: while it runs, every new page starts with its heading.
   void BeginTable(const Widths& widths) {
@@ -156,7 +118,7 @@ class Flow {
     std::array<std::vector<std::string>, kColumnCount> lines;
     std::size_t tallest = 1;
     for (std::size_t c = 0; c < kColumnCount; ++c) {
-      lines[c] = WrapText(cells[c], widths_[c] - 2 * kCellPad, style, measure_);
+      lines[c] = WrapText(cells[c], widths_[c] - 2 * kCellPad, style, Measure());
       tallest = std::max(tallest, lines[c].size());
     }
     const double h = LineHeight(style);
@@ -165,34 +127,18 @@ class Flow {
     PlaceRow(lines, style, h, rowHeight);
   }
 
-  // Every page of this proposal headed by its pregão and "Página N de M".
-  void Finish(const std::string& heading) {
-    const std::size_t count = doc_.pages.size() - first_;
-    for (std::size_t i = 0; i < count; ++i) {
-      DocumentPage& page = doc_.pages[first_ + i];
-      page.texts.push_back(
-          {kMarginLeft, kHeaderTop, ContentWidth(), TextStyle::Small, Align::Left, heading});
-      page.texts.push_back({kMarginLeft, kHeaderTop, ContentWidth(), TextStyle::Small, Align::Right,
-                            "P\xE1gina " + std::to_string(i + 1) + " de " + std::to_string(count)});
-      page.rules.push_back({kMarginLeft, kHeaderRule, doc_.width - kMarginRight, kHeaderRule});
-    }
-  }
-
- private:
-  DocumentPage& Page() { return doc_.pages.back(); }
-
-  void NewPage() {
-    doc_.pages.emplace_back();
-    y_ = kContentTop;
+ protected:
+  void OnNewPage() override {
     if (inTable_) TableHeading();
   }
 
+ private:
   void TableHeading() {
     std::array<std::vector<std::string>, kColumnCount> lines;
     std::size_t tallest = 1;
     for (std::size_t c = 0; c < kColumnCount; ++c) {
       lines[c] =
-          WrapText(kColumns[c].heading, widths_[c] - 2 * kCellPad, TextStyle::TableBold, measure_);
+          WrapText(kColumns[c].heading, widths_[c] - 2 * kCellPad, TextStyle::TableBold, Measure());
       tallest = std::max(tallest, lines[c].size());
     }
     const double h = LineHeight(TextStyle::TableBold);
@@ -204,7 +150,7 @@ class Flow {
                 double lineHeight, double rowHeight) {
     double x = kMarginLeft;
     for (std::size_t c = 0; c < kColumnCount; ++c) {
-      double top = y_ + kCellPadTop;
+      double top = Y() + kCellPadTop;
       for (std::string& line : lines[c]) {
         Page().texts.push_back({x + kCellPad, top, widths_[c] - 2 * kCellPad, style,
                                 kColumns[c].align, std::move(line)});
@@ -212,14 +158,10 @@ class Flow {
       }
       x += widths_[c];
     }
-    y_ += rowHeight;
+    Space(rowHeight);
     Rule(kMarginLeft, kMarginLeft + ContentWidth());
   }
 
-  Document& doc_;
-  const TextMeasure& measure_;
-  std::size_t first_;
-  double y_ = kContentTop;
   bool inTable_ = false;
   Widths widths_{};
 };
@@ -361,7 +303,7 @@ void ConditionsSection(Flow& flow, const ProposalConditions& c) {
 
 std::string PlaceAndDate(const ProposalConditions& c) {
   const std::string_view place = BlankTrimmed(c.place);
-  const std::string date = c.date ? DateInWords(*c.date) : "____ de ________________ de ______";
+  const std::string date = c.date ? DateInWords(*c.date) : std::string(kDateByHand);
   if (place.empty()) return date;
   return std::string(place) + ", " + date;
 }

@@ -102,8 +102,11 @@ std::string ReturnFilePath(const std::string& name, std::string_view proposed,
   return Cp1252ToUtf8(name);
 }
 
-std::string ProposedProposalName(std::string_view number, std::string_view company,
-                                 FileNameRules rules) {
+namespace {
+
+// "<prefix><number>_<company>.pdf", each character a file's name cannot hold written "_".
+std::string ProposedPaperName(std::string_view prefix, std::string_view number,
+                              std::string_view company, FileNameRules rules) {
   const auto append = [rules](std::string& name, std::string_view part) {
     for (const char c : part) {
       const bool unfit = c == '/' || static_cast<unsigned char>(c) < 32 ||
@@ -112,7 +115,7 @@ std::string ProposedProposalName(std::string_view number, std::string_view compa
       name += unfit ? '_' : c;
     }
   };
-  std::string name = "Proposta_";
+  std::string name(prefix);
   append(name, BlankTrimmed(number));
   if (!BlankTrimmed(company).empty()) {
     name += '_';
@@ -120,6 +123,18 @@ std::string ProposedProposalName(std::string_view number, std::string_view compa
   }
   name += ".pdf";
   return name;
+}
+
+}  // namespace
+
+std::string ProposedProposalName(std::string_view number, std::string_view company,
+                                 FileNameRules rules) {
+  return ProposedPaperName("Proposta_", number, company, rules);
+}
+
+std::string ProposedDocumentsName(std::string_view number, std::string_view company,
+                                  FileNameRules rules) {
+  return ProposedPaperName("Documentos_", number, company, rules);
 }
 
 }  // namespace pregao

@@ -70,5 +70,9 @@ std::string ReturnFilePath(const std::string& name, std::string_view proposed,
 // written "_"; the company and the "_" before it are left out when there is none.
 std::string ProposedProposalName(std::string_view number, std::string_view company,
                                  FileNameRules rules = kSystemFileNameRules);
+// The name proposed for the PDF of the envelope's documents, by the same rule:
+// "Documentos_<number>_<company>.pdf".
+std::string ProposedDocumentsName(std::string_view number, std::string_view company,
+                                  FileNameRules rules = kSystemFileNameRules);
 
 }  // namespace pregao

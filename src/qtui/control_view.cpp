@@ -84,6 +84,8 @@ std::unique_ptr<ControlView> MakeControlView(Control& control, FormView& form, V
       return MakeSheetView(static_cast<Sheet&>(control), form, host, parent);
     case ControlKind::CheckBox:
       return MakeCheckBoxView(static_cast<CheckBox&>(control), form, host, parent);
+    case ControlKind::Memo:
+      return MakeMemoView(static_cast<Memo&>(control), form, host, parent);
   }
   return nullptr;
 }

@@ -151,6 +151,8 @@ std::unique_ptr<ControlView> MakeDisplayView(Control& control, FormView& form, V
                                              QWidget* parent);
 std::unique_ptr<ControlView> MakeEditView(EditBox& box, FormView& form, ViewHost& host,
                                           QWidget* parent);
+std::unique_ptr<ControlView> MakeMemoView(Memo& memo, FormView& form, ViewHost& host,
+                                          QWidget* parent);
 std::unique_ptr<ControlView> MakeComboView(ComboBox& combo, FormView& form, ViewHost& host,
                                            QWidget* parent);
 std::unique_ptr<ControlView> MakeButtonView(Button& button, FormView& form, ViewHost& host,

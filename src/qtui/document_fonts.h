@@ -20,7 +20,7 @@ namespace pregao {
 class DocumentFonts : public TextMeasure {
  public:
   static constexpr int kResolution = 72;  // one unit of a painter on the PDF is one point
-  static constexpr std::size_t kStyles = 7;
+  static constexpr std::size_t kStyles = 9;
 
   DocumentFonts();
   // The sum of the characters' advances, each looked up once: the layout's measure, and where

@@ -1,10 +1,13 @@
-// The views of the edit boxes, masked or not, and of the combo boxes: the box shows the model's
-// text (a masked box its blank character in untyped positions), and every change the user makes
-// goes to the model, which may change it (upper case, mask, length) before the box shows it back.
+// The views of the edit boxes, masked or not, of the combo boxes and of the boxes of many lines:
+// the box shows the model's text (a masked box its blank character in untyped positions), and
+// every change the user makes goes to the model, which may change it (upper case, mask, length)
+// before the box shows it back.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <algorithm>
 
 #include "qtui/control_view.h"
@@ -170,7 +173,103 @@ class ComboView final : public EditView {
   std::vector<std::string> items_;  // the list the widget was last given
 };
 
+// A box of many lines: the text and the caret go to the model as the user changes them; the caret
+// the model moved (a text inserted) is placed in the widget. A read-only one shows the caret's
+// line marked, as a list shows its chosen entry.
+class MemoView final : public ControlView {
+ public:
+  MemoView(Memo& memo, FormView& form, ViewHost& host, QWidget* parent)
+      : ControlView(memo, form, host), edit_(new QPlainTextEdit(parent)) {
+    SetWidgets(edit_, edit_);
+    Watch(edit_, kHover | kKeys);
+    Watch(edit_->viewport(), kHover | kMouse);
+    edit_->setTabChangesFocus(true);
+    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QObject::connect(edit_, &QPlainTextEdit::textChanged, edit_, [this] { OnEdited(); });
+    QObject::connect(edit_, &QPlainTextEdit::cursorPositionChanged, edit_, [this] { OnCaret(); });
+    QObject::connect(edit_, &QPlainTextEdit::selectionChanged, edit_, [this] { OnCaret(); });
+  }
+  bool TypesCharacters() const override { return true; }
+
+ protected:
+  void Style(const QColor& background) override {
+    if (background.isValid()) SetColor(Widget(), QPalette::Base, background, true);
+  }
+
+  void SyncContent() override {
+    auto& memo = static_cast<Memo&>(GetControl());
+    if (edit_->isReadOnly() != memo.readOnly) {
+      edit_->setReadOnly(memo.readOnly);
+      // Read-only, the caret still moves with the keys and the mouse.
+      edit_->setTextInteractionFlags(memo.readOnly
+                                         ? Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse
+                                         : Qt::TextEditorInteraction);
+    }
+    const QString want = ToQString(memo.Text());
+    if (edit_->toPlainText() != want) {
+      edit_->setPlainText(want);
+      memo.caretMoved = true;
+    }
+    if (memo.caretMoved) {
+      memo.caretMoved = false;
+      QTextCursor cursor = edit_->textCursor();
+      cursor.setPosition(static_cast<int>(memo.Anchor()));
+      cursor.setPosition(static_cast<int>(memo.Caret()), QTextCursor::KeepAnchor);
+      edit_->setTextCursor(cursor);
+      edit_->ensureCursorVisible();
+    }
+    MarkCaretLine();
+  }
+
+ private:
+  void OnEdited() {
+    if (Host().Syncing()) return;
+    auto& memo = static_cast<Memo&>(GetControl());
+    const std::optional<std::string> text = FromQString(edit_->toPlainText());
+    if (!text) {
+      QApplication::beep();  // pasted text the code page cannot hold: the model's text comes back
+      Host().SyncAll();
+      return;
+    }
+    const QTextCursor cursor = edit_->textCursor();
+    const auto caret = static_cast<std::size_t>(cursor.position());
+    const auto anchor = static_cast<std::size_t>(cursor.anchor());
+    Host().Forward(memo.GetForm(), [&] { memo.UserEdited(*text, caret, anchor); });
+  }
+
+  void OnCaret() {
+    if (Host().Syncing()) return;
+    auto& memo = static_cast<Memo&>(GetControl());
+    const QTextCursor cursor = edit_->textCursor();
+    memo.UserMovedCaret(static_cast<std::size_t>(cursor.position()),
+                        static_cast<std::size_t>(cursor.anchor()));
+    MarkCaretLine();
+  }
+
+  void MarkCaretLine() {
+    const auto& memo = static_cast<const Memo&>(GetControl());
+    QList<QTextEdit::ExtraSelection> marks;
+    if (memo.readOnly && !memo.Text().empty()) {
+      QTextEdit::ExtraSelection line;
+      line.format.setBackground(edit_->palette().color(QPalette::Highlight));
+      line.format.setForeground(edit_->palette().color(QPalette::HighlightedText));
+      line.format.setProperty(QTextFormat::FullWidthSelection, true);
+      line.cursor = edit_->textCursor();
+      line.cursor.clearSelection();
+      marks.push_back(line);
+    }
+    edit_->setExtraSelections(marks);
+  }
+
+  QPlainTextEdit* edit_;
+};
+
 }  // namespace
+
+std::unique_ptr<ControlView> MakeMemoView(Memo& memo, FormView& form, ViewHost& host,
+                                          QWidget* parent) {
+  return std::make_unique<MemoView>(memo, form, host, parent);
+}
 
 std::unique_ptr<ControlView> MakeEditView(EditBox& box, FormView& form, ViewHost& host,
                                           QWidget* parent) {

@@ -222,7 +222,8 @@ bool InputRouter::OnKeyPress(const Target& target, QKeyEvent* event) {
   }
   bool take = false;
   renderer_.Forward(form, [&] { take = form.UserKeyPress(ch); });
-  if (!take || ch == 13 || ch == 27) return true;
+  // Enter goes into the text only of a box that takes it as a line break (a memo's).
+  if (!take || ch == 27) return true;
   // The character goes into the box, unless the focus has moved on meanwhile.
   if (target.view == nullptr || form.ActiveControl() != &target.view->GetControl()) return true;
   return !target.view->TypesCharacters();

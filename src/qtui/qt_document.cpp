@@ -25,8 +25,9 @@ namespace pregao {
 namespace {
 
 constexpr std::array<TextStyle, DocumentFonts::kStyles> kAllStyles = {
-    TextStyle::Body,  TextStyle::Bold,      TextStyle::Title, TextStyle::Small,
-    TextStyle::Table, TextStyle::TableBold, TextStyle::Digest};
+    TextStyle::Body,   TextStyle::Bold,   TextStyle::Title,
+    TextStyle::Small,  TextStyle::Table,  TextStyle::TableBold,
+    TextStyle::Digest, TextStyle::Letter, TextStyle::LetterBold};
 
 // The families of the typefaces compiled in, loaded once.
 struct Typefaces {

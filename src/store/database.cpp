@@ -17,7 +17,8 @@ namespace pregao {
 
 namespace {
 
-// Version 1: the company's data, with its representatives for the sessions.
+// Version 1: the company's data, with its representatives for the sessions. Each step after it
+// says what it adds.
 constexpr std::string_view kMigrations[] = {
     R"sql(
 CREATE TABLE company (
@@ -53,6 +54,14 @@ CREATE TABLE representative (
   rg_issuer TEXT NOT NULL,
   usual INTEGER NOT NULL CHECK (usual IN (0, 1)),
   PRIMARY KEY (company_id, position)
+);
+)sql",
+    // The texts of the envelope's documents as the user edited them, by the document's key; a
+    // document without a row prints the program's own text.
+    R"sql(
+CREATE TABLE document_model (
+  document_key TEXT PRIMARY KEY,
+  text TEXT NOT NULL
 );
 )sql",
 };

@@ -103,6 +103,55 @@ void Button::Declare(int l, int t, int w, int h, std::string text, PictureId gly
   font = f;
 }
 
+// --- Memo -------------------------------------------------------------------------------
+
+void Memo::PlaceCaret(std::size_t caret, std::size_t anchor) {
+  caret_ = std::min(caret, text_.size());
+  anchor_ = std::min(anchor, text_.size());
+}
+
+void Memo::SetText(std::string text) {
+  const bool changed = text != text_;
+  text_ = std::move(text);
+  PlaceCaret(0, 0);
+  caretMoved = true;
+  if (changed && OnChange) OnChange();
+}
+
+void Memo::InsertAtCaret(std::string_view text) {
+  const std::size_t from = std::min(caret_, anchor_);
+  const std::size_t to = std::max(caret_, anchor_);
+  text_.replace(from, to - from, text);
+  PlaceCaret(from + text.size(), from + text.size());
+  caretMoved = true;
+  if (OnChange) OnChange();
+}
+
+std::string Memo::CaretLine() const {
+  const std::size_t start = caret_ == 0 ? 0 : text_.rfind('\n', caret_ - 1);
+  const std::size_t begin = start == std::string::npos || caret_ == 0 ? 0 : start + 1;
+  std::size_t end = text_.find('\n', caret_);
+  if (end == std::string::npos) end = text_.size();
+  return text_.substr(begin, end - begin);
+}
+
+bool Memo::AcceptsKey(char key) const {
+  const auto k = static_cast<unsigned char>(key);
+  return !readOnly && (k >= 32 || key == 8 || key == 13);
+}
+
+void Memo::UserEdited(std::string text, std::size_t caret, std::size_t anchor) {
+  if (readOnly) return;
+  const bool changed = text != text_;
+  text_ = std::move(text);
+  PlaceCaret(caret, anchor);
+  if (changed && OnChange) OnChange();
+}
+
+void Memo::UserMovedCaret(std::size_t caret, std::size_t anchor) {
+  PlaceCaret(caret, anchor);
+}
+
 // --- EditBox ----------------------------------------------------------------------------
 
 EditBox::EditBox(Form& form, std::string name, Control* parent, ControlKind kind)

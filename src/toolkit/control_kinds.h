@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/table.h"
@@ -77,6 +78,7 @@ enum class ControlKind {
   StatusBar,
   Sheet,     // editable grid of many rows (sheet.h)
   CheckBox,  // a box ticked on or off, its caption beside it
+  Memo,      // a box of many lines of text
 };
 
 enum class Cursor { Default, Hand };
@@ -238,6 +240,48 @@ class CheckBox : public Control {
   bool TakesFocus() const override { return true; }
   // Turns it over when it is showing and enabled, then runs OnClick.
   void Click();
+};
+
+// A box of many lines of text, "\n" between them. The user types into it and Enter breaks the
+// line (the window's Enter-as-Tab leaves it alone); Tab leaves it. Where the caret stands is the
+// model's, so a program inserts text there. A read-only memo is a list of lines to choose from:
+// the line of its caret is the one chosen.
+class Memo : public Control {
+ public:
+  Memo(Form& form, std::string name, Control* parent)
+      : Control(form, ControlKind::Memo, std::move(name), parent) {
+    tabStop = true;
+  }
+  bool readOnly = false;
+  bool TakesFocus() const override { return true; }
+
+  const std::string& Text() const { return text_; }
+  // Sets the text as a program does, the caret at its start; OnChange runs when it changed.
+  void SetText(std::string text);
+  // The caret and the other end of the selection, in bytes from the start (equal without one).
+  std::size_t Caret() const { return caret_; }
+  std::size_t Anchor() const { return anchor_; }
+  // Puts text in place of the selection (at the caret without one) and the caret after it, as if
+  // typed; OnChange runs.
+  void InsertAtCaret(std::string_view text);
+  // The line the caret stands on, without its line break.
+  std::string CaretLine() const;
+  // The program moved the caret since the renderer last placed it (the renderer clears it).
+  bool caretMoved = false;
+
+  // --- what the user does (through the renderer, or a test) ---------------------------------
+  // A typed character after the window's key preview: whether it goes into the text (the
+  // printable ones, Backspace and Enter, unless read-only).
+  bool AcceptsKey(char key) const;
+  // The text and the caret after the user changed them; OnChange runs when the text changed.
+  void UserEdited(std::string text, std::size_t caret, std::size_t anchor);
+  void UserMovedCaret(std::size_t caret, std::size_t anchor);
+
+ private:
+  void PlaceCaret(std::size_t caret, std::size_t anchor);
+  std::string text_;
+  std::size_t caret_ = 0;
+  std::size_t anchor_ = 0;
 };
 
 // One-line edit box; data-aware when bound to a field through a data link.

@@ -184,6 +184,10 @@ void Form::SelectNext(bool forward) {
 
 void Form::EnterActsAsTab(char& key) {
   if (key != 13) return;
+  // A box of many lines takes Enter as a line break.
+  if (const auto* memo = dynamic_cast<const Memo*>(focused_); memo != nullptr && !memo->readOnly) {
+    return;
+  }
   key = 0;
   // A button disabled under the focus (OK once its row is stored) cannot be pressed: Enter moves
   // on to the next control that can take the focus.
@@ -279,6 +283,7 @@ bool Form::UserKeyPress(char key) {
     if (key == 0 || c != focused_) return false;
   }
   if (auto* box = dynamic_cast<EditBox*>(c)) return box->AcceptsKey(key);
+  if (const auto* memo = dynamic_cast<const Memo*>(c)) return memo->AcceptsKey(key);
   if (c != nullptr && c->Kind() == ControlKind::CheckBox && key == ' ') {
     static_cast<CheckBox*>(c)->Click();
     return false;

@@ -112,8 +112,9 @@ class Form {
   // The tab order: every control that takes the focus, container by container.
   std::vector<Control*> TabOrderList() const;
   // The window's Enter rule: Enter is swallowed and the focus moves on in tab order; on a focused
-  // button it presses the button instead, unless the button was disabled under the focus. Call it
-  // from a key-preview handler.
+  // button it presses the button instead, unless the button was disabled under the focus; in a
+  // box of many lines (a memo not read-only) Enter is left to break the line. Call it from a
+  // key-preview handler.
   void EnterActsAsTab(char& key);
   // The rule of a window that Esc closes: Esc is swallowed and the window closes, whatever it
   // shows; Enter acts as Tab.
