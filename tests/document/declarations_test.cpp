@@ -274,5 +274,30 @@ TEST(Declarations, ALongRazaoSocialWraps) {
   EXPECT_EQ(joined, "um dois tr\xEAs|quatro cinco|seis|");
 }
 
+TEST(Declarations, ALongTextRunsOverPagesOfItsOwnDocument) {
+  std::string text = "**T\xCDTULO**";
+  for (int i = 1; i <= 60; ++i)
+    text += "\n\nPar\xE1grafo " + std::to_string(i) + " de {RAZAO_SOCIAL}.";
+  DeclarationModel model{"longo", "Longo", false, ""};
+  const DeclarationModel& menor = DeclarationModels()[3];
+  const PlainMeasure measure;
+  const Document doc =
+      BuildDeclarationsDocument({{&model, text}, {&menor, {}}}, FullData(), measure);
+  ASSERT_GE(doc.pages.size(), 3u);
+  const std::size_t count = doc.pages.size() - 1;  // the last page is the second document's
+  for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+    const std::string page = PageText(doc.pages[i]);
+    const std::string number =
+        i < count ? "P\xE1gina " + std::to_string(i + 1) + " de " + std::to_string(count)
+                  : std::string("P\xE1gina 1 de 1");
+    EXPECT_NE(page.find(number), std::string::npos) << i;
+    for (const PlacedText& t : doc.pages[i].texts) {
+      EXPECT_LE(t.top + measure.LineHeight(t.style), doc.height - 42 + 0.001) << t.text;
+    }
+  }
+  EXPECT_NE(PageText(doc.pages[count - 1]).find("Par\xE1grafo 60 de"), std::string::npos);
+  EXPECT_NE(PageText(doc.pages[count]).find("N\xC3O EMPREGA MENOR"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pregao

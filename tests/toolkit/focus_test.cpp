@@ -384,4 +384,40 @@ TEST_F(PlainForm, AccessKeysMatchTheLetterAfterTheAmpersand) {
 }
 
 }  // namespace
+// A box of many lines among the boxes: Enter breaks its line (it stays focused and takes the
+// key), Tab leaves it; read-only, Enter moves on as from any box and it takes no key. A text
+// inserted goes in place of the selection and the caret after it; the caret's line is read whole.
+TEST_F(PlainForm, MemoTakesEnterAndInsertsAtItsCaret) {
+  Memo& memo = form.Add<Memo>("memo");
+  memo.tabOrder = 0;
+  memo.SetFocus();
+  EXPECT_TRUE(form.UserKeyPress(13));
+  EXPECT_TRUE(form.UserKeyPress('x'));
+  EXPECT_EQ(Focus(), "memo");
+  int changes = 0;
+  memo.OnChange = [&changes] { ++changes; };
+  memo.UserEdited("um\ndois\ntr\xEAs", 4, 7);  // "ois" selected, the caret at its end
+  EXPECT_EQ(memo.CaretLine(), "dois");
+  memo.InsertAtCaret("{CAMPO}");
+  EXPECT_EQ(memo.Text(), "um\nd{CAMPO}\ntr\xEAs");
+  EXPECT_EQ(memo.Caret(), 11u);
+  EXPECT_EQ(memo.Anchor(), 11u);
+  EXPECT_TRUE(memo.caretMoved);
+  EXPECT_EQ(changes, 2);
+  memo.UserMovedCaret(0, 0);
+  EXPECT_EQ(memo.CaretLine(), "um");
+  memo.UserMovedCaret(100, 100);  // kept within the text
+  EXPECT_EQ(memo.CaretLine(), "tr\xEAs");
+  form.UserTab(false);
+  EXPECT_NE(Focus(), "memo");
+
+  memo.readOnly = true;
+  memo.SetFocus();
+  EXPECT_FALSE(form.UserKeyPress('x'));
+  memo.UserEdited("changed", 0, 0);
+  EXPECT_EQ(memo.Text(), "um\nd{CAMPO}\ntr\xEAs");
+  form.UserKeyPress(13);
+  EXPECT_NE(Focus(), "memo");
+}
+
 }  // namespace pregao
