@@ -8,36 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "support/sample_company.h"
+
 namespace pregao {
 namespace {
 
 // A company with every value kept.
 DeclarationData FullData() {
   DeclarationData d;
-  CompanyProfile& c = d.company;
-  c.razaoSocial = "PAPELARIA CENTRAL LTDA";
-  c.nomeFantasia = "PAPELARIA CENTRAL";
-  c.personType = 'J';
-  c.document = "11.222.333/0001-81";
-  c.inscricaoEstadual = "123.456.789";
-  c.inscricaoMunicipal = "98765";
-  c.logradouro = "Rua das Flores";
-  c.numero = "100";
-  c.complemento = "Sala 2";
-  c.bairro = "Centro";
-  c.cidade = "Curitiba";
-  c.uf = "PR";
-  c.cep = "80000-000";
-  c.telefone = "(41) 3333-4444";
-  c.email = "contato@papelaria.com.br";
-  c.microempresa = true;
-  c.legalName = "MARIA SOUZA";
-  c.legalRole = "S\xF3\x63ia-administradora";
-  c.legalCpf = "529.982.247-25";
-  c.legalRg = "1234567";
-  c.legalRgIssuer = "SSP/PR";
-  d.representative = {"JOSE DA SILVA", "111.444.777-35", "12345678", "SSP/PR", true};
-  c.representatives = {d.representative};
+  d.company = SampleCompany();
+  d.representative = d.company.representatives.front();
   d.pregao = {"012/2008", "PREFEITURA MUNICIPAL DE CIDADE", "76105675000167", MakeDate(2008, 3, 5)};
   d.place = "Curitiba/PR";
   d.date = MakeDate(2026, 12, 17);

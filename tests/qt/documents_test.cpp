@@ -15,6 +15,7 @@
 #include "app/documents_window.h"
 #include "app/window_set.h"
 #include "keyboard.h"
+#include "pdf_read_back.h"
 #include "platform/user_settings.h"
 #include "program_windows.h"
 #include "regional/regional.h"
@@ -22,46 +23,18 @@
 #include "store/company_profile.h"
 #include "store/document_models.h"
 #include "support/proposal_rows.h"
+#include "support/sample_company.h"
 #include "support/temp_dir.h"
 
 namespace pregao {
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The PDF's text as pdftotext reads it, pages parted by form feeds; empty without pdftotext.
-QString PdfText(const QString& path) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (tool.isEmpty()) return {};
-  QProcess p;
-  p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(60000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
+// Not a small company, and no issuing body of its representative's RG kept.
 CompanyProfile Company() {
-  CompanyProfile c;
-  c.razaoSocial = "PAPELARIA CENTRAL LTDA";
-  c.personType = 'J';
-  c.document = "11.222.333/0001-81";
-  c.logradouro = "Rua das Flores";
-  c.numero = "100";
-  c.cidade = "Curitiba";
-  c.uf = "PR";
-  c.cep = "80000-000";
-  c.telefone = "(41) 3333-4444";
-  c.email = "contato@papelaria.com.br";
+  CompanyProfile c = SampleCompany();
   c.microempresa = false;
-  c.legalName = "MARIA SOUZA";
-  c.legalRole = "S\xF3\x63ia-administradora";
-  c.legalCpf = "529.982.247-25";
-  c.legalRg = "1234567";
-  c.legalRgIssuer = "SSP/PR";
-  c.representatives = {{"JOSE DA SILVA", "111.444.777-35", "12345678", "", true}};
+  c.representatives.front().rgIssuer.clear();
   return c;
 }
 
@@ -192,11 +165,11 @@ class DocumentsTest : public QObject {
         "RESERVA DE CARGOS",       "ELABORAÇÃO INDEPENDENTE DE PROPOSTA"};
     for (int i = 0; i < pages.size(); ++i) {
       const QString& page = pages[i];
-      for (const char* part :
-           {"Pregão nº 012/2008 – CIDADE – 05/03/2008", "Página 1 de 1", "PAPELARIA CENTRAL LTDA",
-            "CNPJ: 11.222.333/0001-81", "Rua das Flores, 100 – Curitiba/PR – CEP 80000-000",
-            "MARIA SOUZA", "Sócia-administradora", "CPF: 529.982.247-25",
-            "Curitiba/PR, 17 de dezembro de 2026."}) {
+      for (const char* part : {"Pregão nº 012/2008 – CIDADE – 05/03/2008", "Página 1 de 1",
+                               "PAPELARIA CENTRAL LTDA", "CNPJ: 11.222.333/0001-81",
+                               "Rua das Flores, 100, Sala 2 – Centro – Curitiba/PR – CEP 80000-000",
+                               "MARIA SOUZA", "Sócia-administradora", "CPF: 529.982.247-25",
+                               "Curitiba/PR, 17 de dezembro de 2026."}) {
         QVERIFY2(page.contains(QString::fromUtf8(part)), part);
       }
       QVERIFY2(page.contains(QString::fromUtf8(titles[i])), titles[i]);
