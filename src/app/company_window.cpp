@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/program_dialog.h"
 #include "common/document_number.h"
 #include "common/trim.h"
 
@@ -12,7 +13,6 @@ namespace pregao {
 
 namespace {
 
-const Font kFont{"MS Sans Serif", 11, false, colors::Black};
 const Font kHeadingFont{"MS Sans Serif", 11, true, colors::Navy};
 
 constexpr int kRowTop = 12;
@@ -137,16 +137,7 @@ TFormMinhaEmpresa::TFormMinhaEmpresa(Application& app)
       OkBtn(Add<Button>("OkBtn")),
       FechaBtn(Add<Button>("FechaBtn")),
       FornecedorBtn(Add<Button>("FornecedorBtn")) {
-  caption = "Minha Empresa";
-  border = BorderStyle::Dialog;
-  position = FormPosition::ScreenCenter;
-  alwaysOnTop = true;
-  keyPreview = true;
-  clientWidth = 652;
-  frameWidth = 6;
-  frameHeight = 25;
-  color = colors::Window;
-  font = kFont;
+  DeclareProgramDialog(*this, "Minha Empresa", 652);
 
   int order = 0;
   // A label naming its box, and the box in tab order.

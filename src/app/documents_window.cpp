@@ -2,6 +2,7 @@
 // declared, the company's data they are filled from, the fields left blank and the PDF.
 #include "app/documents_window.h"
 
+#include "app/program_dialog.h"
 #include "app/proposal_pdf.h"
 #include "common/trim.h"
 #include "exchange/file_names.h"
@@ -14,8 +15,6 @@
 namespace pregao {
 
 namespace {
-
-const Font kFont{"MS Sans Serif", 11, false, colors::Black};
 
 // The place is the one the proposal's window keeps: typed once for both papers.
 constexpr const char* kPlaceKey = "proposta/local";
@@ -56,17 +55,8 @@ TFormModeloDocumento::TFormModeloDocumento(Application& app)
       SalvarBtn(Add<Button>("SalvarBtn")),
       RestaurarBtn(Add<Button>("RestaurarBtn")),
       FechaBtn(Add<Button>("FechaBtn")) {
-  caption = "Modelo do Documento";
-  border = BorderStyle::Dialog;
-  position = FormPosition::ScreenCenter;
-  alwaysOnTop = true;
-  keyPreview = true;
-  clientWidth = 720;
+  DeclareProgramDialog(*this, "Modelo do Documento", 720);
   clientHeight = 470;
-  frameWidth = 6;
-  frameHeight = 25;
-  color = colors::Window;
-  font = kFont;
 
   DeclareLabel(LabelTexto, 12, 10,
                "Texto (**negrito**; uma linha em branco separa os par\xE1grafos):", &EdTexto);
@@ -184,16 +174,7 @@ TFormDocumentos::TFormDocumentos(Application& app)
       MemoFaltando(Add<Memo>("MemoFaltando")),
       GerarBtn(Add<Button>("GerarBtn")),
       FechaBtn(Add<Button>("FechaBtn")) {
-  caption = "Documentos do Preg\xE3o";
-  border = BorderStyle::Dialog;
-  position = FormPosition::ScreenCenter;
-  alwaysOnTop = true;
-  keyPreview = true;
-  clientWidth = 560;
-  frameWidth = 6;
-  frameHeight = 25;
-  color = colors::Window;
-  font = kFont;
+  DeclareProgramDialog(*this, "Documentos do Preg\xE3o", 560);
 
   LabelDocumentos.caption = "Documentos a imprimir:";
   LabelDocumentos.SetBounds(12, 10, 0, 0);

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "app/program_dialog.h"
 #include "common/trim.h"
 #include "regional/regional.h"
 #include "regional/run_time_errors.h"
@@ -11,8 +12,6 @@
 namespace pregao {
 
 namespace {
-
-const Font kFont{"MS Sans Serif", 11, false, colors::Black};
 
 // The check box's key in the user's settings: "1" when ticked.
 constexpr const char* kNaoCotadosKey = "proposta/naocotados";
@@ -63,17 +62,8 @@ TFormDadosProposta::TFormDadosProposta(Application& app)
       CkNaoCotados(Add<CheckBox>("CkNaoCotados")),
       OkBtn(Add<Button>("OkBtn")),
       CancelaBtn(Add<Button>("CancelaBtn")) {
-  caption = "Dados da Proposta";
-  border = BorderStyle::Dialog;
-  position = FormPosition::ScreenCenter;
-  alwaysOnTop = true;
-  keyPreview = true;
-  clientWidth = 460;
+  DeclareProgramDialog(*this, "Dados da Proposta", 460);
   clientHeight = 300;
-  frameWidth = 6;
-  frameHeight = 25;
-  color = colors::Window;
-  font = kFont;
 
   // One row for each box: its label at the left, the box after it, in tab order from the top.
   const struct {
