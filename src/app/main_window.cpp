@@ -169,8 +169,8 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   };
   DocumentosBtn.Declare(520, 100, 88, 33, "D&ocumentos", PictureId::None, kNavigationFont);
   DocumentosBtn.hint =
-      "Carta de credenciamento e declaraçõ"
-      "es do pregão";
+      "Carta de credenciamento e declara\xE7\xF5"
+      "es do preg\xE3o";
   DocumentosBtn.showHint = true;
   DocumentosBtn.tabStop = false;
   DocumentosBtn.OnClick = [this] {

@@ -38,7 +38,7 @@ struct Windows {
   std::unique_ptr<TPlanilhaPrecos> PlanilhaPrecos;
   // "Minha Empresa", made when first asked for.
   std::unique_ptr<TFormMinhaEmpresa> FormMinhaEmpresa;
-  // "Documentos do Preg„o" and the editor of its models, made when first asked for.
+  // "Documentos do Preg√£o" and the editor of its models, made when first asked for.
   std::unique_ptr<TFormDocumentos> FormDocumentos;
   std::unique_ptr<TFormModeloDocumento> FormModeloDocumento;
 
@@ -69,10 +69,10 @@ std::string KeptDataText(const StoreOpening& opening);
 std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,
                                                  const std::string& NumeroPregaoEdit);
 
-// The window "Documentos do Preg„o" with its editor of models, made the first time it is asked for.
+// The window "Documentos do Preg√£o" with its editor of models, made the first time it is asked for.
 TFormDocumentos& DocumentsWindow(Application& app, Windows& windows);
 
-// The preg„o of the current row of IBpregao as the papers name it; blank when there is none.
+// The preg√£o of the current row of IBpregao as the papers name it; blank when there is none.
 PregaoOnPaper CurrentPregaoOnPaper(const Table& IBpregao);
 
 // The window of the proposal's conditions, made the first time it is asked for.

@@ -118,7 +118,8 @@ std::vector<std::string_view> PartsOf(const ChosenDeclaration& chosen) {
 
 // The pregão as every page's heading names it.
 std::string PageHeading(const PregaoOnPaper& p) {
-  std::string heading = "Preg\xE3o n\xBA " + Trimmed(p.number);
+  const std::string number = Trimmed(p.number);
+  std::string heading = "Preg\xE3o n\xBA " + (number.empty() ? std::string(kBlankToFill) : number);
   if (!Trimmed(p.municipality).empty()) heading += " \x96 " + Trimmed(p.municipality);
   if (p.date) heading += " \x96 " + DateToText(*p.date);
   return heading;
