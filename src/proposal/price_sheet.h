@@ -61,7 +61,9 @@ class PriceSheet : public SheetData {
   void ForgetSteps() { steps_.clear(); }
 
   // A field's value as the sheet changes it: none, a number, a text, or a typed text that the
-  // field converts itself (Table::SetText).
+  // field converts itself (Table::SetText). Unlike the tables' values (NewValue, FieldValue),
+  // which view texts owned elsewhere, it owns its text: an undo step keeps it after the row has
+  // changed, and a typed text is written even where the field already holds it.
   struct Value {
     enum class Kind : unsigned char { Null, Number, Text, Typed } kind = Kind::Null;
     double number = 0;
