@@ -339,7 +339,8 @@ StoreOpening Database::TryOpen(const std::string& folder, const Options& options
   std::unique_ptr<Database> database(new Database(db, opening.fileName));
   if (code != SQLITE_OK) return failed(ConditionOf(code), 0);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count()));
+  database->busyTimeoutMs_ = static_cast<int>(options.busyTimeout.count());
+  sqlite3_busy_timeout(db, database->busyTimeoutMs_);
 
   // What the header says: whose it is, and its version.
   StoreCondition condition = StoreCondition::Opened;
@@ -421,6 +422,19 @@ void Database::InTransaction(const std::function<void()>& work) {
     Exec(db_, "ROLLBACK");
     throw;
   }
+}
+
+std::unique_ptr<Database> Database::Connect() {
+  sqlite3* db = nullptr;
+  const int code = sqlite3_open_v2(fileName_.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  std::unique_ptr<Database> other(new Database(db, fileName_));
+  other->busyTimeoutMs_ = busyTimeoutMs_;
+  if (code != SQLITE_OK) throw StoreError(ErrorText(fileName_, db, code));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busyTimeoutMs_);
+  other->Check(Exec(db, "PRAGMA foreign_keys = ON"));
+  return other;
 }
 
 void Database::SaveCopy(const std::string& path) {
