@@ -118,12 +118,19 @@ HistoryRecording::~HistoryRecording() {
 }
 
 void HistoryRecording::Start(Database* database, Session& session) {
-  if (writer_.joinable()) writer_.join();
   if (database == nullptr) return;
   try {
-    std::vector<PastBid> rows = ExportedBids(session, Today());
-    if (rows.empty()) return;
-    writer_ = std::thread([this, connection = database->Connect(), rows = std::move(rows)] {
+    Write(*database, ExportedBids(session, Today()));
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+  }
+}
+
+void HistoryRecording::Write(Database& database, std::vector<PastBid> rows) {
+  if (writer_.joinable()) writer_.join();
+  if (rows.empty()) return;
+  try {
+    writer_ = std::thread([this, connection = database.Connect(), rows = std::move(rows)] {
       try {
         RecordProposal(*connection, rows);
       } catch (const std::exception& e) {

@@ -54,6 +54,8 @@ class HistoryRecording {
   // Right before the notice: the export's rows (ExportedBids, recorded today) on their way to the
   // database; without a database, nothing. Throws nothing: a failure is kept for Finish.
   void Start(Database* database, Session& session);
+  // The same for rows given: written in one transaction on the writer's thread.
+  void Write(Database& database, std::vector<PastBid> rows);
   // Right after the notice: waits for the write under way and answers its failure (the text of
   // the message that tells it, Windows-1252), empty when there is none; each failure is answered
   // once.
