@@ -232,17 +232,25 @@ void LastPricesOfASheet(benchmark::State& state) {
 }
 BENCHMARK(LastPricesOfASheet)->Unit(benchmark::kMillisecond);
 
-// An export of 5,000 items recorded, in place of the rows its pregão had (the history keeps its
-// size from one run to the next).
-void RecordAnExport(benchmark::State& state) {
-  Database& db = Shared();
+// An export of 5,000 items recorded in place of its pregão's earlier rows (the history keeps its
+// size from one run to the next), in the history of a million bids and in an empty one, through
+// the connection the export's writer opens.
+void RecordAnExport(benchmark::State& state, bool big) {
+  const std::string folder = Folder() + "-empty";
+  std::unique_ptr<Database> empty;
+  if (!big) {
+    std::filesystem::remove_all(folder);
+    empty = Database::Open(folder).database;
+  }
+  std::unique_ptr<Database> db = big ? Shared().Connect() : empty->Connect();
   const std::vector<Product> catalogue = Catalogue();
   std::mt19937 random(4);
   std::vector<PastBid> rows = Proposal(catalogue, kPregoes, kSheetRows, random);
   for (PastBid& row : rows) row.pregao = "EXPORT/2026";
-  for (auto _ : state) RecordProposal(db, rows);
+  for (auto _ : state) RecordProposal(*db, rows);
 }
-BENCHMARK(RecordAnExport)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RecordAnExport, Million, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RecordAnExport, Empty, false)->Unit(benchmark::kMillisecond);
 
 // The start-up's opening (the file's owner and rights, its header, its version, the log), of the
 // million bids and of an empty database.
