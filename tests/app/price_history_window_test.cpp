@@ -56,17 +56,15 @@ class HistoryWindow : public ::testing::Test {
                         "000123", "CAF\xC9 TORRADO 500 G", "PIL\xC3O", 12.5),
                     Bid("001/2026", "CONCEI\xC7\xC3O DO PAR\xC1", MakeDate(2026, 3, 10), "2",
                         "000124", "A\xC7\xDA\x43\x41R CRISTAL", "UNI\xC3O", 4.35)});
-    RecordProposal(*windows.database,
-                   {Bid("002/2026", "BELO HORIZONTE", MakeDate(2026, 4, 1), "7", "123",
-                        "Caf\xE9 em p\xF3; \"extra forte\"\nembalagem a v\xE1\x63uo", "=1+1",
-                        1234.56)});
+    RecordProposal(
+        *windows.database,
+        {Bid("002/2026", "BELO HORIZONTE", MakeDate(2026, 4, 1), "7", "123",
+             "Caf\xE9 em p\xF3; \"extra forte\"\nembalagem a v\xE1\x63uo", "=1+1", 1234.56)});
   }
   void User(const std::function<void()>& input) { app.Run(input); }
   // The history window opened from the main window (Alt+H), the script run while it shows.
   void OpenHistory(const std::function<void(TFormHistorico&)>& script) {
-    desk.modalScripts["TFormHistorico"] = [this, script](Form&) {
-      script(*windows.FormHistorico);
-    };
+    desk.modalScripts["TFormHistorico"] = [this, script](Form&) { script(*windows.FormHistorico); };
     User([&] { menu.UserAccessKey('H'); });
   }
   Texts ListColumn(TFormHistorico& w, int column) {
@@ -197,8 +195,9 @@ TEST_F(HistoryWindow, TheHistoryIsErasedAfterAQuestionAndTheCompanyStays) {
     User([&] { w.UserAccessKey('A'); });  // nothing left to erase
   });
   EXPECT_EQ(questions,
-            Texts(2, "Apagar todo o hist\xF3rico de pre\xE7os (3 lances)?\rOs dados da empresa "
-                     "continuam guardados."));
+            Texts(2,
+                  "Apagar todo o hist\xF3rico de pre\xE7os (3 lances)?\rOs dados da empresa "
+                  "continuam guardados."));
   EXPECT_EQ(HistorySize(*windows.database), 0u);
   EXPECT_EQ(ReadCompanyProfile(*windows.database), company);
   EXPECT_EQ(desk.Messages(), (Texts{"Hist\xF3rico de pre\xE7os apagado.",

@@ -902,8 +902,7 @@ TEST_F(PriceSheetTest, LastPricesAndPreviousPricesComeFromTheHistory) {
   ASSERT_NE(opening.database, nullptr);
   Database& db = *opening.database;
   const auto bid = [](const char* pregao, const char* town, Date day, const char* code,
-                      const char* description, const char* unit, const char* brand,
-                      double price) {
+                      const char* description, const char* unit, const char* brand, double price) {
     PastBid b;
     b.pregao = pregao;
     b.municipality = town;
