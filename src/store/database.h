@@ -126,7 +126,7 @@ class Statement {
 
   Statement& Bind(int index, std::string_view text);
   Statement& Bind(int index, std::int64_t value);
-  Statement& Bind(int index, double value);
+  Statement& BindReal(int index, double value);
   // The next row: true when there is one, false at the end.
   bool Step();
   // Runs a statement that answers no row.
