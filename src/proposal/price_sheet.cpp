@@ -463,11 +463,11 @@ void PriceSheet::PrecosAnteriores(Database& db) {
   }
   message += ".";
   if (filled < asked.size()) {
-    message +=
-        "\n" +
-        Count(asked.size() - filled, "linha sem pre\xE7o ficou", "linhas sem pre\xE7o ficaram") +
-        " como estava: o hist\xF3rico n\xE3o tem pre\xE7o para ela" +
-        (asked.size() - filled == 1 ? "." : "s.");
+    const std::size_t left = asked.size() - filled;
+    message += "\n" +
+               Count(left, "linha sem pre\xE7o ficou como estava",
+                     "linhas sem pre\xE7o ficaram como estavam") +
+               ": o hist\xF3rico n\xE3o tem pre\xE7o para " + (left == 1 ? "ela." : "elas.");
   }
   app_.MessageBox(message);
 }
