@@ -165,6 +165,10 @@ class CompanyWindowTest : public QObject {
   // typing the same data into the supplier window (whole_road_test.cpp).
   void typedOnceGivesTheSupplierFileOfTyping() {
     Tmenuprincipal& m = p_->menu;
+    // A database with nothing kept yet.
+    StoreOpening opening = Database::Open(fresh_.File("pregao"));
+    QVERIFY(opening.database != nullptr);
+    p_->windows.database = std::move(opening.database);
     Robot& robot = p_->StartRobot();
     TFormMinhaEmpresa& company = CompanyWindow(p_->app, p_->windows);
     const auto fillCompany = [&](QWidget*) {
@@ -232,6 +236,7 @@ class CompanyWindowTest : public QObject {
 
  private:
   TempDir data_;
+  TempDir fresh_;
   std::unique_ptr<ProgramWindows> p_;
 };
 

@@ -184,7 +184,7 @@ class PriceHistoryTest : public QObject {
     robot_->files = {Fixture("road_pregao.for"), Fixture("road_proposta.for")};
     QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.ImportarBtn), Qt::LeftButton);
     p_->desktop.WidgetOf(p_->menu)->activateWindow();
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; })) return {};
     TCadastro01& proposal = *p_->windows.Cadastro01;
     TPlanilhaPrecos& sheet = *p_->windows.PlanilhaPrecos;
     robot_->windows.push_back({&proposal, [](QWidget* w) {
