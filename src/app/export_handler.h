@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "document/proposal_document.h"
+#include "regional/regional.h"
+#include "store/price_history.h"
 #include "tables/session.h"
+#include "toolkit/application.h"
 #include "toolkit/desktop.h"
 
 namespace pregao {
@@ -26,5 +29,17 @@ struct ExportContext {
 // last line), then the notice "Pregão Transferido.". A failure ends it where it happens and goes
 // on to the caller.
 void ExportReturnFiles(ExportContext& ctx);
+
+// The rows of the proposal that the price history keeps from an export, recorded on the given day,
+// in the order of the proposal file: every row with a status, a unit price or a total, with the
+// number, municipality and date of its pregão from the first row of IBpregao with that number (a
+// row of a pregão that IBpregao does not hold is left out). Texts without the blanks around them;
+// a status as the proposal window writes it when it names one.
+std::vector<PastBid> ExportedBids(Session& session, Date recordedOn);
+
+// After an export's notice: its rows recorded in the price history of the database (none: nothing
+// is recorded and nothing is said). A failure is told in one message box and ends there: the
+// export is done.
+void RecordExport(Application& app, Database* database, Session& session);
 
 }  // namespace pregao

@@ -324,6 +324,7 @@ void Tmenuprincipal::CopiarArquivosBtnClick() {
   ExportContext ctx{session_, SaveDialog1, App().GetDesktop(), App().title, &written};
   ExportReturnFiles(ctx);
   returnFiles_.Record(session_, written);
+  if (OnExported) OnExported();
 }
 
 void Tmenuprincipal::PropostaPdfBtnClick() {

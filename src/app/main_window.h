@@ -34,6 +34,9 @@ class Tmenuprincipal : public Form {
   std::function<void()> OnImported;
   // Told when the run ends normally (the window closes), once the tables are closed.
   std::function<void()> OnEnded;
+  // Told when an export has ended with its notice "Pregão Transferido." (the price history records
+  // it); bound at start-up.
+  std::function<void()> OnExported;
 
   Table& IBpregao;
   Table& IBProposta;

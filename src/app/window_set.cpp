@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "app/export_handler.h"
 #include "common/trim.h"
 #include "common/utf8.h"
 #include "exchange/in_out_error.h"
@@ -77,6 +78,8 @@ void CreateWindows(Application& app, Windows& w) {
   supplier.showMessageWindow = [&message](const std::string& text) {
     ShowMessageWindow(message, text);
   };
+  // Each export's rows kept in the price history, once its notice is given.
+  menu.OnExported = [&app, &w] { RecordExport(app, w.database.get(), w.session); };
   // The company's data: kept in the database, typed into the supplier's boxes on request.
   menu.showCompanyWindow = [&app, &w] {
     if (w.database == nullptr) {
