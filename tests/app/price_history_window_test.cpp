@@ -61,6 +61,14 @@ class HistoryWindow : public ::testing::Test {
         {Bid("002/2026", "BELO HORIZONTE", MakeDate(2026, 4, 1), "7", "123",
              "Caf\xE9 em p\xF3; \"extra forte\"\nembalagem a v\xE1\x63uo", "=1+1", 1234.56)});
   }
+  // The company's data kept beside the bids.
+  CompanyProfile KeepCompany() {
+    CompanyProfile company;
+    company.razaoSocial = "ACME";
+    company.document = "11.222.333/0001-81";
+    StoreCompanyProfile(*windows.database, company);
+    return company;
+  }
   void User(const std::function<void()>& input) { app.Run(input); }
   // The history window opened from the main window (Alt+H), the script run while it shows.
   void OpenHistory(const std::function<void(TFormHistorico&)>& script) {
@@ -180,10 +188,7 @@ TEST_F(HistoryWindow, TheListSavedAsCsvReadsBackAsASpreadsheetWritesIt) {
 
 TEST_F(HistoryWindow, TheHistoryIsErasedAfterAQuestionAndTheCompanyStays) {
   OpenWithBids();
-  CompanyProfile company;
-  company.razaoSocial = "ACME";
-  company.document = "11.222.333/0001-81";
-  StoreCompanyProfile(*windows.database, company);
+  const CompanyProfile company = KeepCompany();
   Answer({false, true});
   OpenHistory([&](TFormHistorico& w) {
     Type(w, "caf");
@@ -206,10 +211,7 @@ TEST_F(HistoryWindow, TheHistoryIsErasedAfterAQuestionAndTheCompanyStays) {
 
 TEST_F(HistoryWindow, ACopySavedIsRestoredInPlaceOfTheDatabaseAndEveryWindowUsesIt) {
   OpenWithBids();
-  CompanyProfile kept;
-  kept.razaoSocial = "ACME";
-  kept.document = "11.222.333/0001-81";
-  StoreCompanyProfile(*windows.database, kept);
+  const CompanyProfile kept = KeepCompany();
   TempDir elsewhere;
   const std::string copy = elsewhere.File("pregao-copia-2026-06-15.db");
   const std::string notOurs = elsewhere.Write("outro.db", "not a database at all");

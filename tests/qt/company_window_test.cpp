@@ -3,8 +3,6 @@
 // free space, Alt+D filling the supplier's registration, and the data typed once in Minha Empresa
 // giving the supplier file that typing them into the supplier window gives.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
@@ -17,6 +15,7 @@
 #include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
+#include "support/folders.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
 
@@ -60,16 +59,6 @@ QString OverlapsDrawn(QWidget* window) {
     }
   }
   return {};
-}
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "(" + path.toUtf8() + " cannot be read)";
-  return f.readAll();
-}
-
-QString Fixture(const char* name) {
-  return QStringLiteral(PREGAO_FIXTURES "/") + QString::fromLatin1(name);
 }
 
 }  // namespace
@@ -199,7 +188,8 @@ class CompanyWindowTest : public QObject {
     Key(Qt::Key_E, Qt::AltModifier);
     QVERIFY(robot.windows.empty());
 
-    robot.files = {Fixture("road_pregao.for"), Fixture("road_proposta.for")};
+    robot.files = {QString::fromStdString(Fixture("road_pregao.for")),
+                   QString::fromStdString(Fixture("road_proposta.for"))};
     QTest::mouseClick(p_->desktop.WidgetOf(m.ImportarBtn), Qt::LeftButton);
     p_->desktop.WidgetOf(m)->activateWindow();
     QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.BuscarPregaoBtn));
@@ -222,14 +212,12 @@ class CompanyWindowTest : public QObject {
 
     // The three save dialogs cancelled: the files land in the current folder.
     TempDir out;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(out.File("")));
-    Key(Qt::Key_Return);
-    QDir::setCurrent(previous);
-    const QString supplier =
-        QDir(QString::fromStdString(out.File("")))
-            .filePath(QString::fromUtf8("3_Ret_Fornecedor_045_2026CONCEIÇÃO DO PARÁ"));
-    QCOMPARE(Bytes(supplier), Bytes(Fixture("road_3_Ret_Fornecedor.for")));
+    {
+      InFolder here(PathOf(out.File("")));
+      Key(Qt::Key_Return);
+    }
+    QCOMPARE(ReadBytes(out.File("3_Ret_Fornecedor_045_2026CONCEI\xC3\x87\xC3\x83O DO PAR\xC3\x81")),
+             ReadBytes(Fixture("road_3_Ret_Fornecedor.for")));
     QCOMPARE(robot.errors, QStringList{});
     QCOMPARE(robot.unexpected, QStringList{});
   }

@@ -3,8 +3,6 @@
 // and the export writes the same return proposal file; and the window "Histórico de Preços" typed
 // into, its list found as the words are typed and saved as CSV.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
@@ -18,6 +16,7 @@
 #include "qtui/qt_text.h"
 #include "regional/regional.h"
 #include "robot.h"
+#include "support/folders.h"
 #include "support/temp_dir.h"
 #include "tables/proposal_item.h"
 #include "toolkit/application.h"
@@ -25,16 +24,6 @@
 namespace pregao {
 
 namespace {
-
-QString Fixture(const char* name) {
-  return QStringLiteral(PREGAO_FIXTURES "/") + QString::fromLatin1(name);
-}
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "(" + path.toUtf8() + " cannot be read)";
-  return f.readAll();
-}
 
 // Keys to the widget that has Qt's focus in the window (the window itself when none has).
 void KeyIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -65,7 +54,7 @@ class PriceHistoryTest : public QObject {
   void previousPricesComeBackInTheNextSession() {
     TPlanilhaPrecos& sheet = *p_->windows.PlanilhaPrecos;
     // The first session: three items priced and quoted in the sheet, the totals calculated.
-    const QByteArray first = Session([&](QTableView* view) {
+    const std::string first = Session([&](QTableView* view) {
       QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
       QTest::keyClick(view, Qt::Key_Down);  // the coffee
       QTest::keyClick(view, Qt::Key_Right);
@@ -87,14 +76,14 @@ class PriceHistoryTest : public QObject {
       QTest::keyClick(view, Qt::Key_Return);
       QTest::keyClick(view, Qt::Key_C, Qt::AltModifier);  // "&Calcular Totais"
     });
-    QVERIFY(first.contains("UNIAO|5|KG|4,35|21,75|COTOU"));
+    QVERIFY(first.find("UNIAO|5|KG|4,35|21,75|COTOU") != std::string::npos);
     QVERIFY(robot_->boxes.contains(QString::fromUtf8("Pregão Transferido.")));
 
     // The next session: the same files imported anew. The sheet shows each item's last price,
     // "Preços Anteriores" fills brand and unit price, the statuses and totals are given as before.
     QString lastPrice;
     QString lastPriceTip;
-    const QByteArray second = Session([&](QTableView* view) {
+    const std::string second = Session([&](QTableView* view) {
       lastPrice = view->model()->index(1, PriceSheet::kLastPrice).data().toString();
       lastPriceTip =
           view->model()->index(1, PriceSheet::kLastPrice).data(Qt::ToolTipRole).toString();
@@ -143,7 +132,7 @@ class PriceHistoryTest : public QObject {
     bid.totalPrice = 14814;
     bid.recordedOn = MakeDate(2026, 6, 1);
     RecordProposal(*p_->windows.database, {bid});
-    const QString csv = QDir(QString::fromStdString(data_.File(""))).filePath("lista.csv");
+    const std::string csv = data_.File("lista.csv");
     int rows = -1;
     QString cell;
     QString count;
@@ -157,7 +146,7 @@ class PriceHistoryTest : public QObject {
            rows = view->model()->rowCount();
            cell = view->model()->index(0, PastBidList::kDescription).data().toString();
            count = ToQString(h.Quantos.caption);
-           robot_->files = {csv};
+           robot_->files = {QString::fromStdString(csv)};
            Key(Qt::Key_C, Qt::AltModifier);  // "Salvar &CSV"
            KeyIn(w, Qt::Key_Escape);
          }});
@@ -167,11 +156,12 @@ class PriceHistoryTest : public QObject {
     QCOMPARE(rows, 1);
     QCOMPARE(cell, QString::fromUtf8("CAFÉ TORRADO E MOÍDO"));
     QCOMPARE(count, QStringLiteral("1 lance encontrado."));
-    QCOMPARE(Bytes(csv).left(3), QByteArray("\xEF\xBB\xBF"));
-    QVERIFY(Bytes(csv).endsWith(
+    const std::string written = ReadBytes(csv);
+    QVERIFY(written.starts_with("\xEF\xBB\xBF"));
+    QVERIFY(written.ends_with(
         QString::fromUtf8("15/05/2026;CONCEIÇÃO DO PARÁ;045/2026;1;000200;CAFÉ TORRADO E MOÍDO;"
                           "PCT;MELITTA;1.234,50;COTOU\r\n")
-            .toUtf8()));
+            .toStdString()));
     QCOMPARE(robot_->errors, QStringList{});
     QCOMPARE(robot_->unexpected, QStringList{});
   }
@@ -180,8 +170,9 @@ class PriceHistoryTest : public QObject {
   // One session of the road's files: imported, the proposal window opened and the price sheet
   // from it (Alt+N), where work runs on the sheet's view; then the export into a folder of its
   // own, the save dialogs cancelled. Answers the return proposal file's bytes.
-  QByteArray Session(const std::function<void(QTableView*)>& work) {
-    robot_->files = {Fixture("road_pregao.for"), Fixture("road_proposta.for")};
+  std::string Session(const std::function<void(QTableView*)>& work) {
+    robot_->files = {QString::fromStdString(Fixture("road_pregao.for")),
+                     QString::fromStdString(Fixture("road_proposta.for"))};
     QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.ImportarBtn), Qt::LeftButton);
     p_->desktop.WidgetOf(p_->menu)->activateWindow();
     if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; })) return {};
@@ -203,15 +194,13 @@ class PriceHistoryTest : public QObject {
     p_->app.Run([&] { proposal.ShowModal(); });
     if (!robot_->windows.empty()) return "(a window did not come up)";
     const TempDir out;
-    const QString folder = QString::fromStdString(out.File(""));
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder);
-    p_->menu.CopiarArquivosBtn.visible = true;
-    p_->desktop.Refresh();
-    QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.CopiarArquivosBtn), Qt::LeftButton);
-    QDir::setCurrent(previous);
-    return Bytes(
-        QDir(folder).filePath(QString::fromUtf8("2_Ret_Proposta_045_2026CONCEIÇÃO DO PARÁ")));
+    {
+      InFolder here(PathOf(out.File("")));
+      p_->menu.CopiarArquivosBtn.visible = true;
+      p_->desktop.Refresh();
+      QTest::mouseClick(p_->desktop.WidgetOf(p_->menu.CopiarArquivosBtn), Qt::LeftButton);
+    }
+    return ReadBytes(out.File("2_Ret_Proposta_045_2026CONCEI\xC3\x87\xC3\x83O DO PAR\xC3\x81"));
   }
 
   TempDir data_;
