@@ -62,6 +62,7 @@ void ExportReturnFiles(ExportContext& ctx) {
   s.IBFornecedor.First();
   SaveReturnFile(ctx, s.IBFornecedor, ReturnFormat::Fornecedor, namePart);
 
+  if (ctx.beforeNotice) ctx.beforeNotice();
   ctx.desktop.ShowMessage(ctx.title, "Preg\xE3o Transferido.");
 }
 
@@ -112,13 +113,41 @@ std::vector<PastBid> ExportedBids(Session& s, Date recordedOn) {
   return bids;
 }
 
-void RecordExport(Application& app, Database* database, Session& session) {
+HistoryRecording::~HistoryRecording() {
+  if (writer_.joinable()) writer_.join();
+}
+
+void HistoryRecording::Start(Database* database, Session& session) {
   if (database == nullptr) return;
   try {
-    RecordProposal(*database, ExportedBids(session, Today()));
+    Write(*database, ExportedBids(session, Today()));
   } catch (const std::exception& e) {
-    app.MessageBox("O hist\xF3rico de pre\xE7os n\xE3o foi gravado.\r" + std::string(e.what()));
+    failure_ = e.what();
   }
+}
+
+void HistoryRecording::Write(Database& database, std::vector<PastBid> rows) {
+  if (writer_.joinable()) writer_.join();
+  if (rows.empty()) return;
+  try {
+    writer_ = std::thread([this, connection = database.Connect(), rows = std::move(rows)] {
+      try {
+        RecordProposal(*connection, rows);
+      } catch (const std::exception& e) {
+        failure_ = e.what();
+      }
+    });
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+  }
+}
+
+std::string HistoryRecording::Finish() {
+  if (writer_.joinable()) writer_.join();
+  if (failure_.empty()) return {};
+  std::string text = "O hist\xF3rico de pre\xE7os n\xE3o foi gravado.\r" + failure_;
+  failure_.clear();
+  return text;
 }
 
 }  // namespace pregao

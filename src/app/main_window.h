@@ -34,8 +34,10 @@ class Tmenuprincipal : public Form {
   std::function<void()> OnImported;
   // Told when the run ends normally (the window closes), once the tables are closed.
   std::function<void()> OnEnded;
-  // Told when an export has ended with its notice "Pregão Transferido." (the price history records
-  // it); bound at start-up.
+  // Told when an export has its three files on the device, right before its notice "Pregão
+  // Transferido.", and right after the notice (the price history records the export meanwhile);
+  // bound at start-up.
+  std::function<void()> OnReturnFilesWritten;
   std::function<void()> OnExported;
 
   Table& IBpregao;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/company_window.h"
+#include "app/export_handler.h"
 #include "app/main_window.h"
 #include "app/price_history_window.h"
 #include "app/proposal_data_window.h"
@@ -29,6 +30,9 @@ struct Windows {
   std::unique_ptr<Database> database;
   // The folder it lives in (UTF-8), where a copy restored takes its place.
   std::string dataFolder;
+  // The price history's writing of each export, through a connection of its own; it ends before
+  // the database does.
+  HistoryRecording historyRecording;
   Session session;
   std::unique_ptr<Tmenuprincipal> menuprincipal;
   std::unique_ptr<TCadastro01> Cadastro01;

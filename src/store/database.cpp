@@ -142,6 +142,16 @@ StoreCondition ConditionOf(int code) {
   }
 }
 
+// What every connection to the database is set to: SQLite's extended result codes, the waiting time
+// for a file held by another program, foreign keys, and room for the pages a big write of the
+// history goes through (32 MB at most, taken as needed).
+void Configure(sqlite3* db, int busyTimeoutMs) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  Exec(db, "PRAGMA foreign_keys = ON");
+  Exec(db, "PRAGMA cache_size = -32768");
+}
+
 // A name for the set-aside file that no file in the folder holds: pregao.<date-time>[-n].db.
 std::string SetAsideName(const std::string& folder) {
   const platform::LocalTime now = platform::LocalNow();
@@ -338,8 +348,8 @@ StoreOpening Database::TryOpen(const std::string& folder, const Options& options
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   std::unique_ptr<Database> database(new Database(db, opening.fileName));
   if (code != SQLITE_OK) return failed(ConditionOf(code), 0);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count()));
+  database->busyTimeoutMs_ = static_cast<int>(options.busyTimeout.count());
+  Configure(db, database->busyTimeoutMs_);
 
   // What the header says: whose it is, and its version.
   StoreCondition condition = StoreCondition::Opened;
@@ -357,7 +367,6 @@ StoreOpening Database::TryOpen(const std::string& folder, const Options& options
     condition = StoreCondition::Newer;
   } else {
     code = Exec(db, "PRAGMA journal_mode = WAL");
-    if (code == SQLITE_OK) code = Exec(db, "PRAGMA foreign_keys = ON");
     // Each step of the schema in a transaction of its own, with the version it brings.
     for (std::int64_t v = version; code == SQLITE_OK && v < current; ++v) {
       code = Exec(db, "BEGIN IMMEDIATE");
@@ -421,6 +430,17 @@ void Database::InTransaction(const std::function<void()>& work) {
     Exec(db_, "ROLLBACK");
     throw;
   }
+}
+
+std::unique_ptr<Database> Database::Connect() {
+  sqlite3* db = nullptr;
+  const int code = sqlite3_open_v2(fileName_.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  std::unique_ptr<Database> other(new Database(db, fileName_));
+  other->busyTimeoutMs_ = busyTimeoutMs_;
+  if (code != SQLITE_OK) throw StoreError(ErrorText(fileName_, db, code));
+  Configure(db, busyTimeoutMs_);
+  return other;
 }
 
 void Database::SaveCopy(const std::string& path) {

@@ -90,6 +90,11 @@ class Database {
   // StoreError naming the file and SQLite's words.
   void SaveCopy(const std::string& path);
 
+  // Another connection to the same file, for another thread (a connection serves one thread at a
+  // time): the same waiting time for a file held, foreign keys on. Throws StoreError when it cannot
+  // be opened.
+  std::unique_ptr<Database> Connect();
+
   sqlite3* Handle() { return db_; }
   // Throws StoreError for a result code that is not success, naming the file.
   void Check(int code);
@@ -100,6 +105,7 @@ class Database {
 
   sqlite3* db_;
   std::string fileName_;
+  int busyTimeoutMs_ = 0;
 };
 
 // Why a file cannot take the database's place (Windows-1252, naming the file): not a database or
