@@ -65,6 +65,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
       StatusBar1(Add<StatusBar>("StatusBar1")),
       PropostaPdfBtn(Add<Button>("PropostaPdfBtn")),
       MinhaEmpresaBtn(Add<Button>("MinhaEmpresaBtn")),
+      HistoricoBtn(Add<Button>("HistoricoBtn")),
       session_(session) {
   caption = app.title;
   border = BorderStyle::None;
@@ -165,6 +166,16 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   MinhaEmpresaBtn.tabStop = false;
   MinhaEmpresaBtn.OnClick = [this] {
     if (showCompanyWindow) showCompanyWindow();
+  };
+  HistoricoBtn.Declare(376, 100, 140, 33, "&Hist\xF3rico de Pre\xE7os", PictureId::None,
+                       kNavigationFont);
+  HistoricoBtn.hint =
+      "Pre\xE7os dos preg\xF5"
+      "es anteriores, e c\xF3pias dos dados guardados";
+  HistoricoBtn.showHint = true;
+  HistoricoBtn.tabStop = false;
+  HistoricoBtn.OnClick = [this] {
+    if (showHistoryWindow) showHistoryWindow();
   };
   SaveDialogPdf.title = "Salvar a Proposta";
   SaveDialogPdf.filterName = "Documentos PDF";

@@ -72,6 +72,10 @@ class Tmenuprincipal : public Form {
   // opens the window of the company's data, bound at start-up.
   Button& MinhaEmpresaBtn;
   std::function<void()> showCompanyWindow;
+  // "Histórico de Preços", in the free space left of "Minha Empresa", out of the tab order
+  // (Alt+H); opens the window of the price history, bound at start-up.
+  Button& HistoricoBtn;
+  std::function<void()> showHistoryWindow;
 
   // Handlers.
   void FormCreate();

@@ -14,6 +14,7 @@ namespace pregao {
 Windows::~Windows() {
   // Each window lets go of what it bound in the session's links as it goes (its handlers and its
   // controls), and going changes no table: nothing is announced to a window that is gone.
+  FormHistorico.reset();
   FormMinhaEmpresa.reset();
   PlanilhaPrecos.reset();
   FormDadosProposta.reset();
@@ -56,6 +57,18 @@ void CreateWindows(Application& app, Windows& w) {
   proposal.whenClosed = [&menu] { menu.ShowExportButton(); };
   TPlanilhaPrecos& sheet = *w.PlanilhaPrecos;
   proposal.showPriceSheet = [&sheet, &proposal] { sheet.ShowOn(proposal.IBProposta.RecNo()); };
+  // The price history: the last prices and the previous ones in the sheet, its own window.
+  sheet.keptData = [&w](std::string& why) {
+    if (w.database == nullptr) why = kKeptDataUnavailable;
+    return w.database.get();
+  };
+  menu.showHistoryWindow = [&app, &w] {
+    if (w.database == nullptr) {
+      app.MessageBox(std::string(kKeptDataUnavailable));
+      return;
+    }
+    HistoryWindow(app, w).Open();
+  };
   menu.askProposalData = [&app, &w](ProposalConditions& c) {
     return ProposalDataWindow(app, w).Ask(c);
   };
@@ -101,9 +114,27 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
     w.FormMinhaEmpresa->registeredSupplier = [&menu, &session] {
       return RegisteredSupplier(session.IBFornecedor, menu.NumeroPregaoEdit.Text());
     };
+    w.FormMinhaEmpresa->database = [&w] { return w.database.get(); };
   }
-  w.FormMinhaEmpresa->database = w.database.get();
   return *w.FormMinhaEmpresa;
+}
+
+TFormHistorico& HistoryWindow(Application& app, Windows& w) {
+  if (w.FormHistorico == nullptr) {
+    w.FormHistorico = std::make_unique<TFormHistorico>(app);
+    app.AddForm(*w.FormHistorico);
+    TFormHistorico& history = *w.FormHistorico;
+    history.database = [&w] { return w.database.get(); };
+    TFormPergunta& question = *w.FormPergunta;
+    history.ask = [&question](const std::string& text) {
+      question.Frase.caption = text;
+      question.Resposta.caption.clear();
+      question.ShowModal();
+      return question.Resposta.caption == "S";
+    };
+    history.restoreCopy = [&w](const std::string& copy) { return RestoreKeptData(w, copy); };
+  }
+  return *w.FormHistorico;
 }
 
 std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,
@@ -166,10 +197,28 @@ std::string KeptDataText(const StoreOpening& o) {
 }
 
 void OpenKeptData(Application& app, Windows& w, const std::string& folder) {
+  w.dataFolder = folder;
   StoreOpening opening = Database::Open(folder);
   const std::string text = KeptDataText(opening);
   w.database = std::move(opening.database);
   if (!text.empty()) app.MessageBox(text);
+}
+
+std::string RestoreKeptData(Windows& w, const std::string& copy) {
+  std::string refusal;
+  StoreOpening opening = RestoreCopy(w.database, w.dataFolder, copy, refusal);
+  if (!refusal.empty()) return refusal;  // the database in use stays
+  const std::string text = KeptDataText(opening);
+  w.database = std::move(opening.database);
+  if (!text.empty()) return text;
+  std::string done =
+      "C\xF3pia restaurada: os dados da empresa e o hist\xF3rico de pre\xE7os s\xE3o os da "
+      "c\xF3pia.";
+  if (!opening.setAsideAs.empty()) {
+    done += "\rO banco de dados anterior foi guardado como " + Utf8ShownIn1252(opening.setAsideAs) +
+            ".";
+  }
+  return done;
 }
 
 TFormDadosProposta& ProposalDataWindow(Application& app, Windows& w) {

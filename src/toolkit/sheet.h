@@ -45,6 +45,13 @@ class SheetData {
     (void)row;
     return {};
   }
+  // A note on one cell (what a value shown there stands for), empty for none: the cell's tooltip
+  // and what screen readers read of it, after its row's note.
+  virtual std::string CellNote(std::size_t row, int column) const {
+    (void)row;
+    (void)column;
+    return {};
+  }
   // A block of text pasted at the cell. spellable: false when the clipboard held characters that
   // Windows-1252 lacks (each given as "?").
   virtual void Paste(std::size_t row, int column, std::string_view text, bool spellable) = 0;
