@@ -65,6 +65,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
       StatusBar1(Add<StatusBar>("StatusBar1")),
       PropostaPdfBtn(Add<Button>("PropostaPdfBtn")),
       MinhaEmpresaBtn(Add<Button>("MinhaEmpresaBtn")),
+      SessaoBtn(Add<Button>("SessaoBtn")),
       session_(session) {
   caption = app.title;
   border = BorderStyle::None;
@@ -165,6 +166,14 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   MinhaEmpresaBtn.tabStop = false;
   MinhaEmpresaBtn.OnClick = [this] {
     if (showCompanyWindow) showCompanyWindow();
+  };
+  // Left of the navigation buttons, under the number's row: free space, whatever shows.
+  SessaoBtn.Declare(138, 138, 143, 33, "Sess\xE3o do Pre&g\xE3o", PictureId::None, kNavigationFont);
+  SessaoBtn.hint = "Lances da sess\xE3o item a item, e a proposta readequada";
+  SessaoBtn.showHint = true;
+  SessaoBtn.tabStop = false;
+  SessaoBtn.OnClick = [this] {
+    if (showSessionWindow) showSessionWindow();
   };
   SaveDialogPdf.title = "Salvar a Proposta";
   SaveDialogPdf.filterName = "Documentos PDF";

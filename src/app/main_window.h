@@ -67,6 +67,10 @@ class Tmenuprincipal : public Form {
   // opens the window of the company's data, bound at start-up.
   Button& MinhaEmpresaBtn;
   std::function<void()> showCompanyWindow;
+  // "Sessão do Pregão", in the free space left of the navigation buttons, out of the tab order
+  // (Alt+G); opens the window of the session's bids, bound at start-up.
+  Button& SessaoBtn;
+  std::function<void()> showSessionWindow;
 
   // Handlers.
   void FormCreate();

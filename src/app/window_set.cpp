@@ -14,6 +14,7 @@ namespace pregao {
 Windows::~Windows() {
   // Each window lets go of what it bound in the session's links as it goes (its handlers and its
   // controls), and going changes no table: nothing is announced to a window that is gone.
+  FormSessaoPregao.reset();
   FormMinhaEmpresa.reset();
   PlanilhaPrecos.reset();
   FormDadosProposta.reset();
@@ -72,6 +73,13 @@ void CreateWindows(Application& app, Windows& w) {
     }
     CompanyWindow(app, w).Open();
   };
+  menu.showSessionWindow = [&app, &w] {
+    if (w.database == nullptr) {
+      app.MessageBox(std::string(kKeptDataUnavailable));
+      return;
+    }
+    SessionWindow(app, w).Open();
+  };
   supplier.companyProfile = [&w](std::string& why) -> std::optional<CompanyProfile> {
     if (w.database == nullptr) {
       why = kKeptDataUnavailable;
@@ -97,6 +105,24 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
   }
   w.FormMinhaEmpresa->database = w.database.get();
   return *w.FormMinhaEmpresa;
+}
+
+TFormSessaoPregao& SessionWindow(Application& app, Windows& w) {
+  if (w.FormSessaoPregao == nullptr) {
+    w.FormSessaoPregao = std::make_unique<TFormSessaoPregao>(app, w.session);
+    app.AddForm(*w.FormSessaoPregao);
+    Tmenuprincipal& menu = *w.menuprincipal;
+    TFormPergunta& question = *w.FormPergunta;
+    w.FormSessaoPregao->pregaoNumber = [&menu] { return menu.NumeroPregaoEdit.Text(); };
+    w.FormSessaoPregao->ask = [&question](const std::string& text) {
+      question.Frase.caption = text;
+      question.Resposta.caption.clear();
+      question.ShowModal();
+      return question.Resposta.caption == "S";
+    };
+  }
+  w.FormSessaoPregao->database = w.database.get();
+  return *w.FormSessaoPregao;
 }
 
 std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,

@@ -8,6 +8,7 @@
 #include "app/company_window.h"
 #include "app/main_window.h"
 #include "app/proposal_data_window.h"
+#include "app/session_window.h"
 #include "dialogs/message_windows.h"
 #include "proposal/price_sheet_window.h"
 #include "proposal/proposal_window.h"
@@ -37,6 +38,8 @@ struct Windows {
   std::unique_ptr<TPlanilhaPrecos> PlanilhaPrecos;
   // "Minha Empresa", made when first asked for.
   std::unique_ptr<TFormMinhaEmpresa> FormMinhaEmpresa;
+  // "Sessão do Pregão", made when first asked for.
+  std::unique_ptr<TFormSessaoPregao> FormSessaoPregao;
 
   ~Windows();
 };
@@ -49,6 +52,9 @@ void CreateWindows(Application& app, Windows& windows);
 
 // The window "Minha Empresa", made the first time it is asked for.
 TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& windows);
+
+// The window "Sessão do Pregão", made the first time it is asked for.
+TFormSessaoPregao& SessionWindow(Application& app, Windows& windows);
 
 // Opens the database in the user's data folder for the run; what keeps it from use (or what was
 // set aside) is told once in a message box, and the run goes on without it.
