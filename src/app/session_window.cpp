@@ -105,21 +105,22 @@ SessionSheet::SessionSheet(Application& app) : app_(app) {
     if (editable && number) c.keys = kMoneyKeys;
     return c;
   };
+  // The widths fit the window's sheet side by side, with the row numbers and a scroll bar.
   columns_ = {
-      column("Item", 36, false, false),
+      column("Item", 40, false, false),
       column("C\xF3"
              "digo",
-             60, false, false),
-      column("Descri\xE7\xE3o", 178, false, false),
-      column("Qtd.", 55, false, true),
-      column("Proposta", 70, false, true),
-      column("Piso", 70, true, true),
-      column("Melhor oferta", 82, true, true),
-      column("Emp. maior", 44, true, false),
-      column("\xDAltimo lance", 100, true, true),
-      column("Dist\xE2ncia", 100, false, true),
+             56, false, false),
+      column("Descri\xE7\xE3o", 150, false, false),
+      column("Qtd.", 44, false, true),
+      column("Proposta", 64, false, true),
+      column("Piso", 64, true, true),
+      column("Melhor oferta", 80, true, true),
+      column("Emp. maior", 66, true, false),
+      column("\xDAltimo lance", 96, true, true),
+      column("Dist\xE2ncia", 92, false, true),
       column("Resultado", 80, true, false),
-      column("Pre\xE7o final", 70, true, true),
+      column("Pre\xE7o final", 68, true, true),
   };
   columns_[kLarger].keys = "SNsn";
   columns_[kLarger].upperCase = true;
@@ -244,6 +245,7 @@ void SessionSheet::Paste(std::size_t row, int column, std::string_view text, boo
 std::pair<std::size_t, int> SessionSheet::EnterTarget(std::size_t row, int column) const {
   switch (column) {
     case kBest:
+    case kLarger:
       return {row, kLance};
     case kLance:
       return {row, kBest};

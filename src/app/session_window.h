@@ -57,7 +57,8 @@ class SessionSheet : public SheetData {
   void Paste(std::size_t row, int column, std::string_view text, bool spellable) override;
   // What is typed at a session is kept as typed: nothing is taken back.
   void Undo() override {}
-  // The best offer goes on to the lance, a lance back to the best offer (the others answer it);
+  // The best offer (and whose it is) goes on to the lance, a lance back to the best offer (the
+  // others answer it);
   // a result that ends the item goes on to the next item's best offer; the rest go down.
   std::pair<std::size_t, int> EnterTarget(std::size_t row, int column) const override;
 

@@ -288,6 +288,9 @@ TEST_F(Sessao, ASessionFromTheKeyboardIsKeptAndMakesTheReadjustedProposal) {
     EXPECT_EQ(w.Planilha.Row(), 0u);
     EXPECT_EQ(w.Planilha.Column(), SessionSheet::kBest);
     EXPECT_EQ(w.Titulo.caption, "Preg\xE3o n\xBA 012/2008 \x96 CIDADE");
+    EXPECT_EQ(w.Itens.CellText(0, SessionSheet::kItem), "1");
+    EXPECT_EQ(w.Itens.CellText(0, SessionSheet::kDescription), "CANETA AZUL");
+    EXPECT_EQ(w.Itens.CellText(0, SessionSheet::kProposal), "2,50");
     // Item 1: the floor first, then the best offer, a lance refused, one recorded.
     w.Planilha.SetCell(0, SessionSheet::kFloor);
     Type(w, "2,20\r");
