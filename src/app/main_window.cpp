@@ -319,9 +319,11 @@ void Tmenuprincipal::ImportarBtnClick() {
 void Tmenuprincipal::CopiarArquivosBtnClick() {
   std::vector<FileDigest> written;
   returnFiles_ = {};
-  ExportContext ctx{session_, SaveDialog1, App().GetDesktop(), App().title, &written};
+  ExportContext ctx{session_,    SaveDialog1, App().GetDesktop(),
+                    App().title, &written,    OnReturnFilesWritten};
   ExportReturnFiles(ctx);
   returnFiles_.Record(session_, written);
+  if (OnExported) OnExported();
 }
 
 void Tmenuprincipal::PropostaPdfBtnClick() {

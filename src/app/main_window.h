@@ -34,6 +34,11 @@ class Tmenuprincipal : public Form {
   std::function<void()> OnImported;
   // Told when the run ends normally (the window closes), once the tables are closed.
   std::function<void()> OnEnded;
+  // Told when an export has its three files on the device, right before its notice "Pregão
+  // Transferido.", and right after the notice (the price history records the export meanwhile);
+  // bound at start-up.
+  std::function<void()> OnReturnFilesWritten;
+  std::function<void()> OnExported;
 
   Table& IBpregao;
   Table& IBProposta;

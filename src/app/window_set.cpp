@@ -65,6 +65,13 @@ void CreateWindows(Application& app, Windows& w) {
   supplier.showMessageWindow = [&message](const std::string& text) {
     ShowMessageWindow(message, text);
   };
+  // Each export's rows kept in the price history: written while its notice is shown, a failure said
+  // after it.
+  menu.OnReturnFilesWritten = [&w] { w.historyRecording.Start(w.database.get(), w.session); };
+  menu.OnExported = [&app, &w] {
+    const std::string failure = w.historyRecording.Finish();
+    if (!failure.empty()) app.MessageBox(failure);
+  };
   // The company's data: kept in the database, typed into the supplier's boxes on request.
   menu.showCompanyWindow = [&app, &w] {
     if (w.database == nullptr) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/company_window.h"
+#include "app/export_handler.h"
 #include "app/main_window.h"
 #include "app/proposal_data_window.h"
 #include "app/session_window.h"
@@ -27,6 +28,9 @@ struct Windows {
   // The database of the user's data folder, once opened (OpenKeptData); null when there is none.
   // It outlives the windows.
   std::unique_ptr<Database> database;
+  // The price history's writing of each export, through a connection of its own; it ends before
+  // the database does.
+  HistoryRecording historyRecording;
   Session session;
   std::unique_ptr<Tmenuprincipal> menuprincipal;
   std::unique_ptr<TCadastro01> Cadastro01;
