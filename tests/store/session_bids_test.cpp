@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/price_history.h"
 #include "support/temp_dir.h"
 
 namespace pregao {
@@ -79,6 +80,66 @@ TEST(SessionBids, ResultsAreNamedAsShown) {
   }
   EXPECT_STREQ(SessionResultText(SessionResult::EmDisputa), "em disputa");
   EXPECT_FALSE(SessionResultOf("ganho").has_value());
+}
+
+// The history shows what each session kept of its items, and "Preços Anteriores" takes the final
+// price of an item won before any opening price, newer or not.
+TEST(SessionBids, TheHistoryLearnsTheOutcome) {
+  TempDir dir;
+  StoreOpening opening = Database::Open(dir.File("pregao"));
+  ASSERT_NE(opening.database, nullptr);
+  Database& db = *opening.database;
+  const auto bid = [](const char* pregao, const char* town, const char* code, double price,
+                      Date recorded) {
+    PastBid b;
+    b.pregao = pregao;
+    b.municipality = town;
+    b.pregaoDate = recorded;
+    b.item = "1";
+    b.code = code;
+    b.description = "CANETA AZUL";
+    b.unit = "UN";
+    b.quantity = 10;
+    b.brand = "BIC";
+    b.status = "COTOU";
+    b.unitPrice = price;
+    b.totalPrice = price * 10;
+    b.recordedOn = recorded;
+    return b;
+  };
+  RecordProposal(db, {bid("1/2026", "CIDADE", "0001", 10, MakeDate(2026, 1, 10))});
+  RecordProposal(db, {bid("2/2026", "VILA", "0009", 11, MakeDate(2026, 2, 10))});
+  RecordProposal(db, {bid("3/2026", "CIDADE", "0001", 12, MakeDate(2026, 3, 10))});
+  const std::vector<ItemAsked> asked = {{"0001", "CANETA AZUL", "UN", "CIDADE"},
+                                        {"7777", "Caneta  azul", "UND", "OUTRA"}};
+  // Without a session: the newest quoted bid.
+  std::vector<std::optional<PastBid>> previous = PreviousPrices(db, asked);
+  ASSERT_TRUE(previous[0] && previous[1]);
+  EXPECT_EQ(previous[0]->pregao, "3/2026");
+  EXPECT_EQ(previous[1]->pregao, "3/2026");
+
+  StoreSessionResult(db, {"1/2026", "CIDADE", "1", "0001"}, SessionResult::Arrematado,
+                     Money("9.5"));
+  StoreSessionResult(db, {"3/2026", "CIDADE", "1", "0001"}, SessionResult::Perdido, std::nullopt);
+  previous = PreviousPrices(db, asked);
+  ASSERT_TRUE(previous[0] && previous[1]);
+  for (const auto& found : previous) {
+    EXPECT_EQ(found->pregao, "1/2026");
+    EXPECT_EQ(found->unitPrice, 9.5);
+    EXPECT_EQ(found->finalPrice, 9.5);
+    EXPECT_EQ(found->result, "arrematado");
+  }
+  // The last price is the last one, whatever came of it; the search shows every outcome.
+  EXPECT_EQ(LastPrices(db, asked)[0]->pregao, "3/2026");
+  const std::vector<PastBid> found = SearchHistory(db, "caneta", 10);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].result, "perdido");
+  EXPECT_EQ(found[0].finalPrice, 0);
+  EXPECT_EQ(found[1].result, "");
+  EXPECT_EQ(found[2].result, "arrematado");
+  EXPECT_EQ(found[2].unitPrice, 10);  // the opening price, beside the final one
+  EXPECT_EQ(found[2].finalPrice, 9.5);
+  EXPECT_EQ(SearchHistorySorted(db, "caneta", 10), found);
 }
 
 }  // namespace
