@@ -33,6 +33,20 @@ std::string PlaceAndDate(const ProposalConditions& c) {
 
 }  // namespace
 
+PaperTable ItemTable(std::vector<PaperColumn> then) {
+  PaperTable table{{{"Item", Align::Left},
+                    {"C\xF3"
+                     "digo",
+                     Align::Left},
+                    {"Descri\xE7\xE3o", Align::Left},
+                    {"Marca", Align::Left},
+                    {"Unid.", Align::Left},
+                    {"Qtd.", Align::Right}},
+                   2};
+  table.columns.insert(table.columns.end(), then.begin(), then.end());
+  return table;
+}
+
 Widths ColumnWidths(const PaperTable& table, const std::vector<Cells>& rows, double lineWidth,
                     const TextMeasure& measure) {
   const std::size_t count = table.columns.size();

@@ -29,6 +29,9 @@ struct PaperTable {
   std::vector<PaperColumn> columns;
   std::size_t wide = 0;
 };
+// The table of a proposal's items: item, code, description (the wide column), brand, unit and
+// quantity, then the columns given.
+PaperTable ItemTable(std::vector<PaperColumn> then);
 using Cells = std::vector<std::string>;
 using Widths = std::vector<double>;
 

@@ -3,7 +3,6 @@
 #include "document/proposal_document.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -26,18 +25,8 @@ namespace pregao {
 namespace {
 
 // The table of items.
-const PaperTable kItemTable = {{{"Item", Align::Left},
-                                {"C\xF3"
-                                 "digo",
-                                 Align::Left},
-                                {"Descri\xE7\xE3o", Align::Left},
-                                {"Marca", Align::Left},
-                                {"Unid.", Align::Left},
-                                {"Qtd.", Align::Right},
-                                {"Pre\xE7o unit.", Align::Right},
-                                {"Pre\xE7o total", Align::Right},
-                                {"Status", Align::Left}},
-                               2};
+const PaperTable kItemTable = ItemTable(
+    {{"Pre\xE7o unit.", Align::Right}, {"Pre\xE7o total", Align::Right}, {"Status", Align::Left}});
 
 // The fields of the pregão and proposal tables, found once.
 struct Fields {

@@ -13,17 +13,8 @@ namespace pregao {
 
 namespace {
 
-const PaperTable kWonTable = {{{"Item", Align::Left},
-                               {"C\xF3"
-                                "digo",
-                                Align::Left},
-                               {"Descri\xE7\xE3o", Align::Left},
-                               {"Marca", Align::Left},
-                               {"Unid.", Align::Left},
-                               {"Qtd.", Align::Right},
-                               {"Pre\xE7o unit. final", Align::Right},
-                               {"Pre\xE7o total", Align::Right}},
-                              2};
+const PaperTable kWonTable =
+    ItemTable({{"Pre\xE7o unit. final", Align::Right}, {"Pre\xE7o total", Align::Right}});
 
 }  // namespace
 

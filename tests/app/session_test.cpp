@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "app/window_set.h"
 #include "regional/regional.h"
 #include "support/paths.h"
+#include "support/printing_desktop.h"
 #include "support/proposal_rows.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
@@ -168,36 +166,6 @@ TEST(SessionRules, TheSituationIsSaidInFigures) {
   EXPECT_EQ(ClockText(*until), "00:03");
 }
 
-std::string Read(const std::string& path) {
-  std::ifstream in(PathOf(path), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A desktop whose printer "draws" a document as the texts of its pages, with settings for the
-// run.
-class PrintingDesktop : public ScriptedDesktop, public DocumentPrinter {
- public:
-  std::string PdfOf(const Document& document) override {
-    std::string out = "%PDF-test\n";
-    for (const DocumentPage& page : document.pages) {
-      for (const PlacedText& t : page.texts) out += t.text + "\n";
-      out += "\f";
-    }
-    return out;
-  }
-  std::optional<std::string> ReadSetting(const std::string& key) override {
-    const auto found = settings.find(key);
-    if (found == settings.end()) return std::nullopt;
-    return found->second;
-  }
-  void WriteSetting(const std::string& key, const std::string& value) override {
-    settings[key] = value;
-  }
-  std::map<std::string, std::string> settings;
-};
-
 const char* const kPregoes = "012/2008|01/03/2008|CIDADE|46.643.466/0001-06\r\n";
 const char* const kPropostas =
     "012/2008|1|000123|CANETA AZUL||10,00|CX\n"
@@ -264,7 +232,7 @@ class Sessao : public ::testing::Test {
     const std::string c = dir.File(folder + "/3.for");
     desk.dialogAnswers = {a, b, c};
     EXPECT_TRUE(app.Run([&] { Menu().CopiarArquivosBtnClick(); }));
-    return Read(a) + Read(b) + Read(c);
+    return ReadBytes(a) + ReadBytes(b) + ReadBytes(c);
   }
 
   PrintingDesktop desk;
@@ -341,7 +309,7 @@ TEST_F(Sessao, ASessionFromTheKeyboardIsKeptAndMakesTheReadjustedProposal) {
   EXPECT_TRUE(desk.Errors().empty());
   EXPECT_EQ(desk.settings["sessao/truncar"], "1");
 
-  const std::string pdf = Read(dir.File("readequada.pdf"));
+  const std::string pdf = ReadBytes(dir.File("readequada.pdf"));
   EXPECT_NE(pdf.find("PROPOSTA READEQUADA\n"), std::string::npos);
   EXPECT_NE(pdf.find("CANETA AZUL\n"), std::string::npos);
   EXPECT_EQ(pdf.find("PAPEL A4"), std::string::npos);  // declined: not on the paper

@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "keyboard.h"
+#include "pdf_text.h"
 #include "program_windows.h"
 #include "regional/regional.h"
 #include "robot.h"
@@ -24,26 +23,6 @@
 #include "support/temp_dir.h"
 
 namespace pregao {
-
-namespace {
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The PDF's text as pdftotext reads it; empty without pdftotext.
-QString PdfText(const QString& path) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (tool.isEmpty()) return {};
-  QProcess p;
-  p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), path,
-                 QStringLiteral("-")});
-  if (!p.waitForFinished(60000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
 
 class SessionWindowTest : public QObject {
   Q_OBJECT
@@ -165,7 +144,7 @@ class SessionWindowTest : public QObject {
     if (!qEnvironmentVariableIsEmpty("PREGAO_SESSION_SHOT")) {
       QFile::copy(path, qEnvironmentVariable("PREGAO_SESSION_SHOT") + QStringLiteral(".pdf"));
     }
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+    if (HavePdfToText()) {
       const QString text = PdfText(path);
       for (const char* part :
            {"PROPOSTA READEQUADA", "Pregão nº 012/2008", "Data: 05/03/2008",
