@@ -66,6 +66,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
       PropostaPdfBtn(Add<Button>("PropostaPdfBtn")),
       MinhaEmpresaBtn(Add<Button>("MinhaEmpresaBtn")),
       HistoricoBtn(Add<Button>("HistoricoBtn")),
+      SessaoBtn(Add<Button>("SessaoBtn")),
       session_(session) {
   caption = app.title;
   border = BorderStyle::None;
@@ -176,6 +177,14 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   HistoricoBtn.tabStop = false;
   HistoricoBtn.OnClick = [this] {
     if (showHistoryWindow) showHistoryWindow();
+  };
+  // Left of the navigation buttons, under the number's row: free space, whatever shows.
+  SessaoBtn.Declare(138, 138, 143, 33, "Sess\xE3o do Pre&g\xE3o", PictureId::None, kNavigationFont);
+  SessaoBtn.hint = "Lances da sess\xE3o item a item, e a proposta readequada";
+  SessaoBtn.showHint = true;
+  SessaoBtn.tabStop = false;
+  SessaoBtn.OnClick = [this] {
+    if (showSessionWindow) showSessionWindow();
   };
   SaveDialogPdf.title = "Salvar a Proposta";
   SaveDialogPdf.filterName = "Documentos PDF";

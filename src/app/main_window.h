@@ -76,6 +76,10 @@ class Tmenuprincipal : public Form {
   // (Alt+H); opens the window of the price history, bound at start-up.
   Button& HistoricoBtn;
   std::function<void()> showHistoryWindow;
+  // "Sessão do Pregão", in the free space left of the navigation buttons, out of the tab order
+  // (Alt+G); opens the window of the session's bids, bound at start-up.
+  Button& SessaoBtn;
+  std::function<void()> showSessionWindow;
 
   // Handlers.
   void FormCreate();

@@ -81,22 +81,27 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
       company = f.StringAt(*supplier, f.FieldIndex(FornecedorField::RAZAO));
     }
   }
-  const std::string proposed = ProposedProposalName(number, company);
-  FileDialog& dialog = ctx.dialog;
+  SaveDocumentPdf(ctx.desktop, ctx.dialog, ctx.printer, document,
+                  ProposedProposalName(number, company));
+}
+
+bool SaveDocumentPdf(Desktop& desktop, FileDialog& dialog, DocumentPrinter& printer,
+                     const Document& document, const std::string& proposed) {
   dialog.fileName = proposed;
-  const DialogResult result = ctx.desktop.RunSaveDialog(dialog);
+  const DialogResult result = desktop.RunSaveDialog(dialog);
   if (result == DialogResult::Unspellable) throw InOutError(EINVAL);
-  if (result == DialogResult::Cancelled) return;
+  if (result == DialogResult::Cancelled) return false;
   const std::string path = ReturnFilePath(dialog.fileName, proposed, dialog.defaultExt);
 
   std::string bytes;
   {
-    WaitCursor wait(ctx.desktop);
-    bytes = ctx.printer.PdfOf(document);
+    WaitCursor wait(desktop);
+    bytes = printer.PdfOf(document);
   }
   ExchangeWriter file(path);
   file.Write(bytes);
   file.Close();
+  return true;
 }
 
 }  // namespace pregao

@@ -50,6 +50,12 @@ struct ProposalPdfContext {
 // quoted, the option to include them off, give kNoQuotedItem and no file.
 void MakeProposalPdf(ProposalPdfContext& ctx);
 
+// The save dialog preset with the name proposed, then the document written as a PDF where the
+// user chose; false when the user gave up in the dialog. A name that would leave the folder, or one
+// the dialog could not spell, fails with InOutError EINVAL.
+bool SaveDocumentPdf(Desktop& desktop, FileDialog& dialog, DocumentPrinter& printer,
+                     const Document& document, const std::string& proposed);
+
 inline constexpr const char* kNoQuotedItem =
     "Nenhum item cotado: marque \"Incluir itens n\xE3o cotados\" para imprimir os itens.";
 

@@ -15,6 +15,7 @@ Windows::~Windows() {
   // Each window lets go of what it bound in the session's links as it goes (its handlers and its
   // controls), and going changes no table: nothing is announced to a window that is gone.
   FormHistorico.reset();
+  FormSessaoPregao.reset();
   FormMinhaEmpresa.reset();
   PlanilhaPrecos.reset();
   FormDadosProposta.reset();
@@ -92,6 +93,13 @@ void CreateWindows(Application& app, Windows& w) {
     }
     CompanyWindow(app, w).Open();
   };
+  menu.showSessionWindow = [&app, &w] {
+    if (w.database == nullptr) {
+      app.MessageBox(std::string(kKeptDataUnavailable));
+      return;
+    }
+    SessionWindow(app, w).Open();
+  };
   supplier.companyProfile = [&w](std::string& why) -> std::optional<CompanyProfile> {
     if (w.database == nullptr) {
       why = kKeptDataUnavailable;
@@ -119,28 +127,48 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
   return *w.FormMinhaEmpresa;
 }
 
+namespace {
+
+// A question put in the question window: true when it was answered "Sim".
+std::function<bool(const std::string&)> QuestionOf(TFormPergunta& question) {
+  return [&question](const std::string& text) {
+    question.Frase.caption = text;
+    question.Resposta.caption.clear();
+    question.ShowModal();
+    return question.Resposta.caption == "S";
+  };
+}
+
+}  // namespace
+
 TFormHistorico& HistoryWindow(Application& app, Windows& w) {
   if (w.FormHistorico == nullptr) {
     w.FormHistorico = std::make_unique<TFormHistorico>(app);
     app.AddForm(*w.FormHistorico);
     TFormHistorico& history = *w.FormHistorico;
     history.database = [&w] { return w.database.get(); };
-    TFormPergunta& question = *w.FormPergunta;
-    history.ask = [&question](const std::string& text) {
-      question.Frase.caption = text;
-      question.Resposta.caption.clear();
-      question.ShowModal();
-      return question.Resposta.caption == "S";
-    };
+    history.ask = QuestionOf(*w.FormPergunta);
     history.restoreCopy = [&w](const std::string& copy) { return RestoreKeptData(w, copy); };
   }
   return *w.FormHistorico;
 }
 
+TFormSessaoPregao& SessionWindow(Application& app, Windows& w) {
+  if (w.FormSessaoPregao == nullptr) {
+    w.FormSessaoPregao = std::make_unique<TFormSessaoPregao>(app, w.session);
+    app.AddForm(*w.FormSessaoPregao);
+    Tmenuprincipal& menu = *w.menuprincipal;
+    w.FormSessaoPregao->pregaoNumber = [&menu] { return menu.NumeroPregaoEdit.Text(); };
+    w.FormSessaoPregao->ask = QuestionOf(*w.FormPergunta);
+  }
+  w.FormSessaoPregao->database = w.database.get();
+  return *w.FormSessaoPregao;
+}
+
 std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,
-                                                 const std::string& NumeroPregaoEdit) {
+                                                 const std::string& pregaoNumber) {
   if (!suppliers.Active()) return std::nullopt;
-  const std::string number(BlankTrimmed(NumeroPregaoEdit));
+  const std::string number(BlankTrimmed(pregaoNumber));
   const int field = suppliers.FieldIndex(FornecedorField::Num_pregao);
   for (std::size_t row = suppliers.RowCount(); row-- > 0;) {
     if (std::string(BlankTrimmed(suppliers.TextAt(row, field))) != number) continue;

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/price_history_window.h"
 #include "app/proposal_data_window.h"
+#include "app/session_window.h"
 #include "dialogs/message_windows.h"
 #include "proposal/price_sheet_window.h"
 #include "proposal/proposal_window.h"
@@ -46,6 +47,8 @@ struct Windows {
   std::unique_ptr<TFormMinhaEmpresa> FormMinhaEmpresa;
   // "Histórico de Preços", made when first asked for.
   std::unique_ptr<TFormHistorico> FormHistorico;
+  // "Sessão do Pregão", made when first asked for.
+  std::unique_ptr<TFormSessaoPregao> FormSessaoPregao;
 
   ~Windows();
 };
@@ -61,6 +64,8 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& windows);
 
 // The window "Histórico de Preços", made the first time it is asked for.
 TFormHistorico& HistoryWindow(Application& app, Windows& windows);
+// The window "Sessão do Pregão", made the first time it is asked for.
+TFormSessaoPregao& SessionWindow(Application& app, Windows& windows);
 
 // Opens the database in the user's data folder for the run; what keeps it from use (or what was
 // set aside) is told once in a message box, and the run goes on without it.
@@ -78,8 +83,7 @@ std::string RestoreKeptData(Windows& windows, const std::string& copy);
 
 // The supplier registered for the pregão whose number is given (the last one posted), as a
 // profile: razão social, person type and number, the representative and micro enterprise.
-std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,
-                                                 const std::string& NumeroPregaoEdit);
+std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers, const std::string& pregaoNumber);
 
 // The window of the proposal's conditions, made the first time it is asked for.
 TFormDadosProposta& ProposalDataWindow(Application& app, Windows& windows);

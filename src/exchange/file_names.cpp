@@ -102,8 +102,11 @@ std::string ReturnFilePath(const std::string& name, std::string_view proposed,
   return Cp1252ToUtf8(name);
 }
 
-std::string ProposedProposalName(std::string_view number, std::string_view company,
-                                 FileNameRules rules) {
+namespace {
+
+// "<kind>_<number>_<company>.pdf", as ProposedProposalName says.
+std::string ProposedPdfName(std::string_view kind, std::string_view number,
+                            std::string_view company, FileNameRules rules) {
   const auto append = [rules](std::string& name, std::string_view part) {
     for (const char c : part) {
       const bool unfit = c == '/' || static_cast<unsigned char>(c) < 32 ||
@@ -112,7 +115,8 @@ std::string ProposedProposalName(std::string_view number, std::string_view compa
       name += unfit ? '_' : c;
     }
   };
-  std::string name = "Proposta_";
+  std::string name(kind);
+  name += '_';
   append(name, BlankTrimmed(number));
   if (!BlankTrimmed(company).empty()) {
     name += '_';
@@ -120,6 +124,18 @@ std::string ProposedProposalName(std::string_view number, std::string_view compa
   }
   name += ".pdf";
   return name;
+}
+
+}  // namespace
+
+std::string ProposedProposalName(std::string_view number, std::string_view company,
+                                 FileNameRules rules) {
+  return ProposedPdfName("Proposta", number, company, rules);
+}
+
+std::string ProposedReadjustedName(std::string_view number, std::string_view company,
+                                   FileNameRules rules) {
+  return ProposedPdfName("Proposta_Readequada", number, company, rules);
 }
 
 }  // namespace pregao

@@ -70,5 +70,8 @@ std::string ReturnFilePath(const std::string& name, std::string_view proposed,
 // written "_"; the company and the "_" before it are left out when there is none.
 std::string ProposedProposalName(std::string_view number, std::string_view company,
                                  FileNameRules rules = kSystemFileNameRules);
+// The same for the readjusted proposal: "Proposta_Readequada_<number>_<company>.pdf".
+std::string ProposedReadjustedName(std::string_view number, std::string_view company,
+                                   FileNameRules rules = kSystemFileNameRules);
 
 }  // namespace pregao

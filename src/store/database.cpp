@@ -89,6 +89,37 @@ CREATE VIRTUAL TABLE bid_words USING fts5 (
   tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3'
 );
 )sql",
+    // The bids of a session, item by item: the floor, the best offer of the others, the result and
+    // the final price; the lances in their order, with their time. Money as exact decimal text
+    // ("1234.5"), moments as "2026-12-18 10:37:05"; empty text for none.
+    R"sql(
+CREATE TABLE session_item (
+  pregao TEXT NOT NULL,
+  municipality TEXT NOT NULL,
+  item TEXT NOT NULL,
+  code TEXT NOT NULL,
+  floor TEXT NOT NULL DEFAULT '',
+  best_offer TEXT NOT NULL DEFAULT '',
+  best_from_larger INTEGER NOT NULL DEFAULT 0 CHECK (best_from_larger IN (0, 1)),
+  best_at TEXT NOT NULL DEFAULT '',
+  result TEXT NOT NULL DEFAULT 'em disputa' CHECK (result IN ('em disputa', 'arrematado',
+    'perdido', 'declinado', 'fracassado', 'deserto')),
+  final_price TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (pregao, municipality, item, code)
+);
+CREATE TABLE session_lance (
+  pregao TEXT NOT NULL,
+  municipality TEXT NOT NULL,
+  item TEXT NOT NULL,
+  code TEXT NOT NULL,
+  position INTEGER NOT NULL,
+  price TEXT NOT NULL,
+  at TEXT NOT NULL,
+  PRIMARY KEY (pregao, municipality, item, code, position),
+  FOREIGN KEY (pregao, municipality, item, code)
+    REFERENCES session_item (pregao, municipality, item, code) ON DELETE CASCADE
+);
+)sql",
 };
 
 std::string Join(const std::string& folder, std::string_view name) {

@@ -15,6 +15,7 @@
 
 #include "common/cp1252.h"
 #include "common/trim.h"
+#include "regional/decimal.h"
 #include "tables/proposal_item.h"
 
 namespace pregao {
@@ -66,10 +67,17 @@ Date DateOfIso(std::string_view text) {
   }
 }
 
-// The columns a bid is read from, in PastBid's order.
+// The columns a bid is read from, in PastBid's order, with what the session kept of its item, and
+// the tables they come from: each bid beside its item of the session, when one was kept.
 constexpr std::string_view kColumns =
-    "pregao, municipality, pregao_date, item, code, description, unit, quantity, brand, status,"
-    " unit_price, total_price, recorded_on";
+    "bid.pregao, bid.municipality, bid.pregao_date, bid.item, bid.code, bid.description,"
+    " bid.unit, bid.quantity, bid.brand, bid.status, bid.unit_price, bid.total_price,"
+    " bid.recorded_on, coalesce(s.result, ''), coalesce(s.final_price, '')";
+constexpr std::string_view kBidsWithOutcome =
+    " FROM bid LEFT JOIN session_item s ON s.pregao = bid.pregao"
+    " AND s.municipality = bid.municipality AND s.item = bid.item AND s.code = bid.code";
+// An item won at the session with its final price: first in a search for a previous price.
+constexpr std::string_view kWonFirst = "(s.result = 'arrematado' AND s.final_price <> '') DESC, ";
 
 PastBid BidOf(Statement& row) {
   PastBid bid;
@@ -86,6 +94,10 @@ PastBid BidOf(Statement& row) {
   bid.unitPrice = row.Real(10);
   bid.totalPrice = row.Real(11);
   bid.recordedOn = DateOfIso(row.Text(12));
+  bid.result = row.Text(13);
+  if (const std::string price = row.Text(14); !price.empty()) {
+    bid.finalPrice = Decimal::FromChars(price).ToDouble();
+  }
   return bid;
 }
 
@@ -187,21 +199,54 @@ std::vector<PastBid> Search(Database& db, std::string_view words, std::size_t li
   return bids;
 }
 
+// The items won at their sessions with a final price, whose bids are quoted at a unit price above
+// 0, each answering with its final price: by code and municipality, and by description and unit,
+// the newest of each. Few (typed at sessions by hand), read once for all the items asked; the
+// session's items lead, each finding its bids by pregão and municipality.
+struct WonBids {
+  std::map<std::pair<std::string, std::string>, PastBid> byCode;
+  std::map<std::pair<std::string, std::string>, PastBid> byDescription;
+
+  explicit WonBids(Database& db) {
+    Statement won(db, "SELECT " + std::string(kColumns) +
+                          ", bid.code_key, bid.municipality, bid.description_key, bid.unit_key"
+                          " FROM session_item s CROSS JOIN bid ON bid.municipality = s.municipality"
+                          " AND bid.pregao = s.pregao AND bid.item = s.item AND bid.code = s.code"
+                          " WHERE s.result = 'arrematado' AND s.final_price <> ''"
+                          " AND bid.status = ?1 AND bid.unit_price > 0 ORDER BY bid.id DESC");
+    won.Bind(1, kStatusCotou);
+    while (won.Step()) {
+      PastBid bid = BidOf(won);
+      if (bid.finalPrice <= 0) continue;
+      bid.unitPrice = bid.finalPrice;
+      byCode.try_emplace({won.Text(15), won.Text(16)}, bid);
+      byDescription.try_emplace({won.Text(17), won.Text(18)}, std::move(bid));
+    }
+  }
+};
+
 // The bid each item takes: by its code at its municipality first, else by its description and
-// unit; at a unit price above 0, and quoted when asked.
+// unit; at a unit price above 0; and, for a previous price, quoted, an item won first.
 std::vector<std::optional<PastBid>> Matches(Database& db, const std::vector<ItemAsked>& items,
                                             bool quotedOnly) {
-  const std::string status = quotedOnly ? " AND status = ?3" : "";
-  Statement byCode(db, "SELECT " + std::string(kColumns) +
-                           " FROM bid WHERE code_key = ?1 AND municipality = ?2"
-                           " AND unit_price > 0" +
-                           status + " ORDER BY id DESC LIMIT 1");
-  Statement byDescription(db, "SELECT " + std::string(kColumns) +
-                                  " FROM bid WHERE description_key = ?1 AND unit_key = ?2"
-                                  " AND unit_price > 0" +
-                                  status + " ORDER BY id DESC LIMIT 1");
-  const auto find = [&](Statement& query, std::string_view first, std::string_view second) {
+  const std::string status = quotedOnly ? " AND bid.status = ?3" : "";
+  Statement byCode(db, "SELECT " + std::string(kColumns) + std::string(kBidsWithOutcome) +
+                           " WHERE bid.code_key = ?1 AND bid.municipality = ?2"
+                           " AND bid.unit_price > 0" +
+                           status + " ORDER BY bid.id DESC LIMIT 1");
+  Statement byDescription(db, "SELECT " + std::string(kColumns) + std::string(kBidsWithOutcome) +
+                                  " WHERE bid.description_key = ?1 AND bid.unit_key = ?2"
+                                  " AND bid.unit_price > 0" +
+                                  status + " ORDER BY bid.id DESC LIMIT 1");
+  std::optional<WonBids> won;
+  if (quotedOnly) won.emplace(db);
+  const auto find = [&](Statement& query,
+                        const std::map<std::pair<std::string, std::string>, PastBid>* wonBy,
+                        std::string first, std::string second) {
     std::optional<PastBid> bid;
+    if (wonBy != nullptr) {
+      if (const auto w = wonBy->find({first, second}); w != wonBy->end()) return bid = w->second;
+    }
     query.Reset();
     query.Bind(1, first).Bind(2, second);
     if (quotedOnly) query.Bind(3, kStatusCotou);
@@ -213,10 +258,16 @@ std::vector<std::optional<PastBid>> Matches(Database& db, const std::vector<Item
   for (const ItemAsked& item : items) {
     std::optional<PastBid>& answer = answers.emplace_back();
     const std::string code = MatchingCode(item.code);
-    if (!code.empty()) answer = find(byCode, code, BlankTrimmed(item.municipality));
+    if (!code.empty()) {
+      answer = find(byCode, won ? &won->byCode : nullptr, code,
+                    std::string(BlankTrimmed(item.municipality)));
+    }
     if (answer) continue;
     const std::string description = NormalizedDescription(item.description);
-    if (!description.empty()) answer = find(byDescription, description, NormalizedUnit(item.unit));
+    if (!description.empty()) {
+      answer = find(byDescription, won ? &won->byDescription : nullptr, description,
+                    NormalizedUnit(item.unit));
+    }
   }
   return answers;
 }
@@ -306,16 +357,16 @@ void RecordProposal(Database& db, const std::vector<PastBid>& rows) {
 std::vector<PastBid> SearchHistory(Database& db, std::string_view words, std::size_t limit) {
   // The index read backwards, newest first, up to the limit.
   return Search(db, words, limit,
-                "SELECT " + std::string(kColumns) +
-                    " FROM bid WHERE id IN (SELECT rowid FROM bid_words WHERE bid_words MATCH ?1"
-                    " ORDER BY rowid DESC LIMIT ?2) ORDER BY id DESC");
+                "SELECT " + std::string(kColumns) + std::string(kBidsWithOutcome) +
+                    " WHERE bid.id IN (SELECT rowid FROM bid_words WHERE bid_words MATCH ?1"
+                    " ORDER BY rowid DESC LIMIT ?2) ORDER BY bid.id DESC");
 }
 
 std::vector<PastBid> SearchHistorySorted(Database& db, std::string_view words, std::size_t limit) {
   return Search(db, words, limit,
-                "SELECT " + std::string(kColumns) +
-                    " FROM bid WHERE id IN (SELECT rowid FROM bid_words WHERE bid_words MATCH ?1)"
-                    " ORDER BY recorded_on DESC, pregao_date DESC, id DESC LIMIT ?2");
+                "SELECT " + std::string(kColumns) + std::string(kBidsWithOutcome) +
+                    " WHERE bid.id IN (SELECT rowid FROM bid_words WHERE bid_words MATCH ?1)"
+                    " ORDER BY bid.recorded_on DESC, bid.pregao_date DESC, bid.id DESC LIMIT ?2");
 }
 
 std::vector<std::optional<PastBid>> LastPrices(Database& db, const std::vector<ItemAsked>& items) {

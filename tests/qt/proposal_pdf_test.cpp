@@ -19,6 +19,7 @@
 
 #include "document/proposal_document.h"
 #include "keyboard.h"
+#include "pdf_text.h"
 #include "platform/user_settings.h"
 #include "program_windows.h"
 #include "qtui/document_fonts.h"
@@ -30,21 +31,6 @@ namespace pregao {
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The PDF's text as pdftotext reads it, pages parted by form feeds; empty without pdftotext.
-QString PdfText(const QString& path) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (tool.isEmpty()) return {};
-  QProcess p;
-  p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(60000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Where the user's settings go: under the test's own configuration folder.
 #ifdef Q_OS_WIN
 constexpr const char* kConfigFolder = "APPDATA";
@@ -55,10 +41,6 @@ constexpr const char* kConfigFolder = "XDG_CONFIG_HOME";
 // The file of the user's settings, as Qt names it.
 QString SettingsFile() {
   return QDir::fromNativeSeparators(QString::fromUtf8(platform::UserSettingsFile()));
-}
-
-bool HavePdfToText() {
-  return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
 struct Geometry {
