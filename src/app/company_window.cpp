@@ -344,7 +344,7 @@ void TFormMinhaEmpresa::Fill(const CompanyProfile& p) {
 void TFormMinhaEmpresa::Open() {
   stored_ = false;
   std::optional<CompanyProfile> kept;
-  if (database != nullptr) kept = ReadCompanyProfile(*database);
+  if (Database* db = database ? database() : nullptr) kept = ReadCompanyProfile(*db);
   CompanyProfile blank;
   blank.personType = ' ';
   Fill(kept ? *kept : blank);
@@ -403,13 +403,14 @@ void TFormMinhaEmpresa::OkBtnClick() {
                     CbHabitual);
     }
   }
-  if (database == nullptr) {
+  Database* db = database ? database() : nullptr;
+  if (db == nullptr) {
     App().MessageBox(
         "Os dados da empresa n\xE3o podem ser guardados: o banco de dados n\xE3o est\xE1 "
         "dispon\xEDvel nesta sess\xE3o.");
     return;
   }
-  StoreCompanyProfile(*database, Profile());
+  StoreCompanyProfile(*db, Profile());
   stored_ = true;
   Close();
 }

@@ -84,8 +84,9 @@ class TFormMinhaEmpresa : public Form {
   Button& FechaBtn;
   Button& FornecedorBtn;
 
-  // The database the data are kept in; null when there is none this run (then OK says so).
-  Database* database = nullptr;
+  // The database the data are kept in, asked for each time it is used; null when there is none
+  // this run (then OK says so).
+  std::function<Database*()> database;
   // The supplier registered for the current pregão, as its registration holds it; nullopt when
   // there is none.
   std::function<std::optional<CompanyProfile>()> registeredSupplier;

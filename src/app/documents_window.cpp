@@ -358,9 +358,8 @@ void TFormDocumentos::GerarBtnClick() {
     WaitCursor wait(desktop);
     document = BuildDeclarationsDocument(chosen, data, printer.DocumentMeasure());
   }
-  SaveDocumentAsPdf(desktop, SaveDialogPdf,
-                    ProposedDocumentsName(data.pregao.number, data.company.razaoSocial), printer,
-                    document);
+  SaveDocumentPdf(desktop, SaveDialogPdf, printer, document,
+                  ProposedDocumentsName(data.pregao.number, data.company.razaoSocial));
 }
 
 }  // namespace pregao

@@ -27,6 +27,27 @@ void HintedButton(Button& b, const char* hint, int tabOrder) {
   b.tabOrder = tabOrder;
 }
 
+// Where a button stands: left, top, width, height.
+struct Bounds {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+// A button in the free space around the navigation buttons: the navigation font, no picture, its
+// hint, out of the tab order; a click calls `open` once it is bound.
+void SideButton(Button& b, Bounds at, const char* caption, const char* hint,
+                const std::function<void()>& open) {
+  b.Declare(at.left, at.top, at.width, at.height, caption, PictureId::None, kNavigationFont);
+  b.hint = hint;
+  b.showHint = true;
+  b.tabStop = false;
+  b.OnClick = [&open] {
+    if (open) open();
+  };
+}
+
 void NumberBox(EditBox& e, int left, int top, int width, int tabOrder) {
   e.SetBounds(left, top, width, 35);
   e.upperCase = true;
@@ -65,6 +86,8 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
       StatusBar1(Add<StatusBar>("StatusBar1")),
       PropostaPdfBtn(Add<Button>("PropostaPdfBtn")),
       MinhaEmpresaBtn(Add<Button>("MinhaEmpresaBtn")),
+      HistoricoBtn(Add<Button>("HistoricoBtn")),
+      SessaoBtn(Add<Button>("SessaoBtn")),
       DocumentosBtn(Add<Button>("DocumentosBtn")),
       session_(session) {
   caption = app.title;
@@ -158,24 +181,21 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
   PropostaPdfBtn.accessibleName = "Proposta em PDF";
   PropostaPdfBtn.visible = false;
   // Right of the number box, above the last navigation button: free space, whatever shows.
-  MinhaEmpresaBtn.Declare(612, 100, 165, 33, "Minha &Empresa", PictureId::None, kNavigationFont);
-  MinhaEmpresaBtn.hint =
-      "Dados da empresa, guardados para todos os preg\xF5"
-      "es";
-  MinhaEmpresaBtn.showHint = true;
-  MinhaEmpresaBtn.tabStop = false;
-  MinhaEmpresaBtn.OnClick = [this] {
-    if (showCompanyWindow) showCompanyWindow();
-  };
-  DocumentosBtn.Declare(520, 100, 88, 33, "D&ocumentos", PictureId::None, kNavigationFont);
-  DocumentosBtn.hint =
-      "Carta de credenciamento e declara\xE7\xF5"
-      "es do preg\xE3o";
-  DocumentosBtn.showHint = true;
-  DocumentosBtn.tabStop = false;
-  DocumentosBtn.OnClick = [this] {
-    if (showDocumentsWindow) showDocumentsWindow();
-  };
+  SideButton(MinhaEmpresaBtn, {612, 100, 165, 33}, "Minha &Empresa",
+             "Dados da empresa, guardados para todos os preg\xF5"
+             "es",
+             showCompanyWindow);
+  SideButton(HistoricoBtn, {376, 100, 140, 33}, "&Hist\xF3rico de Pre\xE7os",
+             "Pre\xE7os dos preg\xF5"
+             "es anteriores, e c\xF3pias dos dados guardados",
+             showHistoryWindow);
+  // Left of the navigation buttons, under the number's row: free space, whatever shows.
+  SideButton(SessaoBtn, {138, 138, 143, 33}, "Sess\xE3o do Pre&g\xE3o",
+             "Lances da sess\xE3o item a item, e a proposta readequada", showSessionWindow);
+  SideButton(DocumentosBtn, {520, 100, 88, 33}, "D&ocumentos",
+             "Carta de credenciamento e declara\xE7\xF5"
+             "es do preg\xE3o",
+             showDocumentsWindow);
   SaveDialogPdf.title = "Salvar a Proposta";
   SaveDialogPdf.filterName = "Documentos PDF";
   SaveDialogPdf.filterMask = "*.pdf";
@@ -320,9 +340,11 @@ void Tmenuprincipal::ImportarBtnClick() {
 void Tmenuprincipal::CopiarArquivosBtnClick() {
   std::vector<FileDigest> written;
   returnFiles_ = {};
-  ExportContext ctx{session_, SaveDialog1, App().GetDesktop(), App().title, &written};
+  ExportContext ctx{session_,    SaveDialog1, App().GetDesktop(),
+                    App().title, &written,    OnReturnFilesWritten};
   ExportReturnFiles(ctx);
   returnFiles_.Record(session_, written);
+  if (OnExported) OnExported();
 }
 
 void Tmenuprincipal::PropostaPdfBtnClick() {

@@ -34,6 +34,11 @@ class Tmenuprincipal : public Form {
   std::function<void()> OnImported;
   // Told when the run ends normally (the window closes), once the tables are closed.
   std::function<void()> OnEnded;
+  // Told when an export has its three files on the device, right before its notice "Pregão
+  // Transferido.", and right after the notice (the price history records the export meanwhile);
+  // bound at start-up.
+  std::function<void()> OnReturnFilesWritten;
+  std::function<void()> OnExported;
 
   Table& IBpregao;
   Table& IBProposta;
@@ -67,6 +72,14 @@ class Tmenuprincipal : public Form {
   // opens the window of the company's data, bound at start-up.
   Button& MinhaEmpresaBtn;
   std::function<void()> showCompanyWindow;
+  // "Histórico de Preços", in the free space left of "Minha Empresa", out of the tab order
+  // (Alt+H); opens the window of the price history, bound at start-up.
+  Button& HistoricoBtn;
+  std::function<void()> showHistoryWindow;
+  // "Sessão do Pregão", in the free space left of the navigation buttons, out of the tab order
+  // (Alt+G); opens the window of the session's bids, bound at start-up.
+  Button& SessaoBtn;
+  std::function<void()> showSessionWindow;
   // "Documentos", in the free space left of "Minha Empresa", out of the tab order (Alt+O); opens
   // the window of the envelope's documents, bound at start-up.
   Button& DocumentosBtn;

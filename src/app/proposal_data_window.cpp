@@ -126,14 +126,44 @@ TFormDadosProposta::TFormDadosProposta(Application& app)
   CancelaBtn.OnClick = [this] { CancelaBtnClick(); };
 }
 
+// The kept boxes' keys in the user's settings, in the order of KeptBoxes.
+constexpr std::array<const char*, 7> kKeptKeys = {
+    "proposta/local", "proposta/validade", "proposta/entrega", "proposta/pagamento",
+    "proposta/banco", "proposta/agencia",  "proposta/conta"};
+
 std::array<std::pair<EditBox*, const char*>, 7> TFormDadosProposta::KeptBoxes() {
-  return {{{&EdLocal, "proposta/local"},
-           {&EdValidade, "proposta/validade"},
-           {&EdEntrega, "proposta/entrega"},
-           {&EdPagamento, "proposta/pagamento"},
-           {&EdBanco, "proposta/banco"},
-           {&EdAgencia, "proposta/agencia"},
-           {&EdConta, "proposta/conta"}}};
+  const std::array<EditBox*, 7> boxes = {&EdLocal, &EdValidade, &EdEntrega, &EdPagamento,
+                                         &EdBanco, &EdAgencia,  &EdConta};
+  std::array<std::pair<EditBox*, const char*>, 7> kept;
+  for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = {boxes[i], kKeptKeys[i]};
+  return kept;
+}
+
+std::array<std::string, 7> TFormDadosProposta::KeptTexts(Desktop& desktop) {
+  std::array<std::string, 7> texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = desktop.ReadSetting(kKeptKeys[i]).value_or(std::string());
+  }
+  if (!desktop.ReadSetting(kKeptKeys[1])) texts[1] = "60";
+  return texts;
+}
+
+ProposalConditions TFormDadosProposta::KeptConditions(Desktop& desktop) {
+  const std::array<std::string, 7> t = KeptTexts(desktop);
+  ProposalConditions c;
+  c.place = Trimmed(t[0]);
+  c.date = Today();
+  // A validity kept by hand in the file that is not a number is left out, as an empty one is.
+  try {
+    c.validityDays = DaysOf(t[1]);
+  } catch (const ConvertError&) {
+  }
+  c.deliveryTime = Trimmed(t[2]);
+  c.paymentTerms = Trimmed(t[3]);
+  c.bank = Trimmed(t[4]);
+  c.branch = Trimmed(t[5]);
+  c.account = Trimmed(t[6]);
+  return c;
 }
 
 void TFormDadosProposta::FormKeyPress(char& key) {
@@ -173,12 +203,10 @@ ProposalConditions TFormDadosProposta::Conditions() const {
 
 bool TFormDadosProposta::Ask(ProposalConditions& conditions) {
   Desktop& desktop = App().GetDesktop();
-  for (const auto& [box, key] : KeptBoxes()) {
-    const std::optional<std::string> kept = desktop.ReadSetting(key);
-    box->SetText(kept ? *kept : std::string());
-  }
+  const std::array<std::string, 7> kept = KeptTexts(desktop);
+  const auto boxes = KeptBoxes();
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i].first->SetText(kept[i]);
   CkNaoCotados.checked = desktop.ReadSetting(kNaoCotadosKey) == std::optional<std::string>("1");
-  if (!desktop.ReadSetting("proposta/validade")) EdValidade.SetText("60");
   EdData.SetText(DateToText(Today()));
   confirmed_ = false;
   ShowModal();

@@ -51,10 +51,15 @@ class TFormDadosProposta : public Form {
 
   // The conditions the boxes hold (the date and the validity as OkBtnClick checks them).
   ProposalConditions Conditions() const;
+  // The conditions kept in the user's settings by the last confirmed showing, dated today; the
+  // validity 60 days when none was kept.
+  static ProposalConditions KeptConditions(Desktop& desktop);
 
  private:
   // Each kept box with its key in the user's settings.
   std::array<std::pair<EditBox*, const char*>, 7> KeptBoxes();
+  // The keys' texts kept, as the boxes hold them.
+  static std::array<std::string, 7> KeptTexts(Desktop& desktop);
   bool confirmed_ = false;
 };
 

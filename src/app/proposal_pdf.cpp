@@ -81,16 +81,16 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
       company = f.StringAt(*supplier, f.FieldIndex(FornecedorField::RAZAO));
     }
   }
-  SaveDocumentAsPdf(ctx.desktop, ctx.dialog, ProposedProposalName(number, company), ctx.printer,
-                    document);
+  SaveDocumentPdf(ctx.desktop, ctx.dialog, ctx.printer, document,
+                  ProposedProposalName(number, company));
 }
 
-void SaveDocumentAsPdf(Desktop& desktop, FileDialog& dialog, const std::string& proposed,
-                       DocumentPrinter& printer, const Document& document) {
+bool SaveDocumentPdf(Desktop& desktop, FileDialog& dialog, DocumentPrinter& printer,
+                     const Document& document, const std::string& proposed) {
   dialog.fileName = proposed;
   const DialogResult result = desktop.RunSaveDialog(dialog);
   if (result == DialogResult::Unspellable) throw InOutError(EINVAL);
-  if (result == DialogResult::Cancelled) return;
+  if (result == DialogResult::Cancelled) return false;
   const std::string path = ReturnFilePath(dialog.fileName, proposed, dialog.defaultExt);
 
   std::string bytes;
@@ -101,6 +101,7 @@ void SaveDocumentAsPdf(Desktop& desktop, FileDialog& dialog, const std::string& 
   ExchangeWriter file(path);
   file.Write(bytes);
   file.Close();
+  return true;
 }
 
 }  // namespace pregao

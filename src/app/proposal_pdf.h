@@ -50,11 +50,11 @@ struct ProposalPdfContext {
 // quoted, the option to include them off, give kNoQuotedItem and no file.
 void MakeProposalPdf(ProposalPdfContext& ctx);
 
-// The save dialog preset with the proposed name, and the document written as a PDF under the name
-// it holds when it closes: cancelled, nothing is written; a name Windows-1252 cannot spell fails
-// with InOutError EINVAL.
-void SaveDocumentAsPdf(Desktop& desktop, FileDialog& dialog, const std::string& proposed,
-                       DocumentPrinter& printer, const Document& document);
+// The save dialog preset with the name proposed, then the document written as a PDF where the
+// user chose; false when the user gave up in the dialog. A name that would leave the folder, or one
+// the dialog could not spell, fails with InOutError EINVAL.
+bool SaveDocumentPdf(Desktop& desktop, FileDialog& dialog, DocumentPrinter& printer,
+                     const Document& document, const std::string& proposed);
 
 inline constexpr const char* kNoQuotedItem =
     "Nenhum item cotado: marque \"Incluir itens n\xE3o cotados\" para imprimir os itens.";

@@ -14,6 +14,8 @@ namespace pregao {
 Windows::~Windows() {
   // Each window lets go of what it bound in the session's links as it goes (its handlers and its
   // controls), and going changes no table: nothing is announced to a window that is gone.
+  FormHistorico.reset();
+  FormSessaoPregao.reset();
   FormModeloDocumento.reset();
   FormDocumentos.reset();
   FormMinhaEmpresa.reset();
@@ -58,6 +60,18 @@ void CreateWindows(Application& app, Windows& w) {
   proposal.whenClosed = [&menu] { menu.ShowExportButton(); };
   TPlanilhaPrecos& sheet = *w.PlanilhaPrecos;
   proposal.showPriceSheet = [&sheet, &proposal] { sheet.ShowOn(proposal.IBProposta.RecNo()); };
+  // The price history: the last prices and the previous ones in the sheet, its own window.
+  sheet.keptData = [&w](std::string& why) {
+    if (w.database == nullptr) why = kKeptDataUnavailable;
+    return w.database.get();
+  };
+  menu.showHistoryWindow = [&app, &w] {
+    if (w.database == nullptr) {
+      app.MessageBox(std::string(kKeptDataUnavailable));
+      return;
+    }
+    HistoryWindow(app, w).Open();
+  };
   menu.askProposalData = [&app, &w](ProposalConditions& c) {
     return ProposalDataWindow(app, w).Ask(c);
   };
@@ -66,6 +80,13 @@ void CreateWindows(Application& app, Windows& w) {
   supplier.showMessageWindow = [&message](const std::string& text) {
     ShowMessageWindow(message, text);
   };
+  // Each export's rows kept in the price history: written while its notice is shown, a failure said
+  // after it.
+  menu.OnReturnFilesWritten = [&w] { w.historyRecording.Start(w.database.get(), w.session); };
+  menu.OnExported = [&app, &w] {
+    const std::string failure = w.historyRecording.Finish();
+    if (!failure.empty()) app.MessageBox(failure);
+  };
   // The company's data: kept in the database, typed into the supplier's boxes on request.
   menu.showCompanyWindow = [&app, &w] {
     if (w.database == nullptr) {
@@ -73,6 +94,13 @@ void CreateWindows(Application& app, Windows& w) {
       return;
     }
     CompanyWindow(app, w).Open();
+  };
+  menu.showSessionWindow = [&app, &w] {
+    if (w.database == nullptr) {
+      app.MessageBox(std::string(kKeptDataUnavailable));
+      return;
+    }
+    SessionWindow(app, w).Open();
   };
   menu.showDocumentsWindow = [&app, &w] {
     if (w.database == nullptr) {
@@ -103,9 +131,47 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
     w.FormMinhaEmpresa->registeredSupplier = [&menu, &session] {
       return RegisteredSupplier(session.IBFornecedor, menu.NumeroPregaoEdit.Text());
     };
+    w.FormMinhaEmpresa->database = [&w] { return w.database.get(); };
   }
-  w.FormMinhaEmpresa->database = w.database.get();
   return *w.FormMinhaEmpresa;
+}
+
+namespace {
+
+// A question put in the question window: true when it was answered "Sim".
+std::function<bool(const std::string&)> QuestionOf(TFormPergunta& question) {
+  return [&question](const std::string& text) {
+    question.Frase.caption = text;
+    question.Resposta.caption.clear();
+    question.ShowModal();
+    return question.Resposta.caption == "S";
+  };
+}
+
+}  // namespace
+
+TFormHistorico& HistoryWindow(Application& app, Windows& w) {
+  if (w.FormHistorico == nullptr) {
+    w.FormHistorico = std::make_unique<TFormHistorico>(app);
+    app.AddForm(*w.FormHistorico);
+    TFormHistorico& history = *w.FormHistorico;
+    history.database = [&w] { return w.database.get(); };
+    history.ask = QuestionOf(*w.FormPergunta);
+    history.restoreCopy = [&w](const std::string& copy) { return RestoreKeptData(w, copy); };
+  }
+  return *w.FormHistorico;
+}
+
+TFormSessaoPregao& SessionWindow(Application& app, Windows& w) {
+  if (w.FormSessaoPregao == nullptr) {
+    w.FormSessaoPregao = std::make_unique<TFormSessaoPregao>(app, w.session);
+    app.AddForm(*w.FormSessaoPregao);
+    Tmenuprincipal& menu = *w.menuprincipal;
+    w.FormSessaoPregao->pregaoNumber = [&menu] { return menu.NumeroPregaoEdit.Text(); };
+    w.FormSessaoPregao->ask = QuestionOf(*w.FormPergunta);
+  }
+  w.FormSessaoPregao->database = w.database.get();
+  return *w.FormSessaoPregao;
 }
 
 TFormDocumentos& DocumentsWindow(Application& app, Windows& w) {
@@ -146,9 +212,9 @@ PregaoOnPaper CurrentPregaoOnPaper(const Table& IBpregao) {
 }
 
 std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,
-                                                 const std::string& NumeroPregaoEdit) {
+                                                 const std::string& pregaoNumber) {
   if (!suppliers.Active()) return std::nullopt;
-  const std::string number(BlankTrimmed(NumeroPregaoEdit));
+  const std::string number(BlankTrimmed(pregaoNumber));
   const int field = suppliers.FieldIndex(FornecedorField::Num_pregao);
   for (std::size_t row = suppliers.RowCount(); row-- > 0;) {
     if (std::string(BlankTrimmed(suppliers.TextAt(row, field))) != number) continue;
@@ -205,10 +271,28 @@ std::string KeptDataText(const StoreOpening& o) {
 }
 
 void OpenKeptData(Application& app, Windows& w, const std::string& folder) {
+  w.dataFolder = folder;
   StoreOpening opening = Database::Open(folder);
   const std::string text = KeptDataText(opening);
   w.database = std::move(opening.database);
   if (!text.empty()) app.MessageBox(text);
+}
+
+std::string RestoreKeptData(Windows& w, const std::string& copy) {
+  std::string refusal;
+  StoreOpening opening = RestoreCopy(w.database, w.dataFolder, copy, refusal);
+  if (!refusal.empty()) return refusal;  // the database in use stays
+  const std::string text = KeptDataText(opening);
+  w.database = std::move(opening.database);
+  if (!text.empty()) return text;
+  std::string done =
+      "C\xF3pia restaurada: os dados da empresa e o hist\xF3rico de pre\xE7os s\xE3o os da "
+      "c\xF3pia.";
+  if (!opening.setAsideAs.empty()) {
+    done += "\rO banco de dados anterior foi guardado como " + Utf8ShownIn1252(opening.setAsideAs) +
+            ".";
+  }
+  return done;
 }
 
 TFormDadosProposta& ProposalDataWindow(Application& app, Windows& w) {

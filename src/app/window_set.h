@@ -7,8 +7,11 @@
 
 #include "app/company_window.h"
 #include "app/documents_window.h"
+#include "app/export_handler.h"
 #include "app/main_window.h"
+#include "app/price_history_window.h"
 #include "app/proposal_data_window.h"
+#include "app/session_window.h"
 #include "dialogs/message_windows.h"
 #include "proposal/price_sheet_window.h"
 #include "proposal/proposal_window.h"
@@ -27,6 +30,11 @@ struct Windows {
   // The database of the user's data folder, once opened (OpenKeptData); null when there is none.
   // It outlives the windows.
   std::unique_ptr<Database> database;
+  // The folder it lives in (UTF-8), where a copy restored takes its place.
+  std::string dataFolder;
+  // The price history's writing of each export, through a connection of its own; it ends before
+  // the database does.
+  HistoryRecording historyRecording;
   Session session;
   std::unique_ptr<Tmenuprincipal> menuprincipal;
   std::unique_ptr<TCadastro01> Cadastro01;
@@ -38,6 +46,10 @@ struct Windows {
   std::unique_ptr<TPlanilhaPrecos> PlanilhaPrecos;
   // "Minha Empresa", made when first asked for.
   std::unique_ptr<TFormMinhaEmpresa> FormMinhaEmpresa;
+  // "Histórico de Preços", made when first asked for.
+  std::unique_ptr<TFormHistorico> FormHistorico;
+  // "Sessão do Pregão", made when first asked for.
+  std::unique_ptr<TFormSessaoPregao> FormSessaoPregao;
   // "Documentos do Pregão" and the editor of its models, made when first asked for.
   std::unique_ptr<TFormDocumentos> FormDocumentos;
   std::unique_ptr<TFormModeloDocumento> FormModeloDocumento;
@@ -54,6 +66,11 @@ void CreateWindows(Application& app, Windows& windows);
 // The window "Minha Empresa", made the first time it is asked for.
 TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& windows);
 
+// The window "Histórico de Preços", made the first time it is asked for.
+TFormHistorico& HistoryWindow(Application& app, Windows& windows);
+// The window "Sessão do Pregão", made the first time it is asked for.
+TFormSessaoPregao& SessionWindow(Application& app, Windows& windows);
+
 // Opens the database in the user's data folder for the run; what keeps it from use (or what was
 // set aside) is told once in a message box, and the run goes on without it.
 void OpenKeptData(Application& app, Windows& windows, const std::string& folder);
@@ -63,11 +80,14 @@ inline constexpr std::string_view kKeptDataUnavailable =
     "p\xF4\x64\x65 ser aberto nesta sess\xE3o.";
 // The text of that message; empty when the database opened as it was.
 std::string KeptDataText(const StoreOpening& opening);
+// "Restaurar Cópia": the copy (a file name in UTF-8) takes the place of the database, which is set
+// aside; the windows use the new one from then on. Answers what to tell the user: the copy's
+// refusal, what kept the new one from use, or what was done.
+std::string RestoreKeptData(Windows& windows, const std::string& copy);
 
 // The supplier registered for the pregão whose number is given (the last one posted), as a
 // profile: razão social, person type and number, the representative and micro enterprise.
-std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers,
-                                                 const std::string& NumeroPregaoEdit);
+std::optional<CompanyProfile> RegisteredSupplier(Table& suppliers, const std::string& pregaoNumber);
 
 // The window "Documentos do Pregão" with its editor of models, made the first time it is asked for.
 TFormDocumentos& DocumentsWindow(Application& app, Windows& windows);

@@ -3,7 +3,6 @@
 #include "document/proposal_document.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -12,7 +11,7 @@
 #include "common/cp1252.h"
 #include "common/trim.h"
 #include "document/money_words.h"
-#include "document/page_flow.h"
+#include "document/paper_layout.h"
 #include "document/paper_texts.h"
 #include "document/points_to_check.h"
 #include "regional/decimal.h"
@@ -25,154 +24,14 @@ namespace pregao {
 
 namespace {
 
-constexpr double kCellPad = 3;     // at each side of a cell's text
-constexpr double kCellPadTop = 2;  // above and below a row's texts
+// The table of items.
+const PaperTable kItemTable = ItemTable(
+    {{"Pre\xE7o unit.", Align::Right}, {"Pre\xE7o total", Align::Right}, {"Status", Align::Left}});
 
-// The table of items: heading and alignment of each column; the widths are the document's
-// (ColumnWidths).
-struct Column {
-  const char* heading;
-  Align align;
-};
-constexpr std::size_t kColumnCount = 9;
-constexpr std::size_t kDescriptionColumn = 2;
-constexpr std::array<Column, kColumnCount> kColumns = {{
-    {"Item", Align::Left},
-    {"C\xF3"
-     "digo",
-     Align::Left},
-    {"Descri\xE7\xE3o", Align::Left},
-    {"Marca", Align::Left},
-    {"Unid.", Align::Left},
-    {"Qtd.", Align::Right},
-    {"Pre\xE7o unit.", Align::Right},
-    {"Pre\xE7o total", Align::Right},
-    {"Status", Align::Left},
-}};
-using Cells = std::array<std::string, kColumnCount>;
-using Widths = std::array<double, kColumnCount>;
-
-// The share of the line the description keeps whatever the other columns hold.
-constexpr double kMinDescriptionShare = 0.35;
-
-// Each column but the description as wide as its widest text in this document, heading included,
-// plus the cell's padding; the description takes the rest. A very long brand, unit or value must
-// not squeeze the description away: when the other columns would leave it less than
-// kMinDescriptionShare of the line, the widest of them are narrowed to one common width, as wide
-// as the room left allows (their texts then wrap, inside a word when they must), and the narrower
-// ones keep their own width.
-Widths ColumnWidths(const std::vector<Cells>& rows, double lineWidth, const TextMeasure& measure) {
-  Widths widths{};
-  for (std::size_t c = 0; c < kColumnCount; ++c) {
-    if (c == kDescriptionColumn) continue;
-    double widest = measure.Width(kColumns[c].heading, TextStyle::TableBold);
-    for (const Cells& row : rows) {
-      widest = std::max(widest, measure.Width(row[c], TextStyle::Table));
-    }
-    widths[c] = widest + 2 * kCellPad;
-  }
-  const double room = lineWidth * (1 - kMinDescriptionShare);
-  double others = 0;
-  for (const double w : widths) others += w;
-  if (others > room) {
-    // The common width: the narrow columns keep theirs, the rest share what is left.
-    std::array<std::size_t, kColumnCount - 1> order{};
-    std::size_t n = 0;
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-      if (c != kDescriptionColumn) order[n++] = c;
-    }
-    std::sort(order.begin(), order.end(),
-              [&widths](std::size_t a, std::size_t b) { return widths[a] < widths[b]; });
-    double left = room;
-    std::size_t i = 0;
-    for (; i < order.size(); ++i) {
-      const double share = left / static_cast<double>(order.size() - i);
-      if (widths[order[i]] > share) break;
-      left -= widths[order[i]];
-    }
-    if (i < order.size()) {
-      const double common = left / static_cast<double>(order.size() - i);
-      for (; i < order.size(); ++i) widths[order[i]] = common;
-    }
-  }
-  double used = 0;
-  for (const double w : widths) used += w;
-  widths[kDescriptionColumn] = lineWidth - used;
-  return widths;
-}
-
-// Lines flowing down the pages of one proposal, with its table of items.
-class Flow : public PageFlow {
- public:
-  using PageFlow::PageFlow;
-
-  // The table, its columns this wide: while it runs, every new page starts with its heading.
-  void BeginTable(const Widths& widths) {
-    widths_ = widths;
-    inTable_ = true;
-    TableHeading();
-  }
-  void EndTable() { inTable_ = false; }
-  // One row, kept whole on one page.
-  void TableRow(const Cells& cells, TextStyle style) {
-    std::array<std::vector<std::string>, kColumnCount> lines;
-    std::size_t tallest = 1;
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-      lines[c] = WrapText(cells[c], widths_[c] - 2 * kCellPad, style, Measure());
-      tallest = std::max(tallest, lines[c].size());
-    }
-    const double h = LineHeight(style);
-    const double rowHeight = static_cast<double>(tallest) * h + 2 * kCellPadTop;
-    Need(rowHeight);
-    PlaceRow(lines, style, h, rowHeight);
-  }
-
- protected:
-  void OnNewPage() override {
-    if (inTable_) TableHeading();
-  }
-
- private:
-  void TableHeading() {
-    std::array<std::vector<std::string>, kColumnCount> lines;
-    std::size_t tallest = 1;
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-      lines[c] =
-          WrapText(kColumns[c].heading, widths_[c] - 2 * kCellPad, TextStyle::TableBold, Measure());
-      tallest = std::max(tallest, lines[c].size());
-    }
-    const double h = LineHeight(TextStyle::TableBold);
-    Rule(kMarginLeft, kMarginLeft + ContentWidth());
-    PlaceRow(lines, TextStyle::TableBold, h, static_cast<double>(tallest) * h + 2 * kCellPadTop);
-  }
-
-  void PlaceRow(std::array<std::vector<std::string>, kColumnCount>& lines, TextStyle style,
-                double lineHeight, double rowHeight) {
-    double x = kMarginLeft;
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-      double top = Y() + kCellPadTop;
-      for (std::string& line : lines[c]) {
-        Page().texts.push_back({x + kCellPad, top, widths_[c] - 2 * kCellPad, style,
-                                kColumns[c].align, std::move(line)});
-        top += lineHeight;
-      }
-      x += widths_[c];
-    }
-    Space(rowHeight);
-    Rule(kMarginLeft, kMarginLeft + ContentWidth());
-  }
-
-  bool inTable_ = false;
-  Widths widths_{};
-};
-
-// The fields of the three tables, found once.
+// The fields of the pregão and proposal tables, found once.
 struct Fields {
-  explicit Fields(const Table& p, const Table& i, const Table& f)
+  Fields(const Table& p, const Table& i)
       : number(p.FieldIndex(PregaoField::NUM_PREGAO)),
-        date(p.FieldIndex(PregaoField::DATA)),
-        town(p.FieldIndex(PregaoField::PREFEITURA)),
-        townCnpj(p.FieldIndex(PregaoField::CNPJ_PREF)),
         item(i.FieldIndex(PropostaField::Nitem)),
         itemPregao(i.FieldIndex(PropostaField::NUM_PREGAO)),
         code(i.FieldIndex(PropostaField::CODITEM)),
@@ -182,27 +41,10 @@ struct Fields {
         total(i.FieldIndex(PropostaField::PR_TOTAL)),
         status(i.FieldIndex(PropostaField::STATUS)),
         quantity(i.FieldIndex(PropostaField::QTD)),
-        unit(i.FieldIndex(PropostaField::UNIDADE)),
-        supplierPregao(f.FieldIndex(FornecedorField::Num_pregao)),
-        person(f.FieldIndex(FornecedorField::Pessoa)),
-        cpf(f.FieldIndex(FornecedorField::CPF)),
-        cnpj(f.FieldIndex(FornecedorField::CNPJ)),
-        company(f.FieldIndex(FornecedorField::RAZAO)),
-        representative(f.FieldIndex(FornecedorField::REPRESENTANTE)),
-        representativeCpf(f.FieldIndex(FornecedorField::CPF_RPR)),
-        rg(f.FieldIndex(FornecedorField::RG)),
-        micro(f.FieldIndex(FornecedorField::Empresa)) {}
-  int number, date, town, townCnpj;
+        unit(i.FieldIndex(PropostaField::UNIDADE)) {}
+  int number;
   int item, itemPregao, code, description, brand, unitPrice, total, status, quantity, unit;
-  int supplierPregao, person, cpf, cnpj, company, representative, representativeCpf, rg, micro;
 };
-
-std::string Labelled(const char* label, std::string_view value) {
-  std::string text = label;
-  text += ' ';
-  text += BlankTrimmed(value);
-  return text;
-}
 
 // The paper prints money of up to 36 digits with up to 24 decimals: a value's shortest decimal
 // text within them, or none.
@@ -220,17 +62,6 @@ std::optional<Decimal> Printable(double value) {
   return d;
 }
 
-// A sum rounded to the centavo as whole centavos (it has at most 36 integer digits).
-Centavos WholeCentavos(const Decimal& rounded) {
-  std::string text;
-  rounded.AppendText(text, ',', 0, 1, 2);
-  Centavos centavos = 0;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') centavos = centavos * 10 + (c - '0');
-  }
-  return rounded.IsNegative() ? -centavos : centavos;
-}
-
 // A number field's cell: empty without a value; as money or as a Brazilian number with at least
 // 2 decimals; or, for a value that cannot be written so (below 10^-24, beyond 36
 // digits), as the program writes the value in general ("1E-30"), with unprintable set.
@@ -240,72 +71,6 @@ std::string NumberCell(const Table& t, std::size_t row, int field, bool money, b
   if (const auto d = Printable(value)) return money ? Money(*d) : BrazilianNumber(*d, 2);
   unprintable = true;
   return FloatToText(value);
-}
-
-void SupplierSection(Flow& flow, const Table& f, const Fields& k, std::optional<std::size_t> row) {
-  flow.Paragraph("FORNECEDOR", TextStyle::Bold);
-  if (!row) {
-    flow.Paragraph("Nenhum fornecedor cadastrado para este preg\xE3o.", TextStyle::Body);
-    return;
-  }
-  const std::size_t r = *row;
-  flow.Paragraph(Labelled("Raz\xE3o social:", f.StringAt(r, k.company)), TextStyle::Body);
-  const std::string_view person = BlankTrimmed(f.StringAt(r, k.person));
-  const bool company =
-      person == "J" || (person != "F" && BlankTrimmed(f.StringAt(r, k.cpf)).empty());
-  flow.Paragraph(company ? "CNPJ: " + FormattedCnpj(f.StringAt(r, k.cnpj))
-                         : "CPF: " + FormattedCpf(f.StringAt(r, k.cpf)),
-                 TextStyle::Body);
-  const std::string_view micro = BlankTrimmed(f.StringAt(r, k.micro));
-  flow.Paragraph(Labelled("Microempresa:", micro == "SIM"      ? "Sim"
-                                           : micro == "N\xC3O" ? "N\xE3o"
-                                                               : micro),
-                 TextStyle::Body);
-  flow.Paragraph(Labelled("Representante:", f.StringAt(r, k.representative)) +
-                     "    CPF: " + FormattedCpf(f.StringAt(r, k.representativeCpf)) +
-                     "    RG: " + std::string(BlankTrimmed(f.StringAt(r, k.rg))),
-                 TextStyle::Body);
-}
-
-void ConditionsSection(Flow& flow, const ProposalConditions& c) {
-  std::vector<std::string> lines;
-  if (!BlankTrimmed(c.validityDays).empty()) {
-    lines.push_back(Labelled("Validade da proposta:", c.validityDays) + " dias");
-  }
-  if (!BlankTrimmed(c.deliveryTime).empty()) {
-    lines.push_back(Labelled("Prazo de entrega:", c.deliveryTime));
-  }
-  if (!BlankTrimmed(c.paymentTerms).empty()) {
-    lines.push_back(
-        Labelled("Condi\xE7\xF5"
-                 "es de pagamento:",
-                 c.paymentTerms));
-  }
-  std::string bank;
-  const auto addBank = [&bank](const char* label, std::string_view value) {
-    if (BlankTrimmed(value).empty()) return;
-    if (!bank.empty()) bank += "    ";
-    bank += Labelled(label, value);
-  };
-  addBank("Banco:", c.bank);
-  addBank("Ag\xEAncia:", c.branch);
-  addBank("Conta:", c.account);
-  if (!bank.empty()) lines.push_back("Dados banc\xE1rios: " + bank);
-  if (lines.empty()) return;
-  flow.Space(8);
-  flow.Need(2 * flow.LineHeight(TextStyle::Body));
-  flow.Paragraph(
-      "CONDI\xC7\xD5"
-      "ES",
-      TextStyle::Bold);
-  for (const std::string& line : lines) flow.Paragraph(line, TextStyle::Body);
-}
-
-std::string PlaceAndDate(const ProposalConditions& c) {
-  const std::string_view place = BlankTrimmed(c.place);
-  const std::string date = c.date ? DateInWords(*c.date) : std::string(kDateByHand);
-  if (place.empty()) return date;
-  return std::string(place) + ", " + date;
 }
 
 // Whether an item goes on the paper: quoted, or any with the option.
@@ -337,23 +102,18 @@ void LayOutProposal(Document& doc, const TextMeasure& measure, const Table& p, s
                     const Table& items, const std::vector<std::size_t>& rows, bool leftOut,
                     const Table& f, std::optional<std::size_t> supplier, const Fields& k,
                     const ProposalConditions& conditions, const ReturnFilesOnPaper& returnFiles) {
-  Flow flow(doc, measure);
+  PaperFlow flow(doc, measure);
   const std::string number(BlankTrimmed(p.StringAt(pregao, k.number)));
 
   flow.Paragraph("PROPOSTA DE PRE\xC7OS", TextStyle::Title, Align::Center);
   flow.Space(6);
-  std::string line = "Preg\xE3o n\xBA " + number;
-  if (!p.IsNullAt(pregao, k.date)) line += "    Data: " + DateToText(p.DateAt(pregao, k.date));
-  flow.Paragraph(line, TextStyle::Body);
-  flow.Paragraph(Labelled("Prefeitura:", p.StringAt(pregao, k.town)) +
-                     "    CNPJ: " + FormattedCnpj(p.StringAt(pregao, k.townCnpj)),
-                 TextStyle::Body);
+  PregaoSection(flow, p, pregao);
   flow.Space(8);
-  SupplierSection(flow, f, k, supplier);
+  SupplierSection(flow, f, supplier);
   flow.Space(10);
 
   // The items' cells and points, then the columns as wide as their texts.
-  std::vector<Cells> table(rows.size());
+  std::vector<Cells> table(rows.size(), Cells(kItemTable.columns.size()));
   PointsToCheck points;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::size_t r = rows[i];
@@ -377,7 +137,7 @@ void LayOutProposal(Document& doc, const TextMeasure& measure, const Table& p, s
     if (unprintable) kinds.push_back(kUnprintablePoint);
     points.AddItem(cells[0], std::move(kinds));
   }
-  flow.BeginTable(ColumnWidths(table, flow.ContentWidth(), measure));
+  flow.BeginTable(kItemTable, ColumnWidths(kItemTable, table, flow.ContentWidth(), measure));
   for (const Cells& cells : table) flow.TableRow(cells, TextStyle::Table);
   flow.EndTable();
   table = {};
@@ -419,26 +179,11 @@ void LayOutProposal(Document& doc, const TextMeasure& measure, const Table& p, s
     flow.Paragraph(text, TextStyle::Body, Align::Left, 10);
   }
 
-  // Place, date and signature, kept together.
-  const std::string name =
-      supplier ? std::string(BlankTrimmed(f.StringAt(*supplier, k.representative))) : std::string();
-  const std::string cpf =
-      supplier ? "CPF: " + FormattedCpf(f.StringAt(*supplier, k.representativeCpf)) : "CPF:";
-  const double body = flow.LineHeight(TextStyle::Body);
-  flow.Space(14);
-  flow.Need(7 * body + 36);
-  flow.Paragraph(PlaceAndDate(conditions), TextStyle::Body);
-  flow.Space(36);
-  const double middle = doc.width / 2;
-  flow.Rule(middle - 130, middle + 130);
-  flow.Space(3);
-  flow.Paragraph(name.empty() ? std::string("Representante") : name, TextStyle::Body,
-                 Align::Center);
-  flow.Paragraph(cpf, TextStyle::Body, Align::Center);
+  SignatureSection(flow, conditions, f, supplier);
 
   if (!returnFiles.digests.empty()) {
     flow.Space(14);
-    flow.Need(4 * body);
+    flow.Need(4 * flow.LineHeight(TextStyle::Body));
     flow.Paragraph("Arquivos de retorno entregues com esta proposta (SHA-256):", TextStyle::Bold);
     if (leftOut) {
       flow.Paragraph("Os arquivos de retorno cont\xEAm todos os itens do preg\xE3o.",
@@ -506,7 +251,7 @@ std::vector<PlannedProposal> PlanProposals(const Table& IBpregao, const Table& I
 Document BuildProposalDocument(const Table& IBpregao, const Table& IBProposta,
                                const Table& IBFornecedor, const ProposalConditions& conditions,
                                const ReturnFilesOnPaper& returnFiles, const TextMeasure& measure) {
-  const Fields k(IBpregao, IBProposta, IBFornecedor);
+  const Fields k(IBpregao, IBProposta);
   Document doc;
   doc.title = "Proposta de Pre\xE7os";
   const RegisteredSuppliers suppliers(IBFornecedor);

@@ -104,9 +104,9 @@ std::string ReturnFilePath(const std::string& name, std::string_view proposed,
 
 namespace {
 
-// "<prefix><number>_<company>.pdf", each character a file's name cannot hold written "_".
-std::string ProposedPaperName(std::string_view prefix, std::string_view number,
-                              std::string_view company, FileNameRules rules) {
+// "<kind>_<number>_<company>.pdf", as ProposedProposalName says.
+std::string ProposedPdfName(std::string_view kind, std::string_view number,
+                            std::string_view company, FileNameRules rules) {
   const auto append = [rules](std::string& name, std::string_view part) {
     for (const char c : part) {
       const bool unfit = c == '/' || static_cast<unsigned char>(c) < 32 ||
@@ -115,7 +115,8 @@ std::string ProposedPaperName(std::string_view prefix, std::string_view number,
       name += unfit ? '_' : c;
     }
   };
-  std::string name(prefix);
+  std::string name(kind);
+  name += '_';
   append(name, BlankTrimmed(number));
   if (!BlankTrimmed(company).empty()) {
     name += '_';
@@ -129,12 +130,17 @@ std::string ProposedPaperName(std::string_view prefix, std::string_view number,
 
 std::string ProposedProposalName(std::string_view number, std::string_view company,
                                  FileNameRules rules) {
-  return ProposedPaperName("Proposta_", number, company, rules);
+  return ProposedPdfName("Proposta", number, company, rules);
+}
+
+std::string ProposedReadjustedName(std::string_view number, std::string_view company,
+                                   FileNameRules rules) {
+  return ProposedPdfName("Proposta_Readequada", number, company, rules);
 }
 
 std::string ProposedDocumentsName(std::string_view number, std::string_view company,
                                   FileNameRules rules) {
-  return ProposedPaperName("Documentos_", number, company, rules);
+  return ProposedPdfName("Documentos", number, company, rules);
 }
 
 }  // namespace pregao

@@ -74,5 +74,8 @@ std::string ProposedProposalName(std::string_view number, std::string_view compa
 // "Documentos_<number>_<company>.pdf".
 std::string ProposedDocumentsName(std::string_view number, std::string_view company,
                                   FileNameRules rules = kSystemFileNameRules);
+// The same for the readjusted proposal: "Proposta_Readequada_<number>_<company>.pdf".
+std::string ProposedReadjustedName(std::string_view number, std::string_view company,
+                                   FileNameRules rules = kSystemFileNameRules);
 
 }  // namespace pregao

@@ -200,7 +200,7 @@ bool PayloadReader::I32(std::int32_t& value) {
   return true;
 }
 
-bool ReadRow(PayloadReader& in, const std::vector<FieldDef>& fields, std::vector<Value>& row) {
+bool ReadRow(PayloadReader& in, const std::vector<FieldDef>& fields, std::vector<FieldValue>& row) {
   std::string_view bitmap;
   if (!in.Bytes((fields.size() + 7) / 8, bitmap)) return false;
   // The bits past the last field are clear.
@@ -210,16 +210,17 @@ bool ReadRow(PayloadReader& in, const std::vector<FieldDef>& fields, std::vector
   }
   row.resize(fields.size());
   for (std::size_t f = 0; f < fields.size(); ++f) {
-    Value& v = row[f];
-    v = Value{};
+    FieldValue& v = row[f];
+    v = FieldValue{};
+    v.kind = fields[f].kind;
     if (((static_cast<unsigned char>(bitmap[f / 8]) >> (f % 8)) & 1u) == 0) continue;
     v.null = false;
     switch (fields[f].kind) {
       case FieldKind::String: {
         std::uint8_t size = 0;
-        if (!in.U8(size) || !in.Bytes(size, v.text)) return false;
+        if (!in.U8(size) || !in.Bytes(size, v.str)) return false;
         if (static_cast<int>(size) > fields[f].size) return false;
-        if (v.text.find('\0') != std::string_view::npos) return false;
+        if (v.str.find('\0') != std::string_view::npos) return false;
         break;
       }
       case FieldKind::Float: {
@@ -232,7 +233,7 @@ bool ReadRow(PayloadReader& in, const std::vector<FieldDef>& fields, std::vector
         break;
       }
       case FieldKind::Date:
-        if (!in.I32(v.integer) || !InCalendar(v.integer)) return false;
+        if (!in.I32(v.date.days) || !InCalendar(v.date.days)) return false;
         break;
       case FieldKind::AutoInc:
         if (!in.I32(v.integer) || v.integer < 1) return false;
@@ -242,10 +243,10 @@ bool ReadRow(PayloadReader& in, const std::vector<FieldDef>& fields, std::vector
   return true;
 }
 
-void SetRow(Table& table, const std::vector<Value>& row, bool newRow) {
+void SetRow(Table& table, const std::vector<FieldValue>& row, bool newRow) {
   const std::vector<FieldDef>& fields = table.Fields();
   for (std::size_t f = 0; f < fields.size(); ++f) {
-    const Value& v = row[f];
+    const FieldValue& v = row[f];
     const int field = static_cast<int>(f);
     if (fields[f].kind == FieldKind::AutoInc) continue;
     if (v.null) {
@@ -255,13 +256,13 @@ void SetRow(Table& table, const std::vector<Value>& row, bool newRow) {
     }
     switch (fields[f].kind) {
       case FieldKind::String:
-        table.SetText(field, v.text);
+        table.SetText(field, v.str);
         break;
       case FieldKind::Float:
         table.SetNumber(field, v.number);
         break;
       case FieldKind::Date:
-        table.SetDate(field, Date{v.integer});
+        table.SetDate(field, v.date);
         break;
       case FieldKind::AutoInc:
         break;

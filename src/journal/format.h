@@ -63,14 +63,6 @@ void PutRow(std::string& out, const Table& table, std::size_t position);
 // The same, value by value: the plain reference path.
 void PutRowByFields(std::string& out, const Table& table, std::size_t position);
 
-// A value of a row read back. text points into the record.
-struct Value {
-  bool null = true;
-  std::string_view text;
-  double number = 0;
-  std::int32_t integer = 0;  // a date's days, an auto-increment number
-};
-
 // Reads a payload from its start; each read fails, and every later one, past its end.
 class PayloadReader {
  public:
@@ -86,12 +78,13 @@ class PayloadReader {
   bool ok_ = true;
 };
 
-// Reads a row of a table with these fields: false when its bytes are not a row that the table can
-// hold (a string longer than its field or with a byte 0, a float that is not finite, a date out of
-// the calendar's years 1 to 9999, an auto-increment below 1, a bit for no field).
-bool ReadRow(PayloadReader& in, const std::vector<FieldDef>& fields, std::vector<Value>& row);
+// Reads a row of a table with these fields, a value of its field's kind per field (its strings
+// point into the record): false when its bytes are not a row that the table can hold (a string
+// longer than its field or with a byte 0, a float that is not finite, a date out of the calendar's
+// years 1 to 9999, an auto-increment below 1, a bit for no field).
+bool ReadRow(PayloadReader& in, const std::vector<FieldDef>& fields, std::vector<FieldValue>& row);
 
 // Writes the row's values into the table's pending row; auto-increment fields are the table's.
-void SetRow(Table& table, const std::vector<Value>& row, bool newRow);
+void SetRow(Table& table, const std::vector<FieldValue>& row, bool newRow);
 
 }  // namespace pregao::journal

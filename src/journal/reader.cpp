@@ -13,7 +13,6 @@ namespace {
 
 using journal::Kind;
 using journal::PayloadReader;
-using journal::Value;
 
 // The journal's bytes through a buffer of their own.
 class Input {
@@ -246,7 +245,7 @@ class Records {
   bool replay_;
   std::vector<std::uint64_t> counts_;
   std::vector<std::int32_t> next_;
-  std::vector<Value> row_;
+  std::vector<FieldValue> row_;
 };
 
 JournalReading Read(const JournalSource& source, const std::vector<Table*>& tables, bool replay) {

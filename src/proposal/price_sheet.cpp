@@ -1,5 +1,6 @@
 // The price sheet over the proposal table: its columns, a cell stored, a block pasted, the
-// totals, prices brought from a file, and each of them taken back.
+// totals, prices brought from a file or from the history, and each of them taken back; the last
+// price of each item.
 #include "proposal/price_sheet.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "common/trim.h"
 #include "proposal/pasted_block.h"
 #include "regional/decimal.h"
+#include "regional/regional.h"
 #include "regional/run_time_errors.h"
 #include "tables/definitions.h"
 #include "tables/item_review.h"
@@ -38,7 +40,8 @@ std::string OnOneLine(std::string text) {
 
 }  // namespace
 
-PriceSheet::PriceSheet(Application& app, Table& IBProposta) : app_(app), table_(IBProposta) {
+PriceSheet::PriceSheet(Application& app, Table& IBProposta, const Table& IBpregao)
+    : app_(app), table_(IBProposta), pregoes_(IBpregao) {
   const auto column = [this](const char* title, const char* field, int width, bool editable) {
     SheetColumn c;
     c.title = title;
@@ -63,6 +66,14 @@ PriceSheet::PriceSheet(Application& app, Table& IBProposta) : app_(app), table_(
   column("Status", PropostaField::STATUS, 84, true);
   column("Pre\xE7o Unit\xE1rio", PropostaField::PR_UNITA, 100, true);
   column("Pre\xE7o Total", PropostaField::PR_TOTAL, 100, true);
+  // At the right of the proposal's columns, past the window's width (the sheet scrolls to it): no
+  // field of the table, the history's.
+  SheetColumn last;
+  last.title = "\xDAltimo Pre\xE7o";
+  last.width = 92;
+  last.number = true;
+  columns_.push_back(std::move(last));
+  fields_.push_back(-1);
   // As the proposal window's boxes: text in capitals, the brand up to its field's size, the
   // status from its list, the prices by the keys a number takes.
   for (const int c : {kBrand, kStatus}) columns_[static_cast<std::size_t>(c)].upperCase = true;
@@ -80,10 +91,23 @@ std::size_t PriceSheet::RowCount() const {
 }
 
 std::string PriceSheet::CellText(std::size_t row, int column) const {
+  if (column == kLastPrice) {
+    if (row >= lastPrices_.size() || !lastPrices_[row]) return {};
+    const FieldDef& def = table_.Fields()[static_cast<std::size_t>(FieldOf(kUnitPrice))];
+    return FormatFloat(def.displayFormat, lastPrices_[row]->unitPrice);
+  }
   return table_.DisplayTextAt(row, FieldOf(column));
 }
 
+std::string PriceSheet::CellNote(std::size_t row, int column) const {
+  if (column != kLastPrice || row >= lastPrices_.size() || !lastPrices_[row]) return {};
+  const LastPrice& last = *lastPrices_[row];
+  return "\xDAltimo pre\xE7o: " + CellText(row, column) + " em " + DateToText(last.pregaoDate) +
+         ", " + last.municipality + " (preg\xE3o " + last.pregao + ")";
+}
+
 std::string PriceSheet::EditText(std::size_t row, int column) const {
+  if (column == kLastPrice) return CellText(row, column);
   const int field = FieldOf(column);
   const FieldDef& def = table_.Fields()[static_cast<std::size_t>(field)];
   if (def.kind != FieldKind::Float || table_.IsNullAt(row, field)) return table_.TextAt(row, field);
@@ -331,6 +355,119 @@ void PriceSheet::ImportPrices(const PriceList& list, std::size_t currentRow) {
       message += " e mais " + std::to_string(notFound.size() - kListedCodes);
     }
     message += ".";
+  }
+  app_.MessageBox(message);
+}
+
+std::vector<ItemAsked> PriceSheet::ItemsAsked() const {
+  const std::size_t rows = RowCount();
+  std::vector<ItemAsked> items;
+  items.reserve(rows);
+  // Each pregão's municipality by its number, as the history keeps both: blanks trimmed.
+  std::unordered_map<std::string, std::string> municipalities;
+  if (pregoes_.Active()) {
+    const int number = pregoes_.FieldIndex(PregaoField::NUM_PREGAO);
+    const int town = pregoes_.FieldIndex(PregaoField::PREFEITURA);
+    for (std::size_t r = 0; r < pregoes_.RowCount(); ++r) {
+      municipalities.emplace(std::string(BlankTrimmed(pregoes_.StringAt(r, number))),
+                             std::string(BlankTrimmed(pregoes_.StringAt(r, town))));
+    }
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    ItemAsked item;
+    item.code = std::string(BlankTrimmed(table_.StringAt(r, FieldOf(kCode))));
+    item.description = std::string(BlankTrimmed(table_.StringAt(r, FieldOf(kDescription))));
+    item.unit = std::string(BlankTrimmed(table_.StringAt(r, FieldOf(kUnit))));
+    const auto town =
+        municipalities.find(std::string(BlankTrimmed(table_.StringAt(r, FieldOf(kPregao)))));
+    if (town != municipalities.end()) item.municipality = town->second;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+void PriceSheet::ReadLastPrices(Database* db) {
+  lastPrices_.clear();
+  if (db == nullptr || RowCount() == 0) return;
+  const std::vector<std::optional<PastBid>> found = LastPrices(*db, ItemsAsked());
+  lastPrices_.reserve(found.size());
+  for (const std::optional<PastBid>& bid : found) {
+    if (!bid) {
+      lastPrices_.emplace_back();
+      continue;
+    }
+    lastPrices_.push_back(
+        LastPrice{bid->unitPrice, bid->pregaoDate, bid->municipality, bid->pregao});
+  }
+}
+
+void PriceSheet::PrecosAnteriores(Database& db) {
+  const std::size_t rows = RowCount();
+  if (rows == 0) return;
+  const int unitPrice = FieldOf(kUnitPrice);
+  const int status = FieldOf(kStatus);
+  // The rows without a price that the clerk has not marked as not bid.
+  const auto wanted = [&](std::size_t r) {
+    return (table_.IsNullAt(r, unitPrice) || table_.NumberAt(r, unitPrice) == 0) &&
+           TrimCell(table_.StringAt(r, status)) != kStatusNaoCotou;
+  };
+  std::vector<std::size_t> asked;
+  std::vector<ItemAsked> items;
+  {
+    std::vector<ItemAsked> all = ItemsAsked();
+    for (std::size_t r = 0; r < rows; ++r) {
+      if (!wanted(r)) continue;
+      asked.push_back(r);
+      items.push_back(std::move(all[r]));
+    }
+  }
+  if (asked.empty()) {
+    app_.MessageBox("Todas as linhas j\xE1 t\xEAm pre\xE7o unit\xE1rio.");
+    return;
+  }
+  const std::vector<std::optional<PastBid>> bids = PreviousPrices(db, items);
+  std::vector<Change> changes;
+  std::size_t filled = 0;
+  // The pregões the prices came from, in the order of the rows that took them first.
+  std::vector<std::string> sources;
+  std::unordered_map<std::string, bool> named;
+  for (std::size_t i = 0; i < asked.size() && i < bids.size(); ++i) {
+    if (!bids[i]) continue;
+    const PastBid& bid = *bids[i];
+    const std::size_t r = asked[i];
+    ++filled;
+    if (!TrimCell(bid.brand).empty()) {
+      changes.push_back(Change{r, FieldOf(kBrand), Value::Text(bid.brand)});
+    }
+    changes.push_back(Change{r, unitPrice, Value::Number(bid.unitPrice)});
+    std::string source = bid.pregao + " (" + bid.municipality + ")";
+    if (named.emplace(source, true).second) sources.push_back(std::move(source));
+  }
+  PushStep(Apply(changes));
+  if (filled == 0) {
+    app_.MessageBox("Pre\xE7os anteriores: " +
+                    std::string(asked.size() == 1 ? "a linha sem pre\xE7o n\xE3o tem"
+                                                  : "nenhuma das " + std::to_string(asked.size()) +
+                                                        " linhas sem pre\xE7o tem") +
+                    " pre\xE7o no hist\xF3rico.");
+    return;
+  }
+  std::string message =
+      "Pre\xE7os anteriores: " + Count(filled, "linha preenchida", "linhas preenchidas") +
+      (sources.size() == 1 ? ", do preg\xE3o " : ", dos preg\xF5\x65s ");
+  for (std::size_t i = 0; i < sources.size() && i < kListedCodes; ++i) {
+    message += (i > 0 ? ", " : "") + sources[i];
+  }
+  if (sources.size() > kListedCodes) {
+    message += " e mais " + std::to_string(sources.size() - kListedCodes);
+  }
+  message += ".";
+  if (filled < asked.size()) {
+    const std::size_t left = asked.size() - filled;
+    message += "\n" +
+               Count(left, "linha sem pre\xE7o ficou como estava",
+                     "linhas sem pre\xE7o ficaram como estavam") +
+               ": o hist\xF3rico n\xE3o tem pre\xE7o para " + (left == 1 ? "ela." : "elas.");
   }
   app_.MessageBox(message);
 }

@@ -2,7 +2,9 @@
 
 // PriceSheet: the rows of the proposal table as a sheet of prices. Every change it makes goes
 // through the table's own edit and post, row by row, so the conversions and the recovery journal
-// see it like any other; a paste, the totals and an import are each one step that Undo takes back.
+// see it like any other; a paste, the totals, an import and the previous prices are each one step
+// that Undo takes back. Beside the proposal's columns, the last price the history knows of each
+// row's item, read once when the sheet is shown.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "proposal/price_file.h"
+#include "store/price_history.h"
 #include "tables/table.h"
 #include "toolkit/application.h"
 #include "toolkit/sheet.h"
@@ -30,10 +33,12 @@ class PriceSheet : public SheetData {
     kStatus,
     kUnitPrice,
     kTotalPrice,
+    kLastPrice,  // read-only: the last unit price the history knows of the item
     kColumnCount
   };
 
-  PriceSheet(Application& app, Table& IBProposta);
+  // IBpregao gives each row's pregão its municipality, as the history keeps it.
+  PriceSheet(Application& app, Table& IBProposta, const Table& IBpregao);
 
   // --- SheetData ---------------------------------------------------------------------------
   const std::vector<SheetColumn>& Columns() const override { return columns_; }
@@ -45,6 +50,8 @@ class PriceSheet : public SheetData {
   // in it (a price missing or a total of 0, a total that is not quantity x unit price, no
   // brand).
   std::string RowNote(std::size_t row) const override;
+  // The last price's date, municipality and pregão.
+  std::string CellNote(std::size_t row, int column) const override;
   void Paste(std::size_t row, int column, std::string_view text, bool spellable) override;
   void Undo() override;
 
@@ -55,13 +62,22 @@ class PriceSheet : public SheetData {
   // then says how many rows were filled and which codes were not found. A list with an error
   // changes nothing and says so. One step.
   void ImportPrices(const PriceList& list, std::size_t currentRow);
+  // "Último Preço": the last price the history knows of each row's item, read in one call (none
+  // without a database). A failure to read it leaves the column empty and goes on to the caller.
+  void ReadLastPrices(Database* db);
+  // "Preços Anteriores": every row without a unit price (none or 0) that is not "NÃO COTOU" takes
+  // the brand and the unit price of the bid the history gives it (PreviousPrices), then a summary
+  // says how many rows were filled and from which pregões. One step.
+  void PrecosAnteriores(Database& db);
 
   // Whether a step can be taken back; the steps are forgotten (a new showing of the sheet).
   bool CanUndo() const { return !steps_.empty(); }
   void ForgetSteps() { steps_.clear(); }
 
   // A field's value as the sheet changes it: none, a number, a text, or a typed text that the
-  // field converts itself (Table::SetText).
+  // field converts itself (Table::SetText). Unlike the tables' values (NewValue, FieldValue),
+  // which view texts owned elsewhere, it owns its text: an undo step keeps it after the row has
+  // changed, and a typed text is written even where the field already holds it.
   struct Value {
     enum class Kind : unsigned char { Null, Number, Text, Typed } kind = Kind::Null;
     double number = 0;
@@ -87,9 +103,22 @@ class PriceSheet : public SheetData {
   // every row as it was and goes on.
   std::vector<Change> Apply(const std::vector<Change>& changes);
   void PushStep(std::vector<Change> undo);
+  // Each row as the history is asked about it: its code, description and unit, and its pregão's
+  // municipality.
+  std::vector<ItemAsked> ItemsAsked() const;
+
+  // What "Último Preço" shows of a row.
+  struct LastPrice {
+    double unitPrice = 0;
+    Date pregaoDate;
+    std::string municipality;
+    std::string pregao;
+  };
 
   Application& app_;
   Table& table_;
+  const Table& pregoes_;
+  std::vector<std::optional<LastPrice>> lastPrices_;
   std::vector<SheetColumn> columns_;
   std::vector<int> fields_;
   std::vector<std::vector<Change>> steps_;

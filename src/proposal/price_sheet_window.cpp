@@ -15,12 +15,13 @@ const Font kButtonFont{"MS Sans Serif", 11, false, colors::Black};
 TPlanilhaPrecos::TPlanilhaPrecos(Application& app, Session& session)
     : Form(app, "TPlanilhaPrecos"),
       IBProposta(session.IBProposta),
-      Precos(app, session.IBProposta),
+      Precos(app, session.IBProposta, session.IBpregao),
       Planilha(Add<Sheet>("Planilha")),
       Ajuda(Add<Label>("Ajuda")),
       CalcularBtn(Add<Button>("CalcularBtn")),
       ImportarBtn(Add<Button>("ImportarBtn")),
-      FechaBtn(Add<Button>("FechaBtn")) {
+      FechaBtn(Add<Button>("FechaBtn")),
+      AnterioresBtn(Add<Button>("AnterioresBtn")) {
   caption = "Planilha de Pre\xE7os";
   border = BorderStyle::Dialog;
   frameWidth = 6;
@@ -56,6 +57,12 @@ TPlanilhaPrecos::TPlanilhaPrecos(Application& app, Session& session)
   FechaBtn.hint = "Fecha a Janela";
   FechaBtn.isCancel = true;  // Esc outside a cell's edit
   FechaBtn.tabOrder = 3;
+  AnterioresBtn.Declare(284, 522, 140, 28, "Pre\xE7os &Anteriores", PictureId::None, kButtonFont);
+  AnterioresBtn.hint =
+      "Marca e pre\xE7o unit\xE1rio das linhas sem pre\xE7o, dos preg\xF5\x65s anteriores do "
+      "hist\xF3rico";
+  AnterioresBtn.showHint = true;
+  AnterioresBtn.tabOrder = 4;
 
   OpenPrecos.title = "Importar Pre\xE7os";
   OpenPrecos.filterName = "Planilhas e propostas";
@@ -64,6 +71,7 @@ TPlanilhaPrecos::TPlanilhaPrecos(Application& app, Session& session)
 
   CalcularBtn.OnClick = [this] { CalcularBtnClick(); };
   ImportarBtn.OnClick = [this] { ImportarBtnClick(); };
+  AnterioresBtn.OnClick = [this] { AnterioresBtnClick(); };
   FechaBtn.OnClick = [this] { FechaBtnClick(); };
   Planilha.OnExit = [this] { PlanilhaExit(); };
   OnClose = [this] { FormClose(); };
@@ -79,6 +87,13 @@ void TPlanilhaPrecos::ShowOn(std::size_t row) {
   Precos.ForgetSteps();
   Planilha.CancelEdit();
   Planilha.SetCell(row, PriceSheet::kBrand);
+  std::string why;
+  Database* db = keptData ? keptData(why) : nullptr;
+  try {
+    Precos.ReadLastPrices(db);
+  } catch (const StoreError& e) {
+    App().ShowError(e.what());  // the sheet opens all the same, without the last prices
+  }
   ShowModal();
 }
 
@@ -99,6 +114,17 @@ void TPlanilhaPrecos::ImportarBtnClick() {
       break;
   }
   Precos.ImportPrices(ReadPriceFile(OpenPrecos.fileName), Planilha.Row());
+}
+
+void TPlanilhaPrecos::AnterioresBtnClick() {
+  if (!Planilha.EndEdit()) return;
+  std::string why;
+  Database* db = keptData ? keptData(why) : nullptr;
+  if (db == nullptr) {
+    App().MessageBox(why);
+    return;
+  }
+  Precos.PrecosAnteriores(*db);
 }
 
 void TPlanilhaPrecos::FechaBtnClick() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The price sheet's window TPlanilhaPrecos: every row of the proposal table in one sheet, with
-// the totals and the prices brought from a file.
+// the totals, the prices brought from a file and the prices of earlier pregões.
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "proposal/price_sheet.h"
 #include "tables/session.h"
@@ -26,18 +27,26 @@ class TPlanilhaPrecos : public Form {
   Button& CalcularBtn;
   Button& ImportarBtn;
   Button& FechaBtn;
+  // "Preços Anteriores", after the other buttons in the tab order.
+  Button& AnterioresBtn;
+
+  // The database the history is kept in, asked for each time it is used; null, with why, when
+  // there is none this run. Bound at start-up.
+  std::function<Database*(std::string& why)> keptData;
 
   // The file dialog of "Importar Preços"; it keeps the name last chosen.
   FileDialog OpenPrecos;
 
-  // Shows the sheet modally on the row given, on its first editable column; when it closes the
-  // table's cursor is on the row that was current in the sheet.
+  // Shows the sheet modally on the row given, on its first editable column, with the last prices
+  // the history knows; when it closes the table's cursor is on the row that was current in the
+  // sheet.
   void ShowOn(std::size_t row);
 
   // Each stores the edit under way first (an access key does not leave the sheet); a refused one
   // stops it.
   void CalcularBtnClick();
   void ImportarBtnClick();
+  void AnterioresBtnClick();
   // The edit under way is stored first; a refused one keeps the window open.
   void FechaBtnClick();
   void FormClose();

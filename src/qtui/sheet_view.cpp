@@ -68,8 +68,11 @@ class SheetModel final : public QAbstractTableModel {
         return {};
       case Qt::ToolTipRole:
       case Qt::AccessibleDescriptionRole: {
-        // A marked row's note: its tooltip, and what screen readers read of its cells.
-        const QString note = Note(row);
+        // A marked row's note, then the cell's own: its tooltip, and what screen readers read of
+        // it.
+        QString note = Note(row);
+        const QString cell = CellNote(row, column);
+        if (!cell.isEmpty()) note = note.isEmpty() ? cell : note + QLatin1Char('\n') + cell;
         return note.isEmpty() ? QVariant() : QVariant(note);
       }
       default:
@@ -99,6 +102,14 @@ class SheetModel final : public QAbstractTableModel {
   QString Note(std::size_t row) const {
     try {
       return ToQString(sheet_.data->RowNote(row));
+    } catch (...) {
+      return {};
+    }
+  }
+
+  QString CellNote(std::size_t row, int column) const {
+    try {
+      return ToQString(sheet_.data->CellNote(row, column));
     } catch (...) {
       return {};
     }

@@ -152,7 +152,7 @@ void ButtonWidget::paintEvent(QPaintEvent*) {
       caption_.isEmpty()
           ? QRect()
           : p.fontMetrics().boundingRect(QRect(0, 0, avail, 100000), kTextFlags, caption_);
-  const int textWidth = std::min(avail, textBounds.width());
+  const int textWidth = std::min(avail, textBounds.width() + 2);
   const int blockWidth = glyphSide + spacing + textWidth;
   const int x0 = area.left() + std::max(0, (area.width() - blockWidth) / 2);
   if (glyphSide > 0) {

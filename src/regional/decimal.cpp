@@ -133,6 +133,56 @@ Decimal Decimal::Rounded(int decimals) const {
   return r;
 }
 
+Decimal Decimal::Truncated(int decimals) const {
+  if (Decimals() <= decimals) return *this;
+  const int dropped = -exponent_ - decimals;  // digits dropped, at least 1
+  Decimal r;
+  if (static_cast<std::size_t>(dropped) >= digits_.size()) return r;  // below one unit kept
+  r.digits_ = digits_.substr(0, digits_.size() - static_cast<std::size_t>(dropped));
+  r.negative_ = negative_;
+  r.exponent_ = -decimals;
+  r.Normalize();
+  return r;
+}
+
+Decimal Decimal::Quotient(const Decimal& a, const Decimal& b, int decimals) {
+  if (a.IsZero()) return Decimal{};
+  // Long division of whole numbers: a's digits, with zeros after them for the decimals asked and
+  // one more to round on, by b's digits; the exponent puts the point back.
+  // a / b = (A / B) x 10^(ea - eb) for the digit runs A and B: A gets zeros after it until the
+  // quotient's last digit stands at the place after the last asked (none when it already stands
+  // at a finer place).
+  const int shift = std::max(decimals + 1 + a.exponent_ - b.exponent_, 0);
+  std::string dividend = a.digits_;
+  dividend.append(static_cast<std::size_t>(shift), '0');
+  const int exponent = a.exponent_ - b.exponent_ - shift;
+  const std::string& divisor = b.digits_;
+  std::string quotient;
+  quotient.reserve(dividend.size());
+  std::string rest;  // the running remainder, without leading zeros
+  for (const char digit : dividend) {
+    if (!(rest.empty() && digit == '0')) rest += digit;
+    int times = 0;
+    for (;;) {
+      std::string d = divisor;
+      if (rest.size() < d.size()) break;
+      d.insert(0, rest.size() - d.size(), '0');
+      if (CompareRuns(rest, d) < 0) break;
+      rest = SubtractRuns(rest, d);
+      rest.erase(0, std::min(rest.find_first_not_of('0'), rest.size()));
+      ++times;
+    }
+    quotient += static_cast<char>('0' + times);
+  }
+  Decimal q;
+  q.digits_ = std::move(quotient);
+  q.exponent_ = exponent;
+  q.negative_ = a.negative_ != b.negative_;
+  q.Normalize();
+  // Only the digit after the last asked decides: the remainder left is below one of it.
+  return q.Rounded(decimals);
+}
+
 Decimal Decimal::operator-() const {
   Decimal d = *this;
   if (!d.IsZero()) d.negative_ = !d.negative_;

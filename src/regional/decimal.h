@@ -37,6 +37,11 @@ class Decimal {
   // Rounded to the given count of decimals, half away from zero: 1,125 to 2 gives 1,13 and
   // -2,675 gives -2,68.
   Decimal Rounded(int decimals) const;
+  // Cut to the given count of decimals, toward zero: 1,129 to 2 gives 1,12 and -2,679 gives -2,67.
+  Decimal Truncated(int decimals) const;
+  // The quotient a / b rounded to the given count of decimals, half away from zero: 1 / 3 to 2
+  // gives 0,33 and 2 / 3 gives 0,67. b must not be zero.
+  static Decimal Quotient(const Decimal& a, const Decimal& b, int decimals);
   Decimal operator-() const;
   friend Decimal operator+(const Decimal& a, const Decimal& b);
   friend Decimal operator-(const Decimal& a, const Decimal& b) { return a + -b; }

@@ -83,6 +83,18 @@ class Database {
   // exception goes on).
   void InTransaction(const std::function<void()>& work);
 
+  // "Salvar Cópia": the whole database as it stands, written to the file path (UTF-8) through
+  // SQLite's online backup, consistent while the program goes on using it. The copy is one file
+  // (no write-ahead log beside it), the user's alone; it is written under a temporary name beside
+  // path and renamed over path only once whole, so a failure leaves what path held. Throws
+  // StoreError naming the file and SQLite's words.
+  void SaveCopy(const std::string& path);
+
+  // Another connection to the same file, for another thread (a connection serves one thread at a
+  // time): the same waiting time for a file held, foreign keys on. Throws StoreError when it cannot
+  // be opened.
+  std::unique_ptr<Database> Connect();
+
   sqlite3* Handle() { return db_; }
   // Throws StoreError for a result code that is not success, naming the file.
   void Check(int code);
@@ -93,7 +105,22 @@ class Database {
 
   sqlite3* db_;
   std::string fileName_;
+  int busyTimeoutMs_ = 0;
 };
+
+// Why a file cannot take the database's place (Windows-1252, naming the file): not a database or
+// damaged, another program's, of a newer version of the program, or failing its integrity check;
+// empty when it can. The file is only read.
+std::string CopyRefusal(const std::string& copyPath);
+
+// "Restaurar Cópia": the copy (UTF-8 path) takes the place of the database of folder. The copy
+// is checked first, as CopyRefusal does; when it is refused, refusal says why and current stays as
+// it is (the answer holds no database). Else current is closed (null after), the database file is
+// set aside as an unusable one is (setAsideAs, never deleted), the copy takes its name (the user's
+// alone) and is opened as Open opens it, brought to the current version: the answer is that
+// opening, its database the one to use from then on.
+StoreOpening RestoreCopy(std::unique_ptr<Database>& current, const std::string& folder,
+                         const std::string& copyPath, std::string& refusal);
 
 // One prepared statement. Texts are bound and read as Windows-1252 and kept as UTF-8.
 class Statement {
@@ -105,6 +132,7 @@ class Statement {
 
   Statement& Bind(int index, std::string_view text);
   Statement& Bind(int index, std::int64_t value);
+  Statement& BindReal(int index, double value);
   // The next row: true when there is one, false at the end.
   bool Step();
   // Runs a statement that answers no row.
@@ -113,6 +141,7 @@ class Statement {
   void Reset();
   std::string Text(int column);
   std::int64_t Integer(int column);
+  double Real(int column);
 
  private:
   Database& db_;

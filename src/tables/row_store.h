@@ -20,16 +20,6 @@
 
 namespace pregao {
 
-// A value read from a row, without copying a string.
-struct FieldValue {
-  FieldKind kind = FieldKind::String;
-  bool null = true;
-  std::string_view str;
-  double number = 0;
-  Date date;
-  std::int32_t integer = 0;
-};
-
 // The rows' blocks in table order, in an array with room at both ends: a row placed in front of
 // the first or behind the last costs O(1) (amortized), one placed or removed elsewhere moves the
 // slots of the shorter side, and a row is read by position at once.

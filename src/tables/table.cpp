@@ -7,7 +7,6 @@
 #include <charconv>
 #include <exception>
 #include <utility>
-#include <variant>
 
 #include "tables/row_store.h"
 

@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "regional/regional.h"
@@ -39,8 +38,14 @@ struct FieldDef {
 
 enum class TableState { Closed, Browse, Edit, Insert };
 
-// A value for a new row (see Table::InsertRow): the field and what it is given, as SetText,
-// SetNumber or SetDate give it.
+// The tables' two kinds of value, both viewing their texts without a copy:
+// - NewValue, a value given to a field before it is converted to the field's kind: a text, a
+//   number or a date, whatever the field holds (SetText, SetNumber and SetDate give one, a whole
+//   new row is a list of them: see Table::InsertRow);
+// - FieldValue, a value of the field's own kind, as a row holds it: read from a row, read back
+//   from the journal, or a NewValue once converted, on its way into the row.
+
+// A field and the value given to it, before its conversion to the field's kind.
 struct NewValue {
   enum class As : std::uint8_t { Text, Number, Date };
   int field = 0;
@@ -54,6 +59,17 @@ struct NewValue {
   static NewValue DateOf(int field, Date date) { return {field, As::Date, {}, 0, date}; }
 };
 
+// A value of a field's own kind, as a row holds it: none (null), or the member of its kind (str
+// for a string, number for a float, date for a date, integer for an auto-increment).
+struct FieldValue {
+  FieldKind kind = FieldKind::String;
+  bool null = true;
+  std::string_view str;
+  double number = 0;
+  Date date;
+  std::int32_t integer = 0;
+};
+
 // Whether the texts of a new row may hold a byte 0, which cuts a text where it stands: None when
 // the caller knows that they hold none (the line they were cut from has none).
 enum class ZeroBytes { Possible, None };
@@ -61,7 +77,6 @@ enum class ZeroBytes { Possible, None };
 class RowStore;
 struct RowPlan;
 class RowValues;
-struct FieldValue;
 
 // Something that wants to hear of every change in the rows (the grid's model).
 class TableObserver {
@@ -177,8 +192,6 @@ class Table {
   void SetNumber(int field, double value);
   void SetDate(int field, Date value);
   void SetNull(int field);
-  // A value given to a field, before it is converted to the field's kind.
-  using GivenValue = std::variant<std::string_view, double, Date>;
 
   // --- a whole new row at once --------------------------------------------------------------
   // Inserts a row in front of the current one with these values and posts it: what Insert, the
@@ -254,7 +267,7 @@ class Table {
   void Notify(int field);
   void BeginFieldWrite(int field);
   // Every write of a value: one conversion to the field's kind, then one store.
-  void Store(int field, const GivenValue& given);
+  void Store(const NewValue& given);
   // The bytes of a value as a block stores it; nullptr when the field holds none.
   const char* ValueBytes(std::size_t position, std::size_t field) const;
   FieldValue ValueAt(std::size_t position, int field) const;

@@ -3,7 +3,6 @@
 // its field's kind once, then stored.
 #include <charconv>
 #include <string>
-#include <variant>
 
 #include "tables/row_store.h"
 #include "tables/row_values.h"
@@ -234,77 +233,87 @@ void Table::FailReadOnly(int field) const {
 
 namespace {
 
-// A value converted to a field's kind, as the row stores it: no value, a text, a number or a day.
-using StoredValue = std::variant<std::monostate, std::string_view, double, std::int32_t>;
-
-// The one conversion of a write: what was given, turned into what a field of this kind stores. A
+// The one conversion of a write: what was given, turned into a value of the field's own kind. A
 // number or a date given to a string field is written as text into spelt, which the value views.
 // An empty text gives a number or a date no value; a text that does not read fails here, before
 // the table's state is looked at. An auto-increment field takes nothing: its write is refused.
-StoredValue Convert(const FieldDef& def, FieldKind kind, const Table::GivenValue& given,
-                    std::string& spelt) {
-  const auto* text = std::get_if<std::string_view>(&given);
-  const auto* number = std::get_if<double>(&given);
-  const auto* date = std::get_if<Date>(&given);
+FieldValue Convert(const FieldDef& def, FieldKind kind, const NewValue& given, std::string& spelt) {
+  FieldValue value;
+  value.kind = kind;
+  value.null = false;
   switch (kind) {
     case FieldKind::String:
-      if (text != nullptr) return *text;
-      spelt = number != nullptr ? FloatToText(*number) : DateToText(*date);
-      return std::string_view(spelt);
-    case FieldKind::Float: {
-      if (number != nullptr) return *number;
-      if (date != nullptr) return static_cast<double>(date->days);
-      if (text->empty()) return std::monostate{};
-      double value = 0;
-      if (!TryTextToFloat(*text, value)) {
+      if (given.as == NewValue::As::Text) {
+        value.str = given.text;
+      } else {
+        spelt =
+            given.as == NewValue::As::Number ? FloatToText(given.number) : DateToText(given.date);
+        value.str = spelt;
+      }
+      return value;
+    case FieldKind::Float:
+      if (given.as == NewValue::As::Number) {
+        value.number = given.number;
+      } else if (given.as == NewValue::As::Date) {
+        value.number = given.date.days;
+      } else if (given.text.empty()) {
+        value.null = true;
+      } else if (!TryTextToFloat(given.text, value.number)) {
         std::string rest = "is not a valid floating point value for field '";
         rest += def.Label();
         rest += '\'';
-        throw ConvertError(QuotedMessage(*text, rest));
+        throw ConvertError(QuotedMessage(given.text, rest));
       }
       return value;
-    }
     case FieldKind::Date:
-      if (date != nullptr) return date->days;
-      if (number != nullptr) return static_cast<std::int32_t>(*number);
-      if (text->empty()) return std::monostate{};
-      return TextToDate(*text).days;
+      if (given.as == NewValue::As::Date) {
+        value.date = given.date;
+      } else if (given.as == NewValue::As::Number) {
+        value.date.days = static_cast<std::int32_t>(given.number);
+      } else if (given.text.empty()) {
+        value.null = true;
+      } else {
+        value.date = TextToDate(given.text);
+      }
+      return value;
     case FieldKind::AutoInc:
       break;
   }
-  return std::monostate{};
+  value.null = true;
+  return value;
 }
 
 }  // namespace
 
-void Table::Store(int field, const GivenValue& given) {
+void Table::Store(const NewValue& given) {
+  const int field = given.field;
   CheckField(field);
   const auto f = static_cast<std::size_t>(field);
   std::string spelt;
-  const StoredValue value = Convert(fields_[f], rows_->Kind(f), given, spelt);
+  const FieldValue value = Convert(fields_[f], rows_->Kind(f), given, spelt);
   BeginFieldWrite(field);
-  if (const auto* text = std::get_if<std::string_view>(&value)) {
-    rows_->SetString(f, *text);
-  } else if (const auto* number = std::get_if<double>(&value)) {
-    rows_->SetFloat(f, *number);
-  } else if (const auto* day = std::get_if<std::int32_t>(&value)) {
-    rows_->SetInt32(f, *day);
-  } else {
+  if (value.null) {
     rows_->SetNull(f);
+  } else if (value.kind == FieldKind::String) {
+    rows_->SetString(f, value.str);
+  } else if (value.kind == FieldKind::Float) {
+    rows_->SetFloat(f, value.number);
+  } else {
+    rows_->SetInt32(f, value.date.days);
   }
   Changed(field);
 }
 
 void Table::SetText(int field, std::string_view text) {
-  Store(field, text);
+  Store(NewValue::Text(field, text));
 }
 
 void Table::SetNumber(int field, double value) {
-  Store(field, value);
+  Store(NewValue::Number(field, value));
 }
 
 void Table::SetDate(int field, Date value) {
-  Store(field, value);
+  Store(NewValue::DateOf(field, value));
 }
 
 void Table::SetNull(int field) {

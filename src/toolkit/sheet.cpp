@@ -23,9 +23,12 @@ const SheetColumn* Sheet::CurrentColumn() const {
 
 void Sheet::SetCell(std::size_t row, int column) {
   const std::size_t rows = RowCount();
+  const std::size_t wasRow = row_;
+  const int wasColumn = column_;
   row_ = rows == 0 ? 0 : std::min(row, rows - 1);
   const int columns = data != nullptr ? static_cast<int>(data->Columns().size()) : 0;
   column_ = columns == 0 ? 0 : std::clamp(column, 0, columns - 1);
+  if ((row_ != wasRow || column_ != wasColumn) && OnChange) OnChange();
 }
 
 bool Sheet::Editable() const {
@@ -98,8 +101,13 @@ bool Sheet::UserKey(SheetKey key) {
       StoreAndMove(-1, 0);
       return true;
     case SheetKey::Down:
-    case SheetKey::Enter:
       StoreAndMove(1, 0);
+      return true;
+    case SheetKey::Enter:
+      if (EndEdit()) {
+        const auto [row, column] = data->EnterTarget(row_, column_);
+        SetCell(row, column);
+      }
       return true;
     case SheetKey::Left:
     case SheetKey::BackTab:

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/control_kinds.h"
@@ -45,11 +46,22 @@ class SheetData {
     (void)row;
     return {};
   }
+  // A note on one cell (what a value shown there stands for), empty for none: the cell's tooltip
+  // and what screen readers read of it, after its row's note.
+  virtual std::string CellNote(std::size_t row, int column) const {
+    (void)row;
+    (void)column;
+    return {};
+  }
   // A block of text pasted at the cell. spellable: false when the clipboard held characters that
   // Windows-1252 lacks (each given as "?").
   virtual void Paste(std::size_t row, int column, std::string_view text, bool spellable) = 0;
   // Takes back the last change.
   virtual void Undo() = 0;
+  // The cell Enter goes to once the cell's edit is stored: by default the one below.
+  virtual std::pair<std::size_t, int> EnterTarget(std::size_t row, int column) const {
+    return {row + 1, column};
+  }
 };
 
 // The keys a sheet answers to, besides the characters typed.
@@ -96,7 +108,7 @@ class Sheet : public Control {
   const std::string& EditingText() const { return editText_; }
   std::size_t EditingCaret() const { return caret_; }
 
-  // The current cell, kept inside the sheet; ends no edit.
+  // The current cell, kept inside the sheet; ends no edit. OnChange runs when it moves.
   void SetCell(std::size_t row, int column);
 
   // --- what the user does (through the renderer, or a test) -------------------------------

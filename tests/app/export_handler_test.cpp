@@ -1,5 +1,6 @@
 // The export through the main window's button, driven headlessly through a scripted desktop.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <deque>
 #include <filesystem>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "app/window_set.h"
+#include "store/price_history.h"
 #include "support/folders.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 #include "tables/definitions.h"
+#include "tables/proposal_item.h"
 
 namespace pregao {
 namespace {
@@ -60,6 +63,7 @@ struct ProgramRun {
 
 class Export : public ::testing::Test {
  protected:
+  ~Export() override { SetTodayProvider(nullptr); }  // a test that fixes the day
   Tmenuprincipal& Menu() { return *session->windows.menuprincipal; }
   Table& IBFornecedor() { return session->windows.session.IBFornecedor; }
   ScriptedDesktop& Desk() { return session->desk; }
@@ -312,6 +316,104 @@ TEST_F(Export, ProposedNamesThatLeaveTheFolderAreRefused) {
     written.erase("current");
     EXPECT_EQ(written, c.written);
   }
+}
+
+// Each export that ends with its notice records the proposal's rows with a status or a price in the
+// price history; the return files are those of an export without a database, and an export of the
+// same pregão again takes the place of its rows.
+TEST_F(Export, RecordsThePricedRowsInTheHistoryAfterTheNotice) {
+  SetTodayProvider([] { return MakeDate(2026, 12, 18); });
+  const auto price = [this](std::size_t line, double unit, const char* status) {
+    Table& p = Menu().IBProposta;
+    p.MoveTo(RowOfFileLine(p, line));
+    p.Edit();
+    p.SetNumber(p.FieldIndex(PropostaField::PR_UNITA), unit);
+    p.SetNumber(p.FieldIndex(PropostaField::PR_TOTAL), unit * 10);
+    p.SetText(p.FieldIndex(PropostaField::STATUS), status);
+    p.Post();
+  };
+  // The files an export writes without a database.
+  Import();
+  price(0, 1.5, "COTOU");
+  price(2, 0, "N\xC3O COTOU");
+  ASSERT_TRUE(RunExport({Out("a1"), Out("a2"), Out("a3")}));
+
+  TempDir data;
+  Restart();
+  session->windows.database = Database::Open(data.File("pregao")).database;
+  Database& db = *session->windows.database;
+  Import();
+  price(0, 1.5, "COTOU");
+  price(2, 0, "N\xC3O COTOU");
+  ASSERT_TRUE(RunExport({Out("b1"), Out("b2"), Out("b3")}));
+  EXPECT_EQ(Desk().Boxes(), Texts{"Preg\xE3o Transferido."});
+  for (const char* n : {"1", "2", "3"}) {
+    EXPECT_EQ(ReadBytes(Out((std::string("b") + n).c_str())),
+              ReadBytes(Out((std::string("a") + n).c_str())))
+        << n;
+  }
+  // The row left without a status or a price is not kept.
+  EXPECT_EQ(HistorySize(db), 2u);
+  const std::vector<PastBid> caneta = SearchHistory(db, "caneta", 10);
+  ASSERT_EQ(caneta.size(), 1u);
+  PastBid expected;
+  expected.pregao = "012/2008";
+  expected.municipality = "OUTRA";  // the pregão's first row in the table
+  expected.pregaoDate = MakeDate(2008, 3, 2);
+  expected.item = "1";
+  expected.code = "000123";
+  expected.description = "CANETA";
+  expected.unit = "CX";
+  expected.quantity = 10;
+  expected.brand = "BIC";
+  expected.status = "COTOU";
+  expected.unitPrice = 1.5;
+  expected.totalPrice = 15;
+  expected.recordedOn = MakeDate(2026, 12, 18);
+  EXPECT_EQ(caneta[0], expected);
+  const std::vector<PastBid> acucar = SearchHistory(db, "acucar", 10);
+  ASSERT_EQ(acucar.size(), 1u);
+  EXPECT_EQ(acucar[0].municipality, "CONCEI\xC7\xC3O");
+  EXPECT_EQ(acucar[0].status, "N\xC3O COTOU");
+
+  // Priced again and exported again: the rows of each pregão exported take the earlier ones' place.
+  SetTodayProvider([] { return MakeDate(2026, 12, 19); });
+  price(0, 1.75, "COTOU");
+  price(1, 3, "COTOU");
+  ASSERT_TRUE(RunExport({Out("c1"), Out("c2"), Out("c3")}));
+  EXPECT_EQ(HistorySize(db), 3u);
+  const std::vector<PastBid> again = SearchHistory(db, "caneta", 10);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].unitPrice, 1.75);
+  EXPECT_EQ(again[0].recordedOn, MakeDate(2026, 12, 19));
+}
+
+// A database that fails does not fail the export: the files are written, the notice given, and
+// the failure said once after it.
+TEST_F(Export, HistoryThatCannotBeWrittenIsSaidOnceAfterTheNotice) {
+  TempDir data;
+  session->windows.database = Database::Open(data.File("pregao")).database;
+  // Another program took the history's tables away.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(data.File("pregao/pregao.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "DROP TABLE bid_words; DROP TABLE bid", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  Import();
+  Table& p = Menu().IBProposta;
+  p.Edit();
+  p.SetText(p.FieldIndex(PropostaField::STATUS), "COTOU");
+  p.Post();
+  ASSERT_TRUE(RunExport({Out("1.for"), Out("2.for"), Out("3.for")}));
+  const Texts boxes = Desk().Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "Preg\xE3o Transferido.");
+  EXPECT_TRUE(
+      boxes[1].starts_with("O hist\xF3rico de pre\xE7os n\xE3o foi gravado.\r"
+                           "Erro no banco de dados "))
+      << boxes[1];
+  EXPECT_NE(boxes[1].find("no such table"), std::string::npos) << boxes[1];
+  EXPECT_FALSE(ReadBytes(Out("2.for")).empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/sha256.h"
 #include "regional/regional.h"
 #include "support/paths.h"
+#include "support/printing_desktop.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
@@ -33,29 +34,6 @@ const char* const kPregoes =
 const char* const kPropostas =
     "012/2008|1|000123|CANETA|BIC|10,00|CX\n"
     "012/2008|2|000124|PAPEL A4|CHAMEX|2,5|PCT\n";
-
-// A desktop whose printer "draws" a document as the texts of its pages.
-class PrintingDesktop : public ScriptedDesktop, public DocumentPrinter {
- public:
-  std::string PdfOf(const Document& document) override {
-    std::string out = "%PDF-test\n";
-    for (const DocumentPage& page : document.pages) {
-      for (const PlacedText& t : page.texts) out += t.text + "\n";
-      out += "\f";
-    }
-    return out;
-  }
-  // The user's settings, kept for the run.
-  std::optional<std::string> ReadSetting(const std::string& key) override {
-    const auto found = settings.find(key);
-    if (found == settings.end()) return std::nullopt;
-    return found->second;
-  }
-  void WriteSetting(const std::string& key, const std::string& value) override {
-    settings[key] = value;
-  }
-  std::map<std::string, std::string> settings;
-};
 
 std::string Read(const std::string& path) {
   std::ifstream in(PathOf(path), std::ios::binary);

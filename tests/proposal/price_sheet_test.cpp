@@ -1,6 +1,7 @@
 // The price sheet: the cell
 // edit and its keys, the all-or-nothing paste, prices brought from a file matched by item code,
-// the undo of each step, and the window opened from the proposal window and closed back on it.
+// the last and the previous prices of the history, the undo of each step, and the window opened
+// from the proposal window and closed back on it.
 #include "proposal/price_sheet.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "proposal/pasted_block.h"
 #include "proposal/price_file.h"
 #include "regional/regional.h"
+#include "store/price_history.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 #include "tables/definitions.h"
@@ -892,6 +894,117 @@ TEST_F(PriceSheetTest, ImportsFilesAsLibreOfficeAndExcelSaveThem) {
     EXPECT_EQ(Column(C::kUnitPrice), c.unitPrices) << c.file;
     EXPECT_EQ(Column(C::kTotalPrice), c.totals) << c.file;
   }
+}
+
+TEST_F(PriceSheetTest, LastPricesAndPreviousPricesComeFromTheHistory) {
+  TempDir data;
+  StoreOpening opening = Database::Open(data.File("pregao"));
+  ASSERT_NE(opening.database, nullptr);
+  Database& db = *opening.database;
+  const auto bid = [](const char* pregao, const char* town, Date day, const char* code,
+                      const char* description, const char* unit, const char* brand, double price) {
+    PastBid b;
+    b.pregao = pregao;
+    b.municipality = town;
+    b.pregaoDate = day;
+    b.item = "1";
+    b.code = code;
+    b.description = description;
+    b.unit = unit;
+    b.quantity = 1;
+    b.brand = brand;
+    b.status = std::string(kStatusCotou);
+    b.unitPrice = price;
+    b.totalPrice = price;
+    b.recordedOn = day;
+    return b;
+  };
+  const char* const kConceicao = "CONCEI\xC7\xC3O DO PAR\xC1";
+  RecordProposal(db, {bid("001/2026", kConceicao, MakeDate(2026, 3, 10), "000123",
+                          "CAF\xC9 TORRADO 500 G", "PCT", "PIL\xC3O", 12.5)});
+  RecordProposal(db, {bid("002/2026", "BELO HORIZONTE", MakeDate(2026, 4, 1), "123",
+                          "CAF\xC9 TORRADO 500 G", "PCT", "MELITTA", 13),
+                      bid("002/2026", "BELO HORIZONTE", MakeDate(2026, 4, 1), "777",
+                          "A\xC7\xDA\x43\x41R CRISTAL 1 KG", "UND", "UNI\xC3O", 4.35)});
+
+  // The pregão of the rows is one of Conceição do Pará.
+  Table& IBpregao = windows.session.IBpregao;
+  IBpregao.CreateEmpty();
+  IBpregao.Insert();
+  IBpregao.SetText(IBpregao.FieldIndex(PregaoField::NUM_PREGAO), "045/2026");
+  IBpregao.SetText(IBpregao.FieldIndex(PregaoField::PREFEITURA), kConceicao);
+  IBpregao.Post();
+  Items({{"045/2026", "123", 2},
+         {"045/2026", "999", 3},
+         {"045/2026", "555", 1},
+         {"045/2026", "123", 1},
+         {"045/2026", "777", 1}});
+  const auto set = [&](std::size_t row, const char* field, const char* text) {
+    IBProposta.MoveTo(row);
+    IBProposta.Edit();
+    IBProposta.SetText(Field(field), text);
+    IBProposta.Post();
+  };
+  set(1, PropostaField::DESCRICAO, "A\xE7\xFA\x63\x61r cristal, 1 KG");
+  set(1, PropostaField::UNIDADE, "UN");
+  set(2, PropostaField::DESCRICAO, "CANETA");
+  set(3, PropostaField::PR_UNITA, "20");  // priced already
+  set(4, PropostaField::STATUS, "N\xC3O COTOU");
+
+  // Without a database the column is empty and the button says why.
+  desk.modalScripts["TPlanilhaPrecos"] = [&](Form&) {
+    EXPECT_EQ(Column(C::kLastPrice), (Texts{"", "", "", "", ""}));
+    User([&] { window.AnterioresBtn.Click(); });
+  };
+  User([&] { window.ShowOn(0); });
+  EXPECT_EQ(desk.Messages(), Texts{std::string(kKeptDataUnavailable)});
+  desk.events.clear();
+
+  windows.database = std::move(opening.database);
+  StoredRows journal;
+  desk.modalScripts["TPlanilhaPrecos"] = [&](Form&) {
+    // The last price of the item as the history finds it (its code at this municipality, else its
+    // description and unit), with its date and place in the tooltip.
+    EXPECT_EQ(Column(C::kLastPrice), (Texts{"12,50", "4,35", "", "12,50", ""}));
+    EXPECT_EQ(sheet.CellNote(0, C::kLastPrice),
+              "\xDAltimo pre\xE7o: 12,50 em 10/03/2026, " + std::string(kConceicao) +
+                  " (preg\xE3o 001/2026)");
+    EXPECT_EQ(sheet.CellNote(1, C::kLastPrice),
+              "\xDAltimo pre\xE7o: 4,35 em 01/04/2026, BELO HORIZONTE (preg\xE3o 002/2026)");
+    EXPECT_EQ(sheet.CellNote(2, C::kLastPrice), "");
+    EXPECT_EQ(sheet.CellNote(0, C::kUnitPrice), "");
+    // The column is read-only.
+    grid.SetCell(0, C::kLastPrice);
+    TypeCells("1");
+    EXPECT_FALSE(grid.Editing());
+
+    // A cell edit the table refuses stops the button, as it stops the others.
+    grid.SetCell(2, C::kUnitPrice);
+    TypeCells("1,2,3");
+    User([&] { window.AnterioresBtn.Click(); });
+    EXPECT_EQ(Column(C::kBrand), (Texts{"", "", "", "", ""}));
+    TypeCells("\x1b");
+
+    IBProposta.SetRowKeeper(&journal);
+    User([&] { window.UserAccessKey('A'); });
+    // The same code at the same municipality first (not the newer bid of another town); else the
+    // same description and unit once normalised; a row priced or not bid is left alone.
+    EXPECT_EQ(Column(C::kBrand), (Texts{"PIL\xC3O", "UNI\xC3O", "", "", ""}));
+    EXPECT_EQ(Column(C::kUnitPrice), (Texts{"12,50", "4,35", "", "20,00", ""}));
+    EXPECT_EQ(journal.stored, 2);  // one post a row filled, kept like any other
+    Undo();
+    EXPECT_EQ(Column(C::kBrand), (Texts{"", "", "", "", ""}));
+    EXPECT_EQ(Column(C::kUnitPrice), (Texts{"", "", "", "20,00", ""}));
+  };
+  User([&] { window.ShowOn(0); });
+  IBProposta.SetRowKeeper(nullptr);
+  EXPECT_EQ(desk.Errors(),
+            (Texts{"'1,2,3' is not a valid floating point value for field 'PR_UNITA'"}));
+  EXPECT_EQ(desk.Messages(),
+            (Texts{"Pre\xE7os anteriores: 2 linhas preenchidas, dos preg\xF5\x65s 001/2026 (" +
+                   std::string(kConceicao) +
+                   "), 002/2026 (BELO HORIZONTE).\n1 linha sem pre\xE7o ficou como estava: o "
+                   "hist\xF3rico n\xE3o tem pre\xE7o para ela."}));
 }
 
 TEST_F(PriceSheetTest, OpenedFromTheProposalWindowAndClosedBackOnItsRow) {

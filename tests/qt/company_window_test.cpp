@@ -1,6 +1,7 @@
 // "Minha Empresa" and "Meus Dados" on the real widgets: the window drawn with no control over
-// another, Enter moving on and Esc giving up from the keyboard, the button of the main window in
-// free space, and Alt+D filling the supplier's registration.
+// another, Enter moving on and Esc giving up from the keyboard, the buttons of the main window in
+// free space, Alt+D filling the supplier's registration, and the data typed once in Minha Empresa
+// giving the supplier file that typing them into the supplier window gives.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "app/window_set.h"
+#include "keyboard.h"
 #include "program_windows.h"
 #include "qtui/qt_desktop.h"
 #include "qtui/qt_text.h"
+#include "support/folders.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
 
@@ -83,6 +86,9 @@ class CompanyWindowTest : public QObject {
     QVERIFY(button->isVisible());
     QCOMPARE(menu.MinhaEmpresaBtn.AccessKey(), 'E');
     QVERIFY(!menu.MinhaEmpresaBtn.tabStop);
+    QVERIFY(p_->desktop.FocusWidgetOf(menu.HistoricoBtn)->isVisible());
+    QCOMPARE(menu.HistoricoBtn.AccessKey(), 'H');
+    QVERIFY(!menu.HistoricoBtn.tabStop);
   }
 
   void windowRendersAndKeysWork() {
@@ -143,8 +149,82 @@ class CompanyWindowTest : public QObject {
     QVERIFY(f.IBFornecedor.Editing());
   }
 
+  // The company typed once into Minha Empresa, from the keyboard; the road's pregão chosen; Alt+D
+  // and Enter in the supplier window: the supplier file is the road's, which the road writes by
+  // typing the same data into the supplier window (whole_road_test.cpp).
+  void typedOnceGivesTheSupplierFileOfTyping() {
+    Tmenuprincipal& m = p_->menu;
+    // A database with nothing kept yet.
+    StoreOpening opening = Database::Open(fresh_.File("pregao"));
+    QVERIFY(opening.database != nullptr);
+    p_->windows.database = std::move(opening.database);
+    Robot& robot = p_->StartRobot();
+    TFormMinhaEmpresa& company = CompanyWindow(p_->app, p_->windows);
+    const auto fillCompany = [&](QWidget*) {
+      QCOMPARE(company.ActiveControl(), &company.EdRazao);
+      Keys(QString::fromUtf8("padaria são joão ltda"));
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("J"));
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("11222333000181"));
+      for (int i = 0; i < 12; ++i) Key(Qt::Key_Return);  // to "Microempresa/EPP"
+      QCOMPARE(company.ActiveControl(), &company.CbMicro);
+      Keys(QStringLiteral("S"));
+      for (int i = 0; i < 6; ++i) Key(Qt::Key_Return);  // past the legal representative
+      QCOMPARE(company.ActiveControl(), company.Representantes[0].name);
+      Keys(QString::fromUtf8("josé da silva"));
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("12345678909"));
+      Key(Qt::Key_Return);
+      Keys(QStringLiteral("mg-12.345.678"));
+      for (int i = 0; i < 10; ++i) Key(Qt::Key_Return);  // past the other representatives
+      QCOMPARE(company.ActiveControl(), &company.CbHabitual);
+      Keys(QStringLiteral("1"));
+      Key(Qt::Key_O, Qt::AltModifier);
+      QVERIFY(company.Stored());
+    };
+    robot.windows.push_back({&company, fillCompany});
+    Key(Qt::Key_E, Qt::AltModifier);
+    QVERIFY(robot.windows.empty());
+
+    robot.files = {QString::fromStdString(Fixture("road_pregao.for")),
+                   QString::fromStdString(Fixture("road_proposta.for"))};
+    QTest::mouseClick(p_->desktop.WidgetOf(m.ImportarBtn), Qt::LeftButton);
+    p_->desktop.WidgetOf(m)->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.BuscarPregaoBtn));
+    Key(Qt::Key_Return);
+    Keys(QStringLiteral("012/2008"));
+    Tcadastro_fornecedor& f = *p_->windows.cadastro_fornecedor;
+    robot.windows.push_back({&f, [&](QWidget*) {
+                               Key(Qt::Key_D, Qt::AltModifier);  // "Meus &Dados"
+                               QCOMPARE(f.ActiveControl(), &f.OkBtn);
+                               Key(Qt::Key_Return);
+                               QCOMPARE(f.IBFornecedor.State(), TableState::Browse);
+                               Key(Qt::Key_F, Qt::AltModifier);
+                             }});
+    TCadastro01& proposal = *p_->windows.Cadastro01;
+    robot.windows.push_back({&proposal, [](QWidget*) { Key(Qt::Key_Escape); }});
+    Key(Qt::Key_Return);
+    QVERIFY(robot.windows.empty());
+    p_->desktop.WidgetOf(m)->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), p_->desktop.FocusWidgetOf(m.CopiarArquivosBtn));
+
+    // The three save dialogs cancelled: the files land in the current folder.
+    TempDir out;
+    {
+      InFolder here(PathOf(out.File("")));
+      Key(Qt::Key_Return);
+    }
+    QCOMPARE(ReadBytes(out.File("3_Ret_Fornecedor_045_2026CONCEI\xC3\x87\xC3\x83O DO PAR\xC3\x81")),
+             ReadBytes(Fixture("road_3_Ret_Fornecedor.for")));
+    QCOMPARE(robot.errors, QStringList{});
+    QCOMPARE(robot.unexpected, QStringList{});
+  }
+
  private:
   TempDir data_;
+  TempDir fresh_;
   std::unique_ptr<ProgramWindows> p_;
 };
 

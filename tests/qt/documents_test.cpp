@@ -15,7 +15,7 @@
 #include "app/documents_window.h"
 #include "app/window_set.h"
 #include "keyboard.h"
-#include "pdf_read_back.h"
+#include "pdf_text.h"
 #include "platform/user_settings.h"
 #include "program_windows.h"
 #include "regional/regional.h"

@@ -19,7 +19,7 @@
 
 #include "document/proposal_document.h"
 #include "keyboard.h"
-#include "pdf_read_back.h"
+#include "pdf_text.h"
 #include "platform/user_settings.h"
 #include "program_windows.h"
 #include "qtui/document_fonts.h"
@@ -41,10 +41,6 @@ constexpr const char* kConfigFolder = "XDG_CONFIG_HOME";
 // The file of the user's settings, as Qt names it.
 QString SettingsFile() {
   return QDir::fromNativeSeparators(QString::fromUtf8(platform::UserSettingsFile()));
-}
-
-bool HavePdfToText() {
-  return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
 struct Geometry {

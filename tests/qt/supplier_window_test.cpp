@@ -52,7 +52,7 @@ class QtDriver {
  public:
   QtDriver() {
     w = windows.cadastro_fornecedor.get();
-    w->numpregText = [this] { return NumeroPregaoEdit; };
+    w->numpregText = [this] { return numberBoxText; };
     // The main window lies beneath, as in the program.
     Tmenuprincipal& menu = *windows.menuprincipal;
     menu.Show();
@@ -67,7 +67,7 @@ class QtDriver {
     QTRY_COMPARE(QApplication::activeWindow(), window);
     Settle();
   }
-  void Numpreg(const std::string& text) { NumeroPregaoEdit = text; }
+  void Numpreg(const std::string& text) { numberBoxText = text; }
   void Click(const std::string& name) {
     Control* c = FindControl(*w, name);
     QVERIFY(c != nullptr);
@@ -114,7 +114,7 @@ class QtDriver {
   Application& app = program.app;
   Windows& windows = program.windows;
   Tcadastro_fornecedor* w = nullptr;
-  std::string NumeroPregaoEdit = "012/2008";
+  std::string numberBoxText = "012/2008";
   Reader reader;
 };
 

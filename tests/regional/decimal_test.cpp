@@ -71,6 +71,46 @@ TEST(Decimal, MultipliesComparesAndGoesBackToDouble) {
   EXPECT_EQ(BrazilianNumber(Decimal::Displayed(1e23), 0), "99.999.999.999.999.991.611.392");
 }
 
+// Cut toward zero, as editais that truncate a line total ask; quotients rounded half away from
+// zero, whatever the places of the two values.
+TEST(Decimal, TruncatesAndDividesExactly) {
+  const struct {
+    const char* value;
+    int decimals;
+    const char* truncated;
+  } cuts[] = {{"1.129", 2, "1,12"},    {"-2.679", 2, "-2,67"}, {"0.009", 2, "0,00"},
+              {"7534", 2, "7.534,00"}, {"2.5", 0, "2,00"},     {"0.999999", 5, "0,99999"}};
+  for (const auto& c : cuts) {
+    EXPECT_EQ(BrazilianNumber(Decimal::FromChars(c.value).Truncated(c.decimals), 2), c.truncated)
+        << c.value;
+  }
+  const struct {
+    const char* a;
+    const char* b;
+    int decimals;
+    const char* quotient;
+  } divisions[] = {
+      {"1", "3", 2, "0,33"},
+      {"2", "3", 2, "0,67"},
+      {"-2", "3", 2, "-0,67"},
+      {"0.4", "12.5", 3, "0,032"},
+      {"40", "1250", 2, "0,03"},
+      {"1", "8", 2, "0,13"},
+      {"0.125", "1", 2, "0,13"},
+      {"5000", "0.25", 0, "20.000,00"},
+      {"1e+30", "7", 0, "142.857.142.857.142.857.142.857.142.857,00"},
+      {"0", "3", 2, "0,00"},
+      {"0.0001", "3", 1, "0,00"},
+  };
+  for (const auto& d : divisions) {
+    EXPECT_EQ(
+        BrazilianNumber(
+            Decimal::Quotient(Decimal::FromChars(d.a), Decimal::FromChars(d.b), d.decimals), 2),
+        d.quotient)
+        << d.a << " / " << d.b;
+  }
+}
+
 TEST(BrazilianForm, BrazilianNumbersAreReadAndLookalikesRefused) {
   const struct {
     const char* text;

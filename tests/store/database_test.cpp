@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/system.h"
 #include "store/company_profile.h"
+#include "store/price_history.h"
 #include "support/temp_dir.h"
 
 namespace pregao {
@@ -181,6 +184,188 @@ TEST(Database, FolderOrFileOpenToOthersIsNotUsed) {
     EXPECT_EQ(opening.database, nullptr);
     EXPECT_TRUE(opening.setAsideAs.empty());
   }
+}
+
+TEST(Database, FileOfTheFirstVersionComesThroughWithItsCompany) {
+  TempDir dir;
+  const std::string folder = dir.File("pregao");
+  CompanyProfile profile;
+  profile.razaoSocial = "ACME LTDA";
+  {
+    Database::Options first;
+    first.migrations = StoreMigrations().first(1);
+    StoreOpening v1 = Database::Open(folder, first);
+    ASSERT_EQ(v1.database->Version(), 1);
+    StoreCompanyProfile(*v1.database, profile);
+  }
+  StoreOpening now = Database::Open(folder);
+  ASSERT_EQ(now.condition, StoreCondition::Opened);
+  EXPECT_EQ(now.database->Version(), static_cast<int>(StoreMigrations().size()));
+  EXPECT_EQ(ReadCompanyProfile(*now.database), profile);
+  PastBid bid;
+  bid.pregao = "1";
+  bid.municipality = "CIDADE";
+  bid.description = "CANETA";
+  RecordProposal(*now.database, {bid});
+  EXPECT_EQ(HistorySize(*now.database), 1u);
+}
+
+// A copy saved while the database is in use holds it as it stood; restored in another folder's
+// place, it takes the place of that database, which is set aside.
+TEST(Database, CopySavedWhileInUseIsRestoredInPlaceOfAnother) {
+  TempDir dir;
+  CompanyProfile ours;
+  ours.razaoSocial = "ACME LTDA";
+  StoreOpening kept = Database::Open(dir.File("old"));
+  StoreCompanyProfile(*kept.database, ours);
+  PastBid bid;
+  bid.pregao = "1";
+  bid.municipality = "CIDADE";
+  bid.description = "CANETA";
+  RecordProposal(*kept.database, {bid});
+  // Another program reads it meanwhile; the copy does not wait for it.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("old/pregao.db").c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM bid", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const std::string copy = dir.File("pendrive/c\xC3\xB3pia #1?.db");
+  fs::create_directory(PathOf(dir.File("pendrive")));
+  dir.Write("pendrive/c\xC3\xB3pia #1?.db", "what was there before");
+  kept.database->SaveCopy(copy);
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  // Recorded after the copy: not in it.
+  bid.pregao = "2";
+  RecordProposal(*kept.database, {bid});
+  EXPECT_EQ(Names(dir, "pendrive"), std::vector<std::string>{"c\xC3\xB3pia #1?.db"});
+  if constexpr (!platform::kWindows) {
+    EXPECT_EQ(fs::status(PathOf(copy)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_EQ(CopyRefusal(copy), "");
+
+  // The other computer's database, with data of its own.
+  const std::string folder = dir.File("new");
+  StoreOpening current = Database::Open(folder);
+  CompanyProfile theirs;
+  theirs.razaoSocial = "OUTRA LTDA";
+  StoreCompanyProfile(*current.database, theirs);
+  std::string refusal;
+  StoreOpening restored = RestoreCopy(current.database, folder, copy, refusal);
+  EXPECT_EQ(refusal, "");
+  EXPECT_EQ(current.database, nullptr);
+  ASSERT_EQ(restored.condition, StoreCondition::Opened);
+  ASSERT_NE(restored.database, nullptr);
+  EXPECT_EQ(ReadCompanyProfile(*restored.database), ours);
+  EXPECT_EQ(HistorySize(*restored.database), 1u);
+  EXPECT_EQ(restored.database->Version(), static_cast<int>(StoreMigrations().size()));
+  // The database it replaced is set aside as it was, as an unusable one is.
+  const std::string name = Utf8Of(PathOf(restored.setAsideAs).filename());
+  EXPECT_TRUE(name.starts_with("pregao.20") && name.ends_with(".db")) << name;
+  StoreOpening aside = Database::Open(dir.File("aside"));
+  aside.database.reset();
+  fs::copy_file(PathOf(restored.setAsideAs), PathOf(dir.File("aside/pregao.db")),
+                fs::copy_options::overwrite_existing);
+  EXPECT_EQ(ReadCompanyProfile(*Database::Open(dir.File("aside")).database), theirs);
+  if constexpr (!platform::kWindows) {
+    EXPECT_EQ(fs::status(PathOf(dir.File("new/pregao.db"))).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+TEST(Database, CopyThatCannotBeUsedIsRefusedAndTheDatabaseStays) {
+  TempDir dir;
+  StoreOpening good = Database::Open(dir.File("good"));
+  CompanyProfile ours;
+  ours.razaoSocial = "ACME LTDA";
+  StoreCompanyProfile(*good.database, ours);
+  good.database->SaveCopy(dir.File("good.db"));
+  const std::string whole = ReadBytes(dir.File("good.db"));
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& file)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}, "unable to open"},
+      {"garbage", [&dir](const std::string&) { dir.Write("copy.db", std::string(4096, 'x')); },
+       "n\xE3o \xE9 um banco de dados"},
+      {"empty", [&dir](const std::string&) { dir.Write("copy.db", ""); },
+       "n\xE3o \xE9 uma c\xF3pia"},
+      {"another program's",
+       [](const std::string& file) {
+         WithOtherProgram(file, "PRAGMA application_id = 42; CREATE TABLE theirs (x)");
+       },
+       "n\xE3o \xE9 uma c\xF3pia"},
+      {"newer",
+       [&](const std::string& file) {
+         dir.Write("copy.db", whole);
+         WithOtherProgram(file, "PRAGMA user_version = 999");
+       },
+       "vers\xE3o mais nova"},
+      {"damaged",
+       [&](const std::string&) {
+         // A page of the tables overwritten: the header still says it is ours.
+         std::string bytes = whole;
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         for (std::size_t i = 4096 + 8; i < 3 * 4096; ++i) bytes[i] = '\x5A';
+         dir.Write("copy.db", bytes);
+       },
+       "danificad"},
+      {"copied by hand beside its log",
+       [&](const std::string&) {
+         dir.Write("copy.db", whole);
+         dir.Write("copy.db-wal", std::string(32, 'w'));
+       },
+       "em uso ou tem ao lado o seu registro"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string copy = dir.File("copy.db");
+    fs::remove(PathOf(copy));
+    c.make(copy);
+    const std::string refusal = CopyRefusal(copy);
+    EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
+    std::string again;
+    Database* before = good.database.get();
+    const StoreOpening restored = RestoreCopy(good.database, dir.File("good"), copy, again);
+    EXPECT_EQ(again, refusal);
+    EXPECT_EQ(restored.database, nullptr);
+    ASSERT_EQ(good.database.get(), before);
+    EXPECT_EQ(ReadCompanyProfile(*good.database), ours);
+    EXPECT_EQ(Names(dir, "good"),
+              (std::vector<std::string>{"pregao.db", "pregao.db-shm", "pregao.db-wal"}));
+  }
+}
+
+TEST(Database, CopyIsNeverTheDatabaseItself) {
+  TempDir dir;
+  StoreOpening opening = Database::Open(dir.File("pregao"));
+  CompanyProfile ours;
+  ours.razaoSocial = "ACME LTDA";
+  StoreCompanyProfile(*opening.database, ours);
+  // Named another way: through the folder's parent and back.
+  const std::string itself = dir.File("pregao/../pregao/pregao.db");
+  EXPECT_THROW(opening.database->SaveCopy(itself), StoreError);
+  std::string refusal;
+  Database* before = opening.database.get();
+  RestoreCopy(opening.database, dir.File("pregao"), itself, refusal);
+  EXPECT_NE(refusal.find("pr\xF3prio banco de dados em uso"), std::string::npos) << refusal;
+  ASSERT_EQ(opening.database.get(), before);
+  EXPECT_EQ(ReadCompanyProfile(*opening.database), ours);
+}
+
+TEST(Database, CopyThatCannotBeWrittenSaysSoAndLeavesNothing) {
+  TempDir dir;
+  StoreOpening opening = Database::Open(dir.File("pregao"));
+  const std::string copy = dir.File("no such folder/copia.db");
+  try {
+    opening.database->SaveCopy(copy);
+    ADD_FAILURE() << "no error";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("copia.db"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(PathOf(dir.File("no such folder"))));
 }
 
 TEST(Database, NoFolderMeansNoDatabase) {

@@ -28,13 +28,13 @@ using ListeningDesktop = supplier_traces::ListeningDesktop<ScriptedDesktop>;
 class HeadlessDriver {
  public:
   HeadlessDriver() : app(desk), w(app, session), message(app) {
-    w.numpregText = [this] { return NumeroPregaoEdit; };
+    w.numpregText = [this] { return numberBoxText; };
     w.showMessageWindow = [this](const std::string& text) { ShowMessageWindow(message, text); };
   }
   void Show() {
     app.Run([&] { w.Show(); });
   }
-  void Numpreg(const std::string& text) { NumeroPregaoEdit = text; }
+  void Numpreg(const std::string& text) { numberBoxText = text; }
   void Click(const std::string& name) {
     Control* c = FindControl(w, name);
     ASSERT_NE(c, nullptr) << name;
@@ -58,7 +58,7 @@ class HeadlessDriver {
   Session session;
   Tcadastro_fornecedor w;
   TFormMensagem message;
-  std::string NumeroPregaoEdit = "012/2008";
+  std::string numberBoxText = "012/2008";
 };
 
 class Registration : public ::testing::TestWithParam<Trace> {

@@ -1,7 +1,6 @@
-// A file written by a Qt test read back: its bytes, and a PDF's text as pdftotext reads it.
+// A PDF read back for the Qt tests: its bytes, and its text as pdftotext reads it.
 #pragma once
 
-#include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,6 +11,10 @@ namespace pregao {
 inline QByteArray Bytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool HavePdfToText() {
+  return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
 // The PDF's text as pdftotext reads it, pages parted by form feeds; empty without pdftotext.
