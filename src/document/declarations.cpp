@@ -7,7 +7,7 @@
 
 #include "common/trim.h"
 #include "document/declaration_texts.h"
-#include "document/page_flow.h"
+#include "document/paper_layout.h"
 #include "document/paper_texts.h"
 
 namespace pregao {
@@ -76,7 +76,7 @@ double LineWidth(const std::vector<LineRun>& line, const TextMeasure& measure) {
 }
 
 // A paragraph of runs placed down the flow, each line kept whole; centred when asked.
-void PlaceParagraph(PageFlow& flow, const FilledParagraph& paragraph, bool centred,
+void PlaceParagraph(PaperFlow& flow, const FilledParagraph& paragraph, bool centred,
                     double indent = 0) {
   const TextMeasure& measure = flow.Measure();
   const double width = flow.ContentWidth() - indent;
@@ -86,14 +86,14 @@ void PlaceParagraph(PageFlow& flow, const FilledParagraph& paragraph, bool centr
     const double offset = centred ? (width - LineWidth(line, measure)) / 2 : 0;
     for (LineRun& run : line) {
       const double w = measure.Width(run.text, run.style);
-      flow.Place({PageFlow::kMarginLeft + indent + offset + run.x, 0, w, run.style, Align::Left,
+      flow.Place({flow.Left() + indent + offset + run.x, 0, w, run.style, Align::Left,
                   std::move(run.text)});
     }
     flow.Space(h);
   }
 }
 
-double ParagraphsHeight(const PageFlow& flow, const std::vector<FilledParagraph>& paragraphs) {
+double ParagraphsHeight(const PaperFlow& flow, const std::vector<FilledParagraph>& paragraphs) {
   double lines = 0;
   for (const FilledParagraph& p : paragraphs) {
     lines += static_cast<double>(WrapRuns(p, flow.ContentWidth(), flow.Measure()).size());
@@ -363,7 +363,7 @@ Document BuildDeclarationsDocument(const std::vector<ChosenDeclaration>& chosen,
   const std::string heading = PageHeading(data.pregao);
   for (const ChosenDeclaration& c : chosen) {
     if (c.model == nullptr || !OfferedTo(*c.model, data.company)) continue;
-    PageFlow flow(doc, measure);
+    PaperFlow flow(doc, measure);
     for (const FilledParagraph& p : FillModel(kAddressee, values).paragraphs) {
       PlaceParagraph(flow, p, false);
     }

@@ -3,6 +3,7 @@
 #include "document/paper_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/trim.h"
 #include "document/paper_texts.h"
@@ -122,6 +123,11 @@ void PaperFlow::Paragraph(std::string_view text, TextStyle style, Align align, d
 double PaperFlow::ParagraphHeight(std::string_view text, TextStyle style, double indent) const {
   return static_cast<double>(WrapText(text, ContentWidth() - indent, style, measure_).size()) *
          LineHeight(style);
+}
+
+void PaperFlow::Place(PlacedText text) {
+  text.top = y_;
+  Page().texts.push_back(std::move(text));
 }
 
 void PaperFlow::Rule(double x1, double x2) {

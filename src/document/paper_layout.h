@@ -43,7 +43,7 @@ using Widths = std::vector<double>;
 Widths ColumnWidths(const PaperTable& table, const std::vector<Cells>& rows, double lineWidth,
                     const TextMeasure& measure);
 
-// Lines flowing down the pages of one paper.
+// Lines flowing down the pages of one paper (one proposal, one declaration of the envelope).
 class PaperFlow {
  public:
   PaperFlow(Document& document, const TextMeasure& measure);
@@ -64,6 +64,8 @@ class PaperFlow {
                  double indent = 0);
   // How tall a paragraph will be.
   double ParagraphHeight(std::string_view text, TextStyle style, double indent = 0) const;
+  // A text placed at the current line (its top set to it); the line does not move.
+  void Place(PlacedText text);
   void Rule(double x1, double x2);
 
   // The table, its columns this wide: while it runs, every new page starts with its heading.
