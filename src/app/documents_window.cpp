@@ -224,10 +224,7 @@ TFormDocumentos::TFormDocumentos(Application& app)
   FechaBtn.tabOrder = order++;
   clientHeight = buttons + 27 + 12;
 
-  SaveDialogPdf.title = "Salvar os Documentos";
-  SaveDialogPdf.filterName = "Documentos PDF";
-  SaveDialogPdf.filterMask = "*.pdf";
-  SaveDialogPdf.defaultExt = "*.pdf";
+  SaveDialogPdf = PdfSaveDialog("Salvar os Documentos");
 
   OnShow = [this] { Documentos[0]->SetFocus(); };
   OnKeyPress = [this](char& key) { FormKeyPress(key); };

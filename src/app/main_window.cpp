@@ -196,10 +196,7 @@ Tmenuprincipal::Tmenuprincipal(Application& app, Session& session)
              "Carta de credenciamento e declara\xE7\xF5"
              "es do preg\xE3o",
              showDocumentsWindow);
-  SaveDialogPdf.title = "Salvar a Proposta";
-  SaveDialogPdf.filterName = "Documentos PDF";
-  SaveDialogPdf.filterMask = "*.pdf";
-  SaveDialogPdf.defaultExt = "*.pdf";
+  SaveDialogPdf = PdfSaveDialog("Salvar a Proposta");
 
   OnShow = [this] { FormShow(); };
   OnClose = [this] { FormClose(); };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "common/trim.h"
 #include "common/utf8.h"
@@ -83,6 +84,15 @@ void MakeProposalPdf(ProposalPdfContext& ctx) {
   }
   SaveDocumentPdf(ctx.desktop, ctx.dialog, ctx.printer, document,
                   ProposedProposalName(number, company));
+}
+
+FileDialog PdfSaveDialog(std::string title) {
+  FileDialog dialog;
+  dialog.title = std::move(title);
+  dialog.filterName = "Documentos PDF";
+  dialog.filterMask = "*.pdf";
+  dialog.defaultExt = "*.pdf";
+  return dialog;
 }
 
 bool SaveDocumentPdf(Desktop& desktop, FileDialog& dialog, DocumentPrinter& printer,

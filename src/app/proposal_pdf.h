@@ -50,6 +50,8 @@ struct ProposalPdfContext {
 // quoted, the option to include them off, give kNoQuotedItem and no file.
 void MakeProposalPdf(ProposalPdfContext& ctx);
 
+// The save dialog of a paper in PDF, titled title: "Documentos PDF", *.pdf.
+FileDialog PdfSaveDialog(std::string title);
 // The save dialog preset with the name proposed, then the document written as a PDF where the
 // user chose; false when the user gave up in the dialog. A name that would leave the folder, or one
 // the dialog could not spell, fails with InOutError EINVAL.

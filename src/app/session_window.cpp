@@ -345,10 +345,7 @@ TFormSessaoPregao::TFormSessaoPregao(Application& app, Session& s)
   FechaBtn.isCancel = true;  // Esc outside a cell's edit
   FechaBtn.tabOrder = 6;
 
-  SaveReadequada.title = "Salvar a Proposta Readequada";
-  SaveReadequada.filterName = "Documentos PDF";
-  SaveReadequada.filterMask = "*.pdf";
-  SaveReadequada.defaultExt = "*.pdf";
+  SaveReadequada = PdfSaveDialog("Salvar a Proposta Readequada");
 
   Itens.ask = [this](const std::string& question) { return ask && ask(question); };
   DeclineiBtn.OnClick = [this] { DeclineiBtnClick(); };
