@@ -28,6 +28,34 @@ Windows::~Windows() {
   menuprincipal.reset();
 }
 
+namespace {
+
+// A question put in the question window: true when it was answered "Sim".
+std::function<bool(const std::string&)> QuestionOf(TFormPergunta& question) {
+  return [&question](const std::string& text) {
+    question.Frase.caption = text;
+    question.Resposta.caption.clear();
+    question.ShowModal();
+    return question.Resposta.caption == "S";
+  };
+}
+
+// What a main window's button of the kept data does: opens its window, made when first asked
+// for; without the database this run, says so instead.
+template <typename Window>
+std::function<void()> OpensKeptData(Application& app, Windows& w,
+                                    Window& (*window)(Application&, Windows&)) {
+  return [&app, &w, window] {
+    if (w.database == nullptr) {
+      app.MessageBox(std::string(kKeptDataUnavailable));
+      return;
+    }
+    window(app, w).Open();
+  };
+}
+
+}  // namespace
+
 void CreateWindows(Application& app, Windows& w) {
   w.menuprincipal = std::make_unique<Tmenuprincipal>(app, w.session);
   app.AddForm(*w.menuprincipal);
@@ -65,13 +93,7 @@ void CreateWindows(Application& app, Windows& w) {
     if (w.database == nullptr) why = kKeptDataUnavailable;
     return w.database.get();
   };
-  menu.showHistoryWindow = [&app, &w] {
-    if (w.database == nullptr) {
-      app.MessageBox(std::string(kKeptDataUnavailable));
-      return;
-    }
-    HistoryWindow(app, w).Open();
-  };
+  menu.showHistoryWindow = OpensKeptData(app, w, HistoryWindow);
   menu.askProposalData = [&app, &w](ProposalConditions& c) {
     return ProposalDataWindow(app, w).Ask(c);
   };
@@ -88,27 +110,9 @@ void CreateWindows(Application& app, Windows& w) {
     if (!failure.empty()) app.MessageBox(failure);
   };
   // The company's data: kept in the database, typed into the supplier's boxes on request.
-  menu.showCompanyWindow = [&app, &w] {
-    if (w.database == nullptr) {
-      app.MessageBox(std::string(kKeptDataUnavailable));
-      return;
-    }
-    CompanyWindow(app, w).Open();
-  };
-  menu.showSessionWindow = [&app, &w] {
-    if (w.database == nullptr) {
-      app.MessageBox(std::string(kKeptDataUnavailable));
-      return;
-    }
-    SessionWindow(app, w).Open();
-  };
-  menu.showDocumentsWindow = [&app, &w] {
-    if (w.database == nullptr) {
-      app.MessageBox(std::string(kKeptDataUnavailable));
-      return;
-    }
-    DocumentsWindow(app, w).Open();
-  };
+  menu.showCompanyWindow = OpensKeptData(app, w, CompanyWindow);
+  menu.showSessionWindow = OpensKeptData(app, w, SessionWindow);
+  menu.showDocumentsWindow = OpensKeptData(app, w, DocumentsWindow);
   supplier.companyProfile = [&w](std::string& why) -> std::optional<CompanyProfile> {
     if (w.database == nullptr) {
       why = kKeptDataUnavailable;
@@ -135,20 +139,6 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
   }
   return *w.FormMinhaEmpresa;
 }
-
-namespace {
-
-// A question put in the question window: true when it was answered "Sim".
-std::function<bool(const std::string&)> QuestionOf(TFormPergunta& question) {
-  return [&question](const std::string& text) {
-    question.Frase.caption = text;
-    question.Resposta.caption.clear();
-    question.ShowModal();
-    return question.Resposta.caption == "S";
-  };
-}
-
-}  // namespace
 
 TFormHistorico& HistoryWindow(Application& app, Windows& w) {
   if (w.FormHistorico == nullptr) {
