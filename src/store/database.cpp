@@ -57,7 +57,8 @@ CREATE TABLE representative (
 )sql",
     // Version 2: the history of the prices, one row for each row of a proposal exported. The id
     // orders the rows newest first (see price_history.cpp); the keys are the code, the description
-    // and the unit as they are matched. The words of the descriptions are indexed for the search
+    // and the unit as they are matched, indexed for the bids with a price (the only ones looked
+    // up by them). The words of the descriptions are indexed for the search
     // as you type, accents and case aside, with the beginnings of one to three letters of every
     // word indexed on their own; the index is kept in step by the same transactions that write the
     // rows.
@@ -82,8 +83,8 @@ CREATE TABLE bid (
   unit_key TEXT NOT NULL
 );
 CREATE INDEX bid_by_proposal ON bid (municipality, pregao);
-CREATE INDEX bid_by_code ON bid (code_key, municipality);
-CREATE INDEX bid_by_description ON bid (description_key, unit_key);
+CREATE INDEX bid_by_code ON bid (code_key, municipality) WHERE unit_price > 0;
+CREATE INDEX bid_by_description ON bid (description_key, unit_key) WHERE unit_price > 0;
 CREATE VIRTUAL TABLE bid_words USING fts5 (
   description, content = 'bid', content_rowid = 'id',
   tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3'
@@ -223,6 +224,17 @@ sqlite3* OpenCopy(const std::string& path, int& code) {
 // Why an open copy cannot take the database's place; empty when it can.
 std::string CopyRefusalOf(sqlite3* copy, const std::string& path, std::int64_t current) {
   const std::string file = "O arquivo " + Utf8ShownIn1252(path);
+  // A database in use, or copied by hand with its log: read without the log, it would be what it
+  // was some time ago.
+  const platform::FileHandle log = platform::OpenForReading(path + "-wal");
+  if (log != platform::kNoFile) {
+    const bool written = platform::FileSize(log) > 0;
+    platform::Close(log);
+    if (written) {
+      return file + " est\xE1 em uso ou tem ao lado o seu registro (" + Utf8ShownIn1252(path) +
+             "-wal): use uma c\xF3pia feita por Salvar C\xF3pia.";
+    }
+  }
   int code = SQLITE_OK;
   const std::int64_t id = PragmaValue(copy, "PRAGMA application_id", code);
   std::int64_t version = 0;
@@ -255,6 +267,24 @@ std::string CopyRefusalOf(sqlite3* copy, const std::string& path, std::int64_t c
   }
   if (found != "ok") return file + " est\xE1 danificado: " + Utf8ShownIn1252(found);
   return {};
+}
+
+// The full name SQLite gives a file it opens (links followed); empty when it cannot be opened.
+std::string FullName(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string name;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    const char* full = sqlite3_db_filename(db, "main");
+    name = full != nullptr ? full : "";
+  }
+  sqlite3_close_v2(db);
+  return name;
+}
+
+// Whether path names the file of the database itself, which a copy must never take the place of.
+bool IsTheDatabase(const std::string& path, const std::string& fileName) {
+  const std::string full = FullName(path);
+  return !full.empty() && full == FullName(fileName);
 }
 
 // Copies the whole database of source into the file target through SQLite's online backup: a
@@ -447,6 +477,10 @@ void Database::SaveCopy(const std::string& path) {
   // Written beside the target, and put in its place once whole.
   const std::string part = path + ".tmp";
   std::string why;
+  if (IsTheDatabase(path, fileName_)) {
+    throw StoreError("Erro no banco de dados " + Utf8ShownIn1252(path) +
+                     ": a c\xF3pia n\xE3o pode ser gravada sobre o pr\xF3prio banco de dados.");
+  }
   if (BackUp(db_, part, why) != SQLITE_OK) {
     throw StoreError("Erro no banco de dados " + Utf8ShownIn1252(path) + ": " + why);
   }
@@ -476,10 +510,15 @@ StoreOpening RestoreCopy(std::unique_ptr<Database>& current, const std::string& 
     refusal = ErrorText(copyPath, nullptr, code);
     return restored;
   }
-  refusal = CopyRefusalOf(copy, copyPath, static_cast<std::int64_t>(StoreMigrations().size()));
   // Copied into the database's folder first, under a name of its own: the database is touched
   // only once the copy is whole there.
   const std::string fileName = Join(folder, Database::kFileName);
+  if (IsTheDatabase(copyPath, fileName)) {
+    refusal =
+        "O arquivo " + Utf8ShownIn1252(copyPath) + " \xE9 o pr\xF3prio banco de dados em uso.";
+  } else {
+    refusal = CopyRefusalOf(copy, copyPath, static_cast<std::int64_t>(StoreMigrations().size()));
+  }
   const std::string part = fileName + ".tmp";
   if (refusal.empty()) {
     std::string why;

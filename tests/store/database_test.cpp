@@ -312,6 +312,12 @@ TEST(Database, CopyThatCannotBeUsedIsRefusedAndTheDatabaseStays) {
          dir.Write("copy.db", bytes);
        },
        "danificad"},
+      {"copied by hand beside its log",
+       [&](const std::string&) {
+         dir.Write("copy.db", whole);
+         dir.Write("copy.db-wal", std::string(32, 'w'));
+       },
+       "em uso ou tem ao lado o seu registro"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -330,6 +336,23 @@ TEST(Database, CopyThatCannotBeUsedIsRefusedAndTheDatabaseStays) {
     EXPECT_EQ(Names(dir, "good"),
               (std::vector<std::string>{"pregao.db", "pregao.db-shm", "pregao.db-wal"}));
   }
+}
+
+TEST(Database, CopyIsNeverTheDatabaseItself) {
+  TempDir dir;
+  StoreOpening opening = Database::Open(dir.File("pregao"));
+  CompanyProfile ours;
+  ours.razaoSocial = "ACME LTDA";
+  StoreCompanyProfile(*opening.database, ours);
+  // Named another way: through the folder's parent and back.
+  const std::string itself = dir.File("pregao/../pregao/pregao.db");
+  EXPECT_THROW(opening.database->SaveCopy(itself), StoreError);
+  std::string refusal;
+  Database* before = opening.database.get();
+  RestoreCopy(opening.database, dir.File("pregao"), itself, refusal);
+  EXPECT_NE(refusal.find("pr\xF3prio banco de dados em uso"), std::string::npos) << refusal;
+  ASSERT_EQ(opening.database.get(), before);
+  EXPECT_EQ(ReadCompanyProfile(*opening.database), ours);
 }
 
 TEST(Database, CopyThatCannotBeWrittenSaysSoAndLeavesNothing) {
