@@ -6,6 +6,7 @@
 
 #include "common/trim.h"
 #include "common/utf8.h"
+#include "document/page_model.h"
 #include "exchange/in_out_error.h"
 #include "tables/definitions.h"
 
@@ -114,6 +115,23 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
   return *w.FormMinhaEmpresa;
 }
 
+namespace {
+
+// A question in lines that the question window holds (its text is not wrapped): at blanks, up to
+// 45 characters a line.
+std::string QuestionLines(std::string_view text) {
+  const PlainMeasure characters;
+  const double width = 45 * StyleOf(TextStyle::Body).points / 2;
+  std::string out;
+  for (const std::string& line : WrapText(text, width, TextStyle::Body, characters)) {
+    if (!out.empty()) out += '\r';
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace
+
 TFormSessaoPregao& SessionWindow(Application& app, Windows& w) {
   if (w.FormSessaoPregao == nullptr) {
     w.FormSessaoPregao = std::make_unique<TFormSessaoPregao>(app, w.session);
@@ -122,7 +140,7 @@ TFormSessaoPregao& SessionWindow(Application& app, Windows& w) {
     TFormPergunta& question = *w.FormPergunta;
     w.FormSessaoPregao->pregaoNumber = [&menu] { return menu.NumeroPregaoEdit.Text(); };
     w.FormSessaoPregao->ask = [&question](const std::string& text) {
-      question.Frase.caption = text;
+      question.Frase.caption = QuestionLines(text);
       question.Resposta.caption.clear();
       question.ShowModal();
       return question.Resposta.caption == "S";
