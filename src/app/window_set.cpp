@@ -6,6 +6,7 @@
 
 #include "common/trim.h"
 #include "common/utf8.h"
+#include "document/page_model.h"
 #include "exchange/in_out_error.h"
 #include "tables/definitions.h"
 
@@ -129,10 +130,24 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
 
 namespace {
 
-// A question put in the question window: true when it was answered "Sim".
-std::function<bool(const std::string&)> QuestionOf(TFormPergunta& question) {
-  return [&question](const std::string& text) {
-    question.Frase.caption = text;
+// A question in lines that the question window holds (its text is not wrapped): at blanks, up to
+// 45 characters a line.
+std::string QuestionLines(std::string_view text) {
+  const PlainMeasure characters;
+  const double width = 45 * StyleOf(TextStyle::Body).points / 2;
+  std::string out;
+  for (const std::string& line : WrapText(text, width, TextStyle::Body, characters)) {
+    if (!out.empty()) out += '\r';
+    out += line;
+  }
+  return out;
+}
+
+// A question put in the question window: true when it was answered "Sim". Wrapped, its text is
+// broken into the lines the window holds (QuestionLines); else its lines are the text's own.
+std::function<bool(const std::string&)> QuestionOf(TFormPergunta& question, bool wrapped) {
+  return [&question, wrapped](const std::string& text) {
+    question.Frase.caption = wrapped ? QuestionLines(text) : text;
     question.Resposta.caption.clear();
     question.ShowModal();
     return question.Resposta.caption == "S";
@@ -147,7 +162,7 @@ TFormHistorico& HistoryWindow(Application& app, Windows& w) {
     app.AddForm(*w.FormHistorico);
     TFormHistorico& history = *w.FormHistorico;
     history.database = [&w] { return w.database.get(); };
-    history.ask = QuestionOf(*w.FormPergunta);
+    history.ask = QuestionOf(*w.FormPergunta, false);
     history.restoreCopy = [&w](const std::string& copy) { return RestoreKeptData(w, copy); };
   }
   return *w.FormHistorico;
@@ -159,7 +174,7 @@ TFormSessaoPregao& SessionWindow(Application& app, Windows& w) {
     app.AddForm(*w.FormSessaoPregao);
     Tmenuprincipal& menu = *w.menuprincipal;
     w.FormSessaoPregao->pregaoNumber = [&menu] { return menu.NumeroPregaoEdit.Text(); };
-    w.FormSessaoPregao->ask = QuestionOf(*w.FormPergunta);
+    w.FormSessaoPregao->ask = QuestionOf(*w.FormPergunta, true);
   }
   w.FormSessaoPregao->database = w.database.get();
   return *w.FormSessaoPregao;
