@@ -48,6 +48,29 @@ void AppendCsvCell(std::string& line, std::string_view utf8) {
   line += '"';
 }
 
+// The list's columns, in the order of PastBidList::Col, which the CSV file's first line repeats.
+struct Heading {
+  const char* title;
+  int width;
+  bool number;
+};
+constexpr Heading kHeadings[PastBidList::kColumnCount] = {
+    {"Data", 72, false},
+    {"Munic\xEDpio", 130, false},
+    {"N\xBA Preg\xE3o", 70, false},
+    {"Item", 36, false},
+    {"C\xF3"
+     "digo",
+     56, false},
+    {"Descri\xE7\xE3o", 200, false},
+    {"Unid.", 40, false},
+    {"Marca", 110, false},
+    {"Pre\xE7o Unit\xE1rio", 96, true},
+    {"Status", 80, false},
+    {"Resultado", 80, false},
+    {"Pre\xE7o Vencedor", 96, true},
+};
+
 // A text cell as a spreadsheet takes it as text: one that would begin a formula goes after a "'".
 std::string AsText(std::string_view text) {
   if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@')) {
@@ -59,26 +82,13 @@ std::string AsText(std::string_view text) {
 }  // namespace
 
 PastBidList::PastBidList(Application& app) : app_(app) {
-  const auto column = [this](const char* title, int width, bool number) {
+  for (const Heading& h : kHeadings) {
     SheetColumn c;
-    c.title = title;
-    c.width = width;
-    c.number = number;
+    c.title = h.title;
+    c.width = h.width;
+    c.number = h.number;
     columns_.push_back(std::move(c));
-  };
-  column("Data", 72, false);
-  column("Munic\xEDpio", 130, false);
-  column("N\xBA Preg\xE3o", 70, false);
-  column("Item", 36, false);
-  column(
-      "C\xF3"
-      "digo",
-      56, false);
-  column("Descri\xE7\xE3o", 200, false);
-  column("Unid.", 40, false);
-  column("Marca", 110, false);
-  column("Pre\xE7o Unit\xE1rio", 96, true);
-  column("Status", 80, false);
+  }
 }
 
 std::string PastBidList::CellText(std::size_t row, int column) const {
@@ -105,6 +115,10 @@ std::string PastBidList::CellText(std::size_t row, int column) const {
       return PriceText(b.unitPrice);
     case kStatus:
       return b.status;
+    case kResult:
+      return b.result;
+    case kWinningPrice:
+      return b.winningPrice > 0 ? PriceText(b.winningPrice) : std::string();
     default:
       return {};
   }
@@ -132,14 +146,14 @@ std::string PastBidsCsv(const std::vector<PastBid>& bids) {
     }
     csv += "\r\n";
   };
-  line({"Data", "Munic\xEDpio", "N\xBA Preg\xE3o", "Item",
-        "C\xF3"
-        "digo",
-        "Descri\xE7\xE3o", "Unid.", "Marca", "Pre\xE7o Unit\xE1rio", "Status"});
+  std::vector<std::string> headings;
+  for (const Heading& h : kHeadings) headings.emplace_back(h.title);
+  line(headings);
   for (const PastBid& b : bids) {
     line({DayText(b.pregaoDate), AsText(b.municipality), AsText(b.pregao), AsText(b.item),
           AsText(b.code), AsText(b.description), AsText(b.unit), AsText(b.brand),
-          PriceText(b.unitPrice), AsText(b.status)});
+          PriceText(b.unitPrice), AsText(b.status), AsText(b.result),
+          b.winningPrice > 0 ? PriceText(b.winningPrice) : std::string()});
   }
   return csv;
 }

@@ -29,6 +29,8 @@ class PastBidList : public SheetData {
     kBrand,
     kUnitPrice,
     kStatus,
+    kResult,
+    kWinningPrice,
     kColumnCount
   };
 

@@ -6,6 +6,7 @@
 
 #include "common/trim.h"
 #include "common/utf8.h"
+#include "document/page_model.h"
 #include "exchange/in_out_error.h"
 #include "tables/definitions.h"
 
@@ -29,16 +30,6 @@ Windows::~Windows() {
 }
 
 namespace {
-
-// A question put in the question window: true when it was answered "Sim".
-std::function<bool(const std::string&)> QuestionOf(TFormPergunta& question) {
-  return [&question](const std::string& text) {
-    question.Frase.caption = text;
-    question.Resposta.caption.clear();
-    question.ShowModal();
-    return question.Resposta.caption == "S";
-  };
-}
 
 // What a main window's button of the kept data does: opens its window, made when first asked
 // for; without the database this run, says so instead.
@@ -140,13 +131,41 @@ TFormMinhaEmpresa& CompanyWindow(Application& app, Windows& w) {
   return *w.FormMinhaEmpresa;
 }
 
+namespace {
+
+// A question in lines that the question window holds (its text is not wrapped): at blanks, up to
+// 45 characters a line.
+std::string QuestionLines(std::string_view text) {
+  const PlainMeasure characters;
+  const double width = 45 * StyleOf(TextStyle::Body).points / 2;
+  std::string out;
+  for (const std::string& line : WrapText(text, width, TextStyle::Body, characters)) {
+    if (!out.empty()) out += '\r';
+    out += line;
+  }
+  return out;
+}
+
+// A question put in the question window: true when it was answered "Sim". Wrapped, its text is
+// broken into the lines the window holds (QuestionLines); else its lines are the text's own.
+std::function<bool(const std::string&)> QuestionOf(TFormPergunta& question, bool wrapped) {
+  return [&question, wrapped](const std::string& text) {
+    question.Frase.caption = wrapped ? QuestionLines(text) : text;
+    question.Resposta.caption.clear();
+    question.ShowModal();
+    return question.Resposta.caption == "S";
+  };
+}
+
+}  // namespace
+
 TFormHistorico& HistoryWindow(Application& app, Windows& w) {
   if (w.FormHistorico == nullptr) {
     w.FormHistorico = std::make_unique<TFormHistorico>(app);
     app.AddForm(*w.FormHistorico);
     TFormHistorico& history = *w.FormHistorico;
     history.database = [&w] { return w.database.get(); };
-    history.ask = QuestionOf(*w.FormPergunta);
+    history.ask = QuestionOf(*w.FormPergunta, false);
     history.restoreCopy = [&w](const std::string& copy) { return RestoreKeptData(w, copy); };
   }
   return *w.FormHistorico;
@@ -158,7 +177,7 @@ TFormSessaoPregao& SessionWindow(Application& app, Windows& w) {
     app.AddForm(*w.FormSessaoPregao);
     Tmenuprincipal& menu = *w.menuprincipal;
     w.FormSessaoPregao->pregaoNumber = [&menu] { return menu.NumeroPregaoEdit.Text(); };
-    w.FormSessaoPregao->ask = QuestionOf(*w.FormPergunta);
+    w.FormSessaoPregao->ask = QuestionOf(*w.FormPergunta, true);
   }
   w.FormSessaoPregao->database = w.database.get();
   return *w.FormSessaoPregao;

@@ -58,7 +58,9 @@ CREATE TABLE representative (
 )sql",
     // Version 2: the history of the prices, one row for each row of a proposal exported. The id
     // orders the rows newest first (see price_history.cpp); the keys are the code, the description
-    // and the unit as they are matched. The words of the descriptions are indexed for the search
+    // and the unit as they are matched, indexed for the bids with a price (the only ones looked
+    // up by them); the codes under their municipality, so that one export's rows go into one part
+    // of their index. The words of the descriptions are indexed for the search
     // as you type, accents and case aside, with the beginnings of one to three letters of every
     // word indexed on their own; the index is kept in step by the same transactions that write the
     // rows.
@@ -83,8 +85,8 @@ CREATE TABLE bid (
   unit_key TEXT NOT NULL
 );
 CREATE INDEX bid_by_proposal ON bid (municipality, pregao);
-CREATE INDEX bid_by_code ON bid (code_key, municipality);
-CREATE INDEX bid_by_description ON bid (description_key, unit_key);
+CREATE INDEX bid_by_code ON bid (municipality, code_key) WHERE unit_price > 0;
+CREATE INDEX bid_by_description ON bid (description_key, unit_key) WHERE unit_price > 0;
 CREATE VIRTUAL TABLE bid_words USING fts5 (
   description, content = 'bid', content_rowid = 'id',
   tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3'

@@ -16,6 +16,7 @@
 #include "common/cp1252.h"
 #include "common/trim.h"
 #include "regional/decimal.h"
+#include "store/session_bids.h"
 #include "tables/proposal_item.h"
 
 namespace pregao {
@@ -72,7 +73,10 @@ Date DateOfIso(std::string_view text) {
 constexpr std::string_view kColumns =
     "bid.pregao, bid.municipality, bid.pregao_date, bid.item, bid.code, bid.description,"
     " bid.unit, bid.quantity, bid.brand, bid.status, bid.unit_price, bid.total_price,"
-    " bid.recorded_on, coalesce(s.result, ''), coalesce(s.final_price, '')";
+    " bid.recorded_on, coalesce(s.result, ''), coalesce(s.final_price, ''),"
+    " coalesce(s.best_offer, '')";
+// How many columns kColumns names: a statement's own columns come after them.
+constexpr int kBidColumns = 16;
 constexpr std::string_view kBidsWithOutcome =
     " FROM bid LEFT JOIN session_item s ON s.pregao = bid.pregao"
     " AND s.municipality = bid.municipality AND s.item = bid.item AND s.code = bid.code";
@@ -97,6 +101,12 @@ PastBid BidOf(Statement& row) {
   bid.result = row.Text(13);
   if (const std::string price = row.Text(14); !price.empty()) {
     bid.finalPrice = Decimal::FromChars(price).ToDouble();
+  }
+  if (bid.result == SessionResultText(SessionResult::Arrematado)) {
+    bid.winningPrice = bid.finalPrice;
+  } else if (const std::string best = row.Text(15);
+             bid.result == SessionResultText(SessionResult::Perdido) && !best.empty()) {
+    bid.winningPrice = Decimal::FromChars(best).ToDouble();
   }
   return bid;
 }
@@ -219,8 +229,9 @@ struct WonBids {
       PastBid bid = BidOf(won);
       if (bid.finalPrice <= 0) continue;
       bid.unitPrice = bid.finalPrice;
-      byCode.try_emplace({won.Text(15), won.Text(16)}, bid);
-      byDescription.try_emplace({won.Text(17), won.Text(18)}, std::move(bid));
+      byCode.try_emplace({won.Text(kBidColumns), won.Text(kBidColumns + 1)}, bid);
+      byDescription.try_emplace({won.Text(kBidColumns + 2), won.Text(kBidColumns + 3)},
+                                std::move(bid));
     }
   }
 };

@@ -33,6 +33,9 @@ struct PastBid {
   // when none was kept; and its final unit price, 0 when none.
   std::string result;
   double finalPrice = 0;
+  // The price that won the item, when the session knows it: the final price of an item won, the
+  // best offer of the others for one lost; 0 otherwise.
+  double winningPrice = 0;
 
   bool operator==(const PastBid&) const = default;
 };

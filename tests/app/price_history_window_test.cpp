@@ -164,11 +164,12 @@ TEST_F(HistoryWindow, TheListSavedAsCsvReadsBackAsASpreadsheetWritesIt) {
   EXPECT_EQ(ReadBytes(file),
             "\xEF\xBB\xBF"
             "Data;Munic\xC3\xADpio;N\xC2\xBA Preg\xC3\xA3o;Item;C\xC3\xB3\x64igo;"
-            "Descri\xC3\xA7\xC3\xA3o;Unid.;Marca;Pre\xC3\xA7o Unit\xC3\xA1rio;Status\r\n"
+            "Descri\xC3\xA7\xC3\xA3o;Unid.;Marca;Pre\xC3\xA7o Unit\xC3\xA1rio;Status;Resultado;"
+            "Pre\xC3\xA7o Vencedor\r\n"
             "01/04/2026;BELO HORIZONTE;002/2026;7;123;\"Caf\xC3\xA9 em p\xC3\xB3; \"\"extra "
-            "forte\"\"\nembalagem a v\xC3\xA1\x63uo\";UN;'=1+1;1.234,56;COTOU\r\n"
+            "forte\"\"\nembalagem a v\xC3\xA1\x63uo\";UN;'=1+1;1.234,56;COTOU;;\r\n"
             "10/03/2026;CONCEI\xC3\x87\xC3\x83O DO PAR\xC3\x81;001/2026;1;000123;CAF\xC3\x89 "
-            "TORRADO 500 G;UN;PIL\xC3\x83O;12,50;COTOU\r\n");
+            "TORRADO 500 G;UN;PIL\xC3\x83O;12,50;COTOU;;\r\n");
   // Read back as the price import reads a spreadsheet's CSV: every cell in its place.
   const PriceList list = ReadPriceFile(file);
   ASSERT_EQ(list.error, "");

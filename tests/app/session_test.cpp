@@ -349,6 +349,27 @@ TEST_F(Sessao, ASessionFromTheKeyboardIsKeptAndMakesTheReadjustedProposal) {
   }));
 }
 
+// Below the floor the question window asks, the question in lines it holds; "Sim" records it.
+TEST_F(Sessao, BelowTheFloorTheQuestionWindowAsks) {
+  std::string asked;
+  desk.modalScripts["TFormPergunta"] = [&](Form& f) {
+    auto& q = static_cast<TFormPergunta&>(f);
+    asked = q.Frase.caption;
+    q.UserClick(q.BtnSim);
+  };
+  ASSERT_TRUE(Run([&](TFormSessaoPregao& w) {
+    w.Planilha.SetCell(0, SessionSheet::kFloor);
+    Type(w, "2,20\r");
+    w.Planilha.SetCell(0, SessionSheet::kLance);
+    Type(w, "2,10\r");
+    EXPECT_EQ(w.Itens.CellText(0, SessionSheet::kLance), "2,10 \xE0s 10:30");
+    w.FechaBtn.Click();
+  }));
+  EXPECT_EQ(asked,
+            "O lance de R$ 2,10 est\xE1 R$ 0,10 abaixo do seu\rpiso, R$ 2,20. Registrar o "
+            "lance?");
+}
+
 TEST_F(Sessao, WithoutAPregaoOrItemsOrDatabaseItSaysSo) {
   Menu().NumeroPregaoEdit.SetText("999/2008");
   ASSERT_TRUE(Run([](TFormSessaoPregao&) { FAIL() << "no window without a pregão"; }));

@@ -966,9 +966,9 @@ TEST_F(PriceSheetTest, LastPricesAndPreviousPricesComeFromTheHistory) {
     // The last price of the item as the history finds it (its code at this municipality, else its
     // description and unit), with its date and place in the tooltip.
     EXPECT_EQ(Column(C::kLastPrice), (Texts{"12,50", "4,35", "", "12,50", ""}));
-    EXPECT_EQ(sheet.CellNote(0, C::kLastPrice),
-              "\xDAltimo pre\xE7o: 12,50 em 10/03/2026, " + std::string(kConceicao) +
-                  " (preg\xE3o 001/2026)");
+    EXPECT_EQ(sheet.CellNote(0, C::kLastPrice), "\xDAltimo pre\xE7o: 12,50 em 10/03/2026, " +
+                                                    std::string(kConceicao) +
+                                                    " (preg\xE3o 001/2026)");
     EXPECT_EQ(sheet.CellNote(1, C::kLastPrice),
               "\xDAltimo pre\xE7o: 4,35 em 01/04/2026, BELO HORIZONTE (preg\xE3o 002/2026)");
     EXPECT_EQ(sheet.CellNote(2, C::kLastPrice), "");

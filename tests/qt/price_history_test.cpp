@@ -160,7 +160,7 @@ class PriceHistoryTest : public QObject {
     QVERIFY(written.starts_with("\xEF\xBB\xBF"));
     QVERIFY(written.ends_with(
         QString::fromUtf8("15/05/2026;CONCEIÇÃO DO PARÁ;045/2026;1;000200;CAFÉ TORRADO E MOÍDO;"
-                          "PCT;MELITTA;1.234,50;COTOU\r\n")
+                          "PCT;MELITTA;1.234,50;COTOU;;\r\n")
             .toStdString()));
     QCOMPARE(robot_->errors, QStringList{});
     QCOMPARE(robot_->unexpected, QStringList{});

@@ -121,6 +121,7 @@ TEST(SessionBids, TheHistoryLearnsTheOutcome) {
   StoreSessionResult(db, {"1/2026", "CIDADE", "1", "0001"}, SessionResult::Arrematado,
                      Money("9.5"));
   StoreSessionResult(db, {"3/2026", "CIDADE", "1", "0001"}, SessionResult::Perdido, std::nullopt);
+  StoreSessionBestOffer(db, {"3/2026", "CIDADE", "1", "0001"}, Money("11.75"), true, std::nullopt);
   previous = PreviousPrices(db, asked);
   ASSERT_TRUE(previous[0] && previous[1]);
   for (const auto& found : previous) {
@@ -135,10 +136,13 @@ TEST(SessionBids, TheHistoryLearnsTheOutcome) {
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].result, "perdido");
   EXPECT_EQ(found[0].finalPrice, 0);
+  EXPECT_EQ(found[0].winningPrice, 11.75);  // the others' best offer won it
+  EXPECT_EQ(found[1].winningPrice, 0);      // no session kept
   EXPECT_EQ(found[1].result, "");
   EXPECT_EQ(found[2].result, "arrematado");
   EXPECT_EQ(found[2].unitPrice, 10);  // the opening price, beside the final one
   EXPECT_EQ(found[2].finalPrice, 9.5);
+  EXPECT_EQ(found[2].winningPrice, 9.5);
   EXPECT_EQ(SearchHistorySorted(db, "caneta", 10), found);
 }
 
