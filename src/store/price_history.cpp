@@ -80,8 +80,6 @@ constexpr int kBidColumns = 16;
 constexpr std::string_view kBidsWithOutcome =
     " FROM bid LEFT JOIN session_item s ON s.pregao = bid.pregao"
     " AND s.municipality = bid.municipality AND s.item = bid.item AND s.code = bid.code";
-// An item won at the session with its final price: first in a search for a previous price.
-constexpr std::string_view kWonFirst = "(s.result = 'arrematado' AND s.final_price <> '') DESC, ";
 
 PastBid BidOf(Statement& row) {
   PastBid bid;
