@@ -361,8 +361,9 @@ int BackUp(sqlite3* source, const std::string& target, std::string& why) {
   if (code != SQLITE_OK) return fail(copy, code);
   code = sqlite3_close(copy);
   if (code != SQLITE_OK) return fail(nullptr, code);
-  // On the disk before it takes another name.
-  const platform::FileHandle written = platform::OpenForReading(target);
+  // On the disk before it takes another name. Opened for writing: Windows flushes only a file
+  // opened so.
+  const platform::FileHandle written = platform::OpenHeld(target, platform::Opening::Existing);
   const bool flushed = written != platform::kNoFile && platform::FlushToDisk(written) == 0;
   if (written != platform::kNoFile) platform::Close(written);
   if (!flushed) return fail(nullptr, SQLITE_IOERR_FSYNC);

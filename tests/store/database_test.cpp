@@ -228,16 +228,16 @@ TEST(Database, CopySavedWhileInUseIsRestoredInPlaceOfAnother) {
   ASSERT_EQ(sqlite3_open(dir.File("old/pregao.db").c_str(), &reader), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM bid", nullptr, nullptr, nullptr),
             SQLITE_OK);
-  const std::string copy = dir.File("pendrive/c\xC3\xB3pia #1?.db");
+  const std::string copy = dir.File("pendrive/c\xC3\xB3pia #1%.db");
   fs::create_directory(PathOf(dir.File("pendrive")));
-  dir.Write("pendrive/c\xC3\xB3pia #1?.db", "what was there before");
+  dir.Write("pendrive/c\xC3\xB3pia #1%.db", "what was there before");
   kept.database->SaveCopy(copy);
   sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(reader);
   // Recorded after the copy: not in it.
   bid.pregao = "2";
   RecordProposal(*kept.database, {bid});
-  EXPECT_EQ(Names(dir, "pendrive"), std::vector<std::string>{"c\xC3\xB3pia #1?.db"});
+  EXPECT_EQ(Names(dir, "pendrive"), std::vector<std::string>{"c\xC3\xB3pia #1%.db"});
   if constexpr (!platform::kWindows) {
     EXPECT_EQ(fs::status(PathOf(copy)).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -264,8 +264,9 @@ TEST(Database, CopySavedWhileInUseIsRestoredInPlaceOfAnother) {
   EXPECT_TRUE(name.starts_with("pregao.20") && name.ends_with(".db")) << name;
   StoreOpening aside = Database::Open(dir.File("aside"));
   aside.database.reset();
-  fs::copy_file(PathOf(restored.setAsideAs), PathOf(dir.File("aside/pregao.db")),
-                fs::copy_options::overwrite_existing);
+  // Removed first: MinGW's copy_file does not overwrite.
+  fs::remove(PathOf(dir.File("aside/pregao.db")));
+  fs::copy_file(PathOf(restored.setAsideAs), PathOf(dir.File("aside/pregao.db")));
   EXPECT_EQ(ReadCompanyProfile(*Database::Open(dir.File("aside")).database), theirs);
   if constexpr (!platform::kWindows) {
     EXPECT_EQ(fs::status(PathOf(dir.File("new/pregao.db"))).permissions() & fs::perms::all,
