@@ -70,16 +70,18 @@ Date DateOfIso(std::string_view text) {
 
 // The columns a bid is read from, in PastBid's order, with what the session kept of its item, and
 // the tables they come from: each bid beside its item of the session, when one was kept.
-constexpr std::string_view kColumns =
-    "bid.pregao, bid.municipality, bid.pregao_date, bid.item, bid.code, bid.description,"
-    " bid.unit, bid.quantity, bid.brand, bid.status, bid.unit_price, bid.total_price,"
-    " bid.recorded_on, coalesce(s.result, ''), coalesce(s.final_price, ''),"
-    " coalesce(s.best_offer, '')";
-// How many columns kColumns names: a statement's own columns come after them.
+// (Written as literals joined by the compiler, so that every statement is one text of the
+// program's own and every value in it a bound parameter.)
+#define PREGAO_BID_COLUMNS                                                              \
+  "bid.pregao, bid.municipality, bid.pregao_date, bid.item, bid.code, bid.description," \
+  " bid.unit, bid.quantity, bid.brand, bid.status, bid.unit_price, bid.total_price,"    \
+  " bid.recorded_on, coalesce(s.result, ''), coalesce(s.final_price, ''),"              \
+  " coalesce(s.best_offer, '')"
+// How many columns PREGAO_BID_COLUMNS names: a statement's own columns come after them.
 constexpr int kBidColumns = 16;
-constexpr std::string_view kBidsWithOutcome =
-    " FROM bid LEFT JOIN session_item s ON s.pregao = bid.pregao"
-    " AND s.municipality = bid.municipality AND s.item = bid.item AND s.code = bid.code";
+#define PREGAO_BIDS_WITH_OUTCOME                                \
+  " FROM bid LEFT JOIN session_item s ON s.pregao = bid.pregao" \
+  " AND s.municipality = bid.municipality AND s.item = bid.item AND s.code = bid.code"
 
 PastBid BidOf(Statement& row) {
   PastBid bid;
@@ -216,12 +218,12 @@ struct WonBids {
   std::map<std::pair<std::string, std::string>, PastBid> byDescription;
 
   explicit WonBids(Database& db) {
-    Statement won(db, "SELECT " + std::string(kColumns) +
-                          ", bid.code_key, bid.municipality, bid.description_key, bid.unit_key"
-                          " FROM session_item s CROSS JOIN bid ON bid.municipality = s.municipality"
-                          " AND bid.pregao = s.pregao AND bid.item = s.item AND bid.code = s.code"
-                          " WHERE s.result = 'arrematado' AND s.final_price <> ''"
-                          " AND bid.status = ?1 AND bid.unit_price > 0 ORDER BY bid.id DESC");
+    Statement won(db, "SELECT " PREGAO_BID_COLUMNS
+                      ", bid.code_key, bid.municipality, bid.description_key, bid.unit_key"
+                      " FROM session_item s CROSS JOIN bid ON bid.municipality = s.municipality"
+                      " AND bid.pregao = s.pregao AND bid.item = s.item AND bid.code = s.code"
+                      " WHERE s.result = 'arrematado' AND s.final_price <> ''"
+                      " AND bid.status = ?1 AND bid.unit_price > 0 ORDER BY bid.id DESC");
     won.Bind(1, kStatusCotou);
     while (won.Step()) {
       PastBid bid = BidOf(won);
@@ -238,15 +240,15 @@ struct WonBids {
 // unit; at a unit price above 0; and, for a previous price, quoted, an item won first.
 std::vector<std::optional<PastBid>> Matches(Database& db, const std::vector<ItemAsked>& items,
                                             bool quotedOnly) {
-  const std::string status = quotedOnly ? " AND bid.status = ?3" : "";
-  Statement byCode(db, "SELECT " + std::string(kColumns) + std::string(kBidsWithOutcome) +
-                           " WHERE bid.code_key = ?1 AND bid.municipality = ?2"
-                           " AND bid.unit_price > 0" +
-                           status + " ORDER BY bid.id DESC LIMIT 1");
-  Statement byDescription(db, "SELECT " + std::string(kColumns) + std::string(kBidsWithOutcome) +
-                                  " WHERE bid.description_key = ?1 AND bid.unit_key = ?2"
-                                  " AND bid.unit_price > 0" +
-                                  status + " ORDER BY bid.id DESC LIMIT 1");
+  // ?3: the status a bid must have, or empty for any.
+  Statement byCode(db, "SELECT " PREGAO_BID_COLUMNS PREGAO_BIDS_WITH_OUTCOME
+                       " WHERE bid.code_key = ?1 AND bid.municipality = ?2"
+                       " AND bid.unit_price > 0 AND (?3 = '' OR bid.status = ?3)"
+                       " ORDER BY bid.id DESC LIMIT 1");
+  Statement byDescription(db, "SELECT " PREGAO_BID_COLUMNS PREGAO_BIDS_WITH_OUTCOME
+                              " WHERE bid.description_key = ?1 AND bid.unit_key = ?2"
+                              " AND bid.unit_price > 0 AND (?3 = '' OR bid.status = ?3)"
+                              " ORDER BY bid.id DESC LIMIT 1");
   std::optional<WonBids> won;
   if (quotedOnly) won.emplace(db);
   const auto find = [&](Statement& query,
@@ -258,7 +260,7 @@ std::vector<std::optional<PastBid>> Matches(Database& db, const std::vector<Item
     }
     query.Reset();
     query.Bind(1, first).Bind(2, second);
-    if (quotedOnly) query.Bind(3, kStatusCotou);
+    query.Bind(3, quotedOnly ? kStatusCotou : std::string_view());
     if (query.Step()) bid = BidOf(query);
     return bid;
   };
@@ -366,16 +368,16 @@ void RecordProposal(Database& db, const std::vector<PastBid>& rows) {
 std::vector<PastBid> SearchHistory(Database& db, std::string_view words, std::size_t limit) {
   // The index read backwards, newest first, up to the limit.
   return Search(db, words, limit,
-                "SELECT " + std::string(kColumns) + std::string(kBidsWithOutcome) +
-                    " WHERE bid.id IN (SELECT rowid FROM bid_words WHERE bid_words MATCH ?1"
-                    " ORDER BY rowid DESC LIMIT ?2) ORDER BY bid.id DESC");
+                "SELECT " PREGAO_BID_COLUMNS PREGAO_BIDS_WITH_OUTCOME
+                " WHERE bid.id IN (SELECT rowid FROM bid_words WHERE bid_words MATCH ?1"
+                " ORDER BY rowid DESC LIMIT ?2) ORDER BY bid.id DESC");
 }
 
 std::vector<PastBid> SearchHistorySorted(Database& db, std::string_view words, std::size_t limit) {
   return Search(db, words, limit,
-                "SELECT " + std::string(kColumns) + std::string(kBidsWithOutcome) +
-                    " WHERE bid.id IN (SELECT rowid FROM bid_words WHERE bid_words MATCH ?1)"
-                    " ORDER BY bid.recorded_on DESC, bid.pregao_date DESC, bid.id DESC LIMIT ?2");
+                "SELECT " PREGAO_BID_COLUMNS PREGAO_BIDS_WITH_OUTCOME
+                " WHERE bid.id IN (SELECT rowid FROM bid_words WHERE bid_words MATCH ?1)"
+                " ORDER BY bid.recorded_on DESC, bid.pregao_date DESC, bid.id DESC LIMIT ?2");
 }
 
 std::vector<std::optional<PastBid>> LastPrices(Database& db, const std::vector<ItemAsked>& items) {
